@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/core/ServiceLocatorContainer.h"
+#include "runtime/util/Demangle.h"
+
+namespace Tarnwick {
+
+// Process-wide pools of reusable objects, one per element type, last in first out. Main thread only.
+class ObjectPool {
+public:
+    template <class T>
+    struct PoolDefinition {
+        std::function<std::shared_ptr<T>()> Allocator;
+        std::function<void(T&)> Cleanup;
+        std::vector<std::shared_ptr<T>> pooledObjects;
+        std::int32_t allocations = 0;
+        std::int32_t releases = 0;
+        std::int32_t reuses = 0;
+    };
+
+    template <class T>
+    static void RegisterPool(std::function<std::shared_ptr<T>()> allocator, std::function<void(T&)> cleanup) {
+        auto definition = std::make_shared<PoolDefinition<T>>();
+        definition->Allocator = std::move(allocator);
+        definition->Cleanup = std::move(cleanup);
+        Pools()[typeid(T)] = std::move(definition);
+    }
+
+    template <class T>
+    static bool IsRegistered() {
+        return Pools().count(typeid(T)) != 0;
+    }
+
+    template <class T>
+    static std::shared_ptr<T> GetPooledObject() {
+        auto& pool = Definition<T>();
+        if (!pool.pooledObjects.empty()) {
+            auto object = std::move(pool.pooledObjects.back());
+            pool.pooledObjects.pop_back();
+            ++pool.reuses;
+            return object;
+        }
+        ++pool.allocations;
+        return pool.Allocator();
+    }
+
+    template <class T>
+    static void ReleasePooledObject(std::shared_ptr<T> object) {
+        auto& pool = Definition<T>();
+        if (pool.Cleanup && object) pool.Cleanup(*object);
+        ++pool.releases;
+        pool.pooledObjects.push_back(std::move(object));
+    }
+
+    template <class T>
+    static void RemoveObjectFromPool(const std::shared_ptr<T>& object) {
+        auto& list = Definition<T>().pooledObjects;
+        auto it = std::find(list.begin(), list.end(), object);
+        if (it != list.end()) list.erase(it);
+    }
+
+    // The counters and free list of T's pool (tests and diagnostics).
+    template <class T>
+    static const PoolDefinition<T>& GetDefinition() {
+        return Definition<T>();
+    }
+
+private:
+    static std::unordered_map<std::type_index, std::shared_ptr<void>>& Pools() {
+        static std::unordered_map<std::type_index, std::shared_ptr<void>> pools;
+        return pools;
+    }
+
+    template <class T>
+    static PoolDefinition<T>& Definition() {
+        auto it = Pools().find(typeid(T));
+        if (it == Pools().end())
+            throw KeyNotFoundError("The given key '" + Runtime::DemangledName(typeid(T)) + "' was not present in the dictionary.");
+        return *std::static_pointer_cast<PoolDefinition<T>>(it->second);
+    }
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,99 @@
+#include "foundation/core/PrefsManager.h"
+
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/platform/PlatformLog.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/store/KeyValueStore.h"
+
+namespace Tarnwick {
+
+void PrefsManager::Awake() {
+    Runtime::FrameLoop::Current().Hook(Runtime::FramePhase::AfterUpdates).Subscribe(*this, [] { InternalSave(); });
+}
+
+void PrefsManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void PrefsManager::OnApplicationPause(bool /*paused*/) { InternalSave(); }
+void PrefsManager::OnApplicationQuit() { InternalSave(); }
+
+void PrefsManager::SetNeedSave(bool value) {
+    if (_instance == nullptr) {
+        auto& object = Runtime::GameObject::Create("PrefsManager");
+        _instance = &object.AddComponent<PrefsManager>();
+        Runtime::DontDestroyOnLoad(object);
+    }
+    _needSave = value;
+}
+
+void PrefsManager::Save(std::string_view key, float value) {
+    SetNeedSave(true);
+    floatSaves.push_back({std::string(key), value});
+}
+
+void PrefsManager::Save(std::string_view key, std::int32_t value) {
+    SetNeedSave(true);
+    intSaves.push_back({std::string(key), value});
+}
+
+void PrefsManager::Save(std::string_view key, std::string value) {
+    SetNeedSave(true);
+    stringSaves.push_back({std::string(key), std::move(value)});
+}
+
+void PrefsManager::SaveObject(std::string_view key, QueuedObject value) {
+    SetNeedSave(true);
+    for (auto& entry : objectSaves) {
+        if (entry.key == key) {
+            entry.value = std::move(value);
+            return;
+        }
+    }
+    objectSaves.push_back({std::string(key), std::move(value)});
+}
+
+void PrefsManager::ApplySaves() {
+    auto& store = Runtime::KeyValueStore::Shared();
+    // Each list is taken whole before it is applied, so a write queued while the flush runs (by a
+    // serialiser that logs and posts, say) waits for the next flush instead of being lost.
+    auto objects = std::exchange(objectSaves, {});
+    for (auto& entry : objects) {
+        try {
+            store.SetString(entry.key, PrefsJsonByKey::Serialize(entry.key, entry.value));
+        } catch (const std::exception& e) {
+            // One object that cannot be written must not cost every other write of the frame.
+            const std::string message = "Could not serialise the value of key " + entry.key + " (" +
+                                        entry.value.TypeName() + "): " + e.what();
+            if (auto debug = GameSystems::TryGet<IDebug>())
+                debug->LogError(message, "Save/Load");
+            else
+                Runtime::PlatformLog::Error(message);
+        }
+    }
+    for (auto& entry : std::exchange(intSaves, {})) store.SetInt(entry.key, entry.value);
+    for (auto& entry : std::exchange(stringSaves, {})) store.SetString(entry.key, std::move(entry.value));
+    for (auto& entry : std::exchange(floatSaves, {})) store.SetFloat(entry.key, entry.value);
+}
+
+void PrefsManager::InternalSave() {
+    if (!_needSave) return;
+    ApplySaves();
+    Runtime::KeyValueStore::Shared().Save();
+    // Anything queued while the flush ran stays flagged for the next one.
+    SetNeedSave(!objectSaves.empty() || !intSaves.empty() || !stringSaves.empty() || !floatSaves.empty());
+}
+
+void PrefsManager::ResetForTests() {
+    _instance = nullptr;
+    _needSave = false;
+    floatSaves.clear();
+    intSaves.clear();
+    stringSaves.clear();
+    objectSaves.clear();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/core/PrefsJsonByKey.h"
+#include "runtime/json/JsonSerializer.h"
+#include "runtime/scene/Component.h"
+
+namespace Tarnwick {
+
+// The write queue in front of the key-value store. Writes of a frame are collected and applied
+// together once per frame after all updates, when the app pauses or resumes, and when it quits, then
+// the store is saved once. Objects are queued by reference and serialised only then, so a large
+// object written many times in a frame costs one serialisation. Main thread only.
+class PrefsManager : public Runtime::Component {
+public:
+    struct FloatSave {
+        std::string key;
+        float value;
+    };
+    struct IntSave {
+        std::string key;
+        std::int32_t value;
+    };
+    struct StringSave {
+        std::string key;
+        std::string value;
+    };
+    struct ObjectSave {
+        std::string key;
+        QueuedObject value;
+    };
+
+    static void Save(std::string_view key, float value);
+    static void Save(std::string_view key, std::int32_t value);
+    static void Save(std::string_view key, std::string value);
+    static void Save(std::string_view key, const char* value) { Save(key, std::string(value)); }
+    // Queues an object write; a queued write of the same key is replaced in place.
+    template <class T>
+    static void Save(std::string_view key, std::shared_ptr<const T> value) {
+        SaveObject(key, QueuedObject::Of<T>(std::move(value), [](const T& v) {
+                       return Runtime::JsonSerializer::Write(v, Runtime::JsonProfile::Game);
+                   }));
+    }
+    template <class T>
+    static void Save(std::string_view key, std::shared_ptr<T> value) {
+        Save<T>(key, std::shared_ptr<const T>(std::move(value)));
+    }
+
+    // Applies every queued write and saves the store; nothing at all when nothing is queued.
+    static void InternalSave();
+    static bool NeedSave() { return _needSave; }
+
+    // Back to a fresh process: empty queues, no component (tests).
+    static void ResetForTests();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    static void SaveObject(std::string_view key, QueuedObject value);
+    static void SetNeedSave(bool value);
+    static void ApplySaves();
+
+    static inline PrefsManager* _instance = nullptr;
+    static inline bool _needSave = false;
+    static inline std::vector<FloatSave> floatSaves;
+    static inline std::vector<IntSave> intSaves;
+    static inline std::vector<StringSave> stringSaves;
+    static inline std::vector<ObjectSave> objectSaves;
+};
+
+}  // namespace Tarnwick

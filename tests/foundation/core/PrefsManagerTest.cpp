@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "foundation/core/DebugEngine.h"
+#include "foundation/core/PrefsManager.h"
+#include "rules/values/Statistic.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
+#include "support/ScopedServices.h"
+
+namespace PrefsTestRecords {
+struct Progress {
+    int value = 0;
+    std::string name;
+};
+RUNTIME_JSON_MEMBERS(Progress, (value, "value"), (name, "name"))
+
+// Writing this record always fails, like an object the JSON layer cannot represent.
+struct Unwritable {};
+}  // namespace PrefsTestRecords
+
+template <>
+struct Runtime::JsonAdapter<PrefsTestRecords::Unwritable> {
+    static nlohmann::ordered_json Write(const PrefsTestRecords::Unwritable&, Runtime::JsonProfile) {
+        throw std::runtime_error("cannot write this");
+    }
+    static void Read(const nlohmann::ordered_json&, PrefsTestRecords::Unwritable&, Runtime::JsonProfile) {}
+};
+
+namespace {
+using PrefsTestRecords::Progress;
+using Tarnwick::PrefsManager;
+
+class PrefsManagerTest : public ::testing::Test {
+protected:
+    PrefsManagerTest() : store(std::make_shared<Runtime::MemoryKeyValueStore>()) {
+        PrefsManager::ResetForTests();
+        previous = Runtime::KeyValueStore::SetShared(store);
+        services.container->AddService<IDebug>(debug);
+    }
+    ~PrefsManagerTest() override {
+        PrefsManager::ResetForTests();
+        Runtime::KeyValueStore::SetShared(previous);
+    }
+
+    Runtime::FrameLoop loop;
+    TestSupport::ScopedServices services;
+    std::shared_ptr<Tarnwick::DebugEngine> debug = std::make_shared<Tarnwick::DebugEngine>();
+    std::shared_ptr<Runtime::MemoryKeyValueStore> store;
+    std::shared_ptr<Runtime::IKeyValueStore> previous;
+};
+
+TEST_F(PrefsManagerTest, WritesBecomeVisibleAtTheEndOfTheFrameWithOneSave) {
+    store->SetString("Statistics", "old");
+    PrefsManager::Save("hasLaunched", 1);
+    PrefsManager::Save("hasLaunched", 0);
+    PrefsManager::Save("volume", 0.5f);
+    PrefsManager::Save("name", "Ann");
+    PrefsManager::Save("Statistics", std::make_shared<std::vector<Tarnwick::Statistic>>(
+                                         std::vector<Tarnwick::Statistic>{{"games", 0}, {"wins", 3}}));
+    EXPECT_EQ(store->GetString("Statistics"), "old") << "nothing is applied before the frame ends";
+    EXPECT_FALSE(store->HasKey("hasLaunched"));
+
+    loop.RunFrame();
+    EXPECT_EQ(store->GetInt("hasLaunched", -1), 0) << "the last write of a key wins";
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store->GetString("name"), "Ann");
+    EXPECT_EQ(store->GetString("Statistics"), R"([{"name":"games","amount":0},{"name":"wins","amount":3}])");
+    EXPECT_EQ(store->SaveCount(), 1);
+
+    loop.RunFrames(3);
+    EXPECT_EQ(store->SaveCount(), 1) << "a flush with nothing queued does not save";
+}
+
+TEST_F(PrefsManagerTest, ObjectsAreMergedByKeyAndSerialisedAtTheFlush) {
+    auto first = std::make_shared<Progress>(Progress{1, "a"});
+    auto last = std::make_shared<Progress>(Progress{2, "b"});
+    PrefsManager::Save("ObjectiveStorage", first);
+    PrefsManager::Save("other", std::make_shared<Progress>());
+    PrefsManager::Save("ObjectiveStorage", std::make_shared<Progress>());
+    PrefsManager::Save("ObjectiveStorage", last);
+    last->value = 7;  // changed after queueing: stored as it is at the flush
+    loop.RunFrame();
+    EXPECT_EQ(store->GetString("ObjectiveStorage"), R"({"value":7,"name":"b"})");
+    EXPECT_EQ(store->GetString("other"), "{}");
+}
+
+TEST_F(PrefsManagerTest, LaterKindsWinWithinOneFlush) {
+    PrefsManager::Save("k", 5.0f);
+    PrefsManager::Save("k", "text");
+    PrefsManager::Save("k", std::make_shared<Progress>());
+    PrefsManager::Save("k", 3);
+    loop.RunFrame();
+    EXPECT_EQ(store->GetFloat("k"), 5.0f) << "objects, then integers, then strings, then floats";
+}
+
+TEST_F(PrefsManagerTest, PauseAndQuitFlushAtOnce) {
+    PrefsManager::Save("a", 1);
+    loop.RequestApplicationPause(true);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    PrefsManager::Save("b", 2);
+    loop.RequestApplicationPause(false);
+    EXPECT_EQ(store->GetInt("b"), 2);
+    PrefsManager::Save("c", 3);
+    loop.RequestQuit();
+    EXPECT_EQ(store->GetInt("c"), 3);
+    EXPECT_EQ(store->SaveCount(), 3);
+}
+
+TEST_F(PrefsManagerTest, StatisticsOfTheWrongShapeAreLoggedAndWrittenAsJson) {
+    PrefsManager::Save("Statistics", std::make_shared<Progress>(Progress{4, ""}));
+    loop.RunFrame();
+    EXPECT_EQ(store->GetString("Statistics"), R"({"value":4})");
+    auto errors = debug->GetLastKnownLogs("All");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("Prefs key Statistics asked for custom serialization but something strange was "
+                                     "passed in for content: "),
+              std::string::npos);
+}
+
+TEST_F(PrefsManagerTest, AnObjectThatCannotBeWrittenDoesNotStopTheFlush) {
+    store->SetString("broken", "kept");
+    PrefsManager::Save("broken", std::make_shared<PrefsTestRecords::Unwritable>());
+    PrefsManager::Save("fine", std::make_shared<Progress>(Progress{1, ""}));
+    PrefsManager::Save("n", 9);
+    loop.RunFrame();
+    EXPECT_EQ(store->GetString("broken"), "kept");
+    EXPECT_EQ(store->GetString("fine"), R"({"value":1})");
+    EXPECT_EQ(store->GetInt("n"), 9);
+    auto errors = debug->GetLastKnownLogs("Save/Load");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("broken"), std::string::npos) << errors[0].message;
+}
+
+TEST_F(PrefsManagerTest, TheQueueOwnsOneSurvivingObject) {
+    PrefsManager::Save("a", 1);
+    PrefsManager::Save("b", 1);
+    loop.RunFrame();
+    // The component lives on one scene object that survives scene changes.
+    auto& persistent = loop.Scenes().DontDestroyOnLoadScene();
+    int found = 0;
+    for (auto* root : persistent.RootGameObjects()) found += root->Name() == "PrefsManager" ? 1 : 0;
+    EXPECT_EQ(found, 1);
+}
+}  // namespace

@@ -5,6 +5,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 
@@ -23,9 +24,9 @@ void PrefsManager::OnApplicationQuit() { InternalSave(); }
 
 void PrefsManager::SetNeedSave(bool value) {
     if (_instance == nullptr) {
-        auto& object = Runtime::GameObject::Create("PrefsManager");
+        // Made straight in the scene that survives scene changes: the queue must outlive every scene.
+        auto& object = Runtime::SceneManager::Current().DontDestroyOnLoadScene().CreateGameObject("PrefsManager");
         _instance = &object.AddComponent<PrefsManager>();
-        Runtime::DontDestroyOnLoad(object);
     }
     _needSave = value;
 }

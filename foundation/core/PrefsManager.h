@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/core/PrefsJsonByKey.h"
-#include "runtime/json/JsonSerializer.h"
+#include "foundation/core/JsonExtensions.h"
 #include "runtime/scene/Component.h"
 
 namespace Tarnwick {
@@ -42,9 +42,7 @@ public:
     // Queues an object write; a queued write of the same key is replaced in place.
     template <class T>
     static void Save(std::string_view key, std::shared_ptr<const T> value) {
-        SaveObject(key, QueuedObject::Of<T>(std::move(value), [](const T& v) {
-                       return Runtime::JsonSerializer::Write(v, Runtime::JsonProfile::Game);
-                   }));
+        SaveObject(key, QueuedObject::Of<T>(std::move(value), [](const T& v) { return JsonExtensions::ToJson(v); }));
     }
     template <class T>
     static void Save(std::string_view key, std::shared_ptr<T> value) {

@@ -5,6 +5,8 @@
 #include "rules/values/Statistic.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "support/ScopedServices.h"
@@ -83,7 +85,7 @@ TEST_F(PrefsManagerTest, ObjectsAreMergedByKeyAndSerialisedAtTheFlush) {
     last->value = 7;  // changed after queueing: stored as it is at the flush
     loop.RunFrame();
     EXPECT_EQ(store->GetString("ObjectiveStorage"), R"({"value":7,"name":"b"})");
-    EXPECT_EQ(store->GetString("other"), "{}");
+    EXPECT_EQ(store->GetString("other"), R"({"name":""})") << "zeros are left out, empty texts are not";
 }
 
 TEST_F(PrefsManagerTest, LaterKindsWinWithinOneFlush) {
@@ -109,9 +111,9 @@ TEST_F(PrefsManagerTest, PauseAndQuitFlushAtOnce) {
 }
 
 TEST_F(PrefsManagerTest, StatisticsOfTheWrongShapeAreLoggedAndWrittenAsJson) {
-    PrefsManager::Save("Statistics", std::make_shared<Progress>(Progress{4, ""}));
+    PrefsManager::Save("Statistics", std::make_shared<Progress>(Progress{4, "x"}));
     loop.RunFrame();
-    EXPECT_EQ(store->GetString("Statistics"), R"({"value":4})");
+    EXPECT_EQ(store->GetString("Statistics"), R"({"value":4,"name":"x"})");
     auto errors = debug->GetLastKnownLogs("All");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("Prefs key Statistics asked for custom serialization but something strange was "
@@ -122,11 +124,11 @@ TEST_F(PrefsManagerTest, StatisticsOfTheWrongShapeAreLoggedAndWrittenAsJson) {
 TEST_F(PrefsManagerTest, AnObjectThatCannotBeWrittenDoesNotStopTheFlush) {
     store->SetString("broken", "kept");
     PrefsManager::Save("broken", std::make_shared<PrefsTestRecords::Unwritable>());
-    PrefsManager::Save("fine", std::make_shared<Progress>(Progress{1, ""}));
+    PrefsManager::Save("fine", std::make_shared<Progress>(Progress{1, "f"}));
     PrefsManager::Save("n", 9);
     loop.RunFrame();
     EXPECT_EQ(store->GetString("broken"), "kept");
-    EXPECT_EQ(store->GetString("fine"), R"({"value":1})");
+    EXPECT_EQ(store->GetString("fine"), R"({"value":1,"name":"f"})");
     EXPECT_EQ(store->GetInt("n"), 9);
     auto errors = debug->GetLastKnownLogs("Save/Load");
     ASSERT_EQ(errors.size(), 1u);
@@ -142,5 +144,25 @@ TEST_F(PrefsManagerTest, TheQueueOwnsOneSurvivingObject) {
     int found = 0;
     for (auto* root : persistent.RootGameObjects()) found += root->Name() == "PrefsManager" ? 1 : 0;
     EXPECT_EQ(found, 1);
+}
+}  // namespace
+
+#include "foundation/core/DebugManager.h"
+#include "foundation/core/EnvironmentManager.h"
+
+namespace {
+TEST_F(PrefsManagerTest, BackendEnvironmentFollowsDebugModeUnlessStored) {
+    using Tarnwick::BackendEnvironment;
+    using Tarnwick::EnvironmentManager;
+    Tarnwick::DebugManager::ResetForTests();
+    EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Live);
+    Tarnwick::DebugManager::SetForceDebug(true);
+    EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Dev);
+    EXPECT_FALSE(store->HasKey("BackendEnvironment")) << "the default is not stored";
+
+    EnvironmentManager::SetBackendEnvironment(BackendEnvironment::Live);
+    loop.RunFrame();
+    EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Live) << "a stored value wins";
+    Tarnwick::DebugManager::ResetForTests();
 }
 }  // namespace

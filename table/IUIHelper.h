@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Tarnwick::Spades {
+
+// The local player's team's figures for the current round, as the table shows them.
+struct TeamData {
+    std::int32_t bids = 0;    // bid total of the team for the round
+    std::int32_t tricks = 0;  // tricks the team has won so far in the round
+};
+
+// What the rules layer reads of the in-game UI model. The table installs its model as the instance
+// when a game starts; until then (and in tools and tests without a table) the instance is the least
+// model, which reports a team that has bid nothing and won nothing.
+class IUIHelper {
+public:
+    virtual ~IUIHelper() = default;
+
+    virtual TeamData playerTeamData() const = 0;
+
+    // Never null. Readable from any thread: placeholder filling runs on workers too.
+    static std::shared_ptr<IUIHelper> Instance();
+    // Null puts the least model back.
+    static void SetInstance(std::shared_ptr<IUIHelper> instance);
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::shared_ptr<IUIHelper>& Slot() {
+        static std::shared_ptr<IUIHelper> instance;
+        return instance;
+    }
+};
+
+// The model of a game that has no table.
+class NoTableUIHelper final : public IUIHelper {
+public:
+    TeamData playerTeamData() const override { return {}; }
+};
+
+inline std::shared_ptr<IUIHelper> IUIHelper::Instance() {
+    std::lock_guard lock(Mutex());
+    if (!Slot()) Slot() = std::make_shared<NoTableUIHelper>();
+    return Slot();
+}
+
+inline void IUIHelper::SetInstance(std::shared_ptr<IUIHelper> instance) {
+    std::lock_guard lock(Mutex());
+    Slot() = std::move(instance);
+}
+
+}  // namespace Tarnwick::Spades

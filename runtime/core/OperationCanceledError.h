@@ -1,0 +1,16 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Runtime {
+
+// Thrown where a cancellation is observed. A task that ends with it counts as cancelled, not faulted,
+// and its end is never reported as a failure.
+class OperationCanceledError : public std::runtime_error {
+public:
+    OperationCanceledError() : std::runtime_error("The operation was canceled.") {}
+    explicit OperationCanceledError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace Runtime

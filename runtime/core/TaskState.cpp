@@ -1,0 +1,141 @@
+#include "runtime/core/TaskState.h"
+
+#include "runtime/core/Diagnostics.h"
+#include "runtime/core/OperationCanceledError.h"
+#include "runtime/platform/PlatformLog.h"
+
+namespace Runtime::Detail {
+
+namespace {
+bool IsCancellation(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const OperationCanceledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+std::coroutine_handle<> RunContinuations(std::vector<Continuation>& continuations, bool allowTransfer) {
+    std::coroutine_handle<> transfer = std::noop_coroutine();
+    const bool single = allowTransfer && continuations.size() == 1 && continuations.front().coroutine;
+    for (auto& c : continuations) {
+        if (c.coroutine) {
+            if (single) {
+                transfer = c.coroutine.Release();
+            } else {
+                c.coroutine.Resume();
+            }
+        } else if (c.callback) {
+            try {
+                c.callback();
+            } catch (...) {
+                PlatformLog::Error("A task continuation threw: " + Diagnostics::DescribeException(std::current_exception()));
+            }
+        }
+    }
+    continuations.clear();
+    return transfer;
+}
+
+TaskStateBase::~TaskStateBase() {
+    // Nobody awaited, queried or forgot this failure: the last chance to make it visible.
+    if (Status() == TaskStatus::Faulted && !_observed)
+        PlatformLog::Error("A task failed and nobody observed it: " + Diagnostics::DescribeException(_error));
+}
+
+bool TaskStateBase::AddContinuation(std::coroutine_handle<> handle) {
+    std::lock_guard lock(_mutex);
+    if (IsDone()) return false;
+    _continuations.push_back(Continuation{OwnedCoroutine(handle), {}});
+    return true;
+}
+
+bool TaskStateBase::AddCallback(std::function<void()>& callback) {
+    std::lock_guard lock(_mutex);
+    if (IsDone()) return false;
+    _continuations.push_back(Continuation{{}, std::move(callback)});
+    return true;
+}
+
+bool TaskStateBase::BeginSucceed() {
+    std::lock_guard lock(_mutex);
+    if (IsDone() || _writing) return false;
+    _writing = true;
+    return true;
+}
+
+bool TaskStateBase::TryComplete(std::exception_ptr error, std::vector<Continuation>& continuations) {
+    bool report = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (IsDone()) return false;
+        // A value writer has claimed the state; only that writer may finish it.
+        if (_writing && error) return false;
+        TaskStatus status = TaskStatus::Succeeded;
+        if (error) status = IsCancellation(error) ? TaskStatus::Canceled : TaskStatus::Faulted;
+        _error = std::move(error);
+        if (status == TaskStatus::Faulted && _forgotten && !_observed) {
+            _observed = true;
+            report = true;
+        }
+        continuations = std::move(_continuations);
+        _continuations.clear();
+        _status.store(status, std::memory_order_release);
+    }
+    if (report) ReportForgottenFailure();
+    return true;
+}
+
+void TaskStateBase::Abandon() {
+    std::vector<Continuation> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        if (IsDone()) return;
+        _error = std::make_exception_ptr(
+            OperationCanceledError("The task was abandoned: what it waited on was destroyed before it ended."));
+        _observed = true;
+        dropped = std::move(_continuations);
+        _continuations.clear();
+        _status.store(TaskStatus::Canceled, std::memory_order_release);
+    }
+    // Destroying the waiting frames may abandon further states in turn; no lock is held here.
+    dropped.clear();
+}
+
+void TaskStateBase::MarkObserved() {
+    std::lock_guard lock(_mutex);
+    _observed = true;
+}
+
+void TaskStateBase::Forget() {
+    bool report = false;
+    {
+        std::lock_guard lock(_mutex);
+        _forgotten = true;
+        if (Status() == TaskStatus::Faulted && !_observed) {
+            _observed = true;
+            report = true;
+        }
+    }
+    if (report) ReportForgottenFailure();
+}
+
+std::exception_ptr TaskStateBase::TakeException() {
+    std::lock_guard lock(_mutex);
+    _observed = true;
+    return _error;
+}
+
+void TaskStateBase::RethrowIfFailed() {
+    if (Status() == TaskStatus::Succeeded) return;
+    if (auto error = TakeException()) std::rethrow_exception(error);
+}
+
+void TaskStateBase::ReportForgottenFailure() {
+    PlatformLog::Error("A forgotten task failed: " + Diagnostics::DescribeException(_error));
+}
+
+}  // namespace Runtime::Detail

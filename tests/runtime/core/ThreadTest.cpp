@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "runtime/core/Awaitables.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/core/ThreadPool.h"
+#include "runtime/core/Time.h"
+
+namespace {
+
+using namespace Runtime;
+
+struct Where {
+    std::thread::id worker;
+    bool workerIsMain = true;
+    std::thread::id back;
+    std::int64_t backFrame = 0;
+};
+
+Task<Where> HopThere(std::int64_t& frameAtSwitch) {
+    Where where;
+    frameAtSwitch = Time::Current().FrameCount();
+    co_await SwitchToThreadPool();
+    where.worker = std::this_thread::get_id();
+    where.workerIsMain = FrameLoop::IsMainThread();
+    co_await SwitchToMainThread();
+    where.back = std::this_thread::get_id();
+    where.backFrame = Time::Current().FrameCount();
+    co_return where;
+}
+
+TEST(ThreadTest, SwitchingRunsOnAWorkerAndComesBackToTheMainThreadAtAnUpdatePhase) {
+    FrameLoop loop;
+    EXPECT_GE(loop.Pool().ThreadCount(), 2u);
+    std::int64_t frameAtSwitch = -1;
+    Task<Where> task = HopThere(frameAtSwitch);
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 10000));
+    const Where where = task.Result();
+    EXPECT_NE(where.worker, std::this_thread::get_id());
+    EXPECT_FALSE(where.workerIsMain);
+    EXPECT_EQ(where.back, std::this_thread::get_id());
+    EXPECT_GT(where.backFrame, frameAtSwitch);
+}
+
+TEST(ThreadTest, SwitchingToTheMainThreadOnItGoesOnAtOnce) {
+    FrameLoop loop;
+    auto body = []() -> Task<int> {
+        co_await SwitchToMainThread();
+        co_return 1;
+    };
+    EXPECT_TRUE(body().IsCompleted());
+}
+
+TEST(ThreadTest, RunOnThreadPoolDeliversTheResultOrTheErrorOnTheMainThread) {
+    FrameLoop loop;
+    const auto main = std::this_thread::get_id();
+    std::atomic<bool> ranOnWorker{false};
+    Task<std::string> value = RunOnThreadPool([&] {
+        ranOnWorker = std::this_thread::get_id() != main;
+        return std::string("parsed");
+    });
+    Task<> failing = RunOnThreadPool([] { throw std::runtime_error("parse error"); });
+    std::thread::id resumedOn;
+    auto awaiter = [](Task<std::string> t, std::thread::id& on) -> Task<std::string> {
+        std::string result = co_await t;
+        on = std::this_thread::get_id();
+        co_return result;
+    }(value, resumedOn);
+    ASSERT_TRUE(loop.RunUntil([&] { return awaiter.IsCompleted() && failing.IsCompleted(); }, 10000));
+    EXPECT_TRUE(ranOnWorker);
+    EXPECT_EQ(awaiter.Result(), "parsed");
+    EXPECT_EQ(resumedOn, main);
+    EXPECT_THROW(failing.Result(), std::runtime_error);
+}
+
+TEST(ThreadTest, PostToMainThreadFromAnotherThreadRunsAtTheNextUpdatePhase) {
+    FrameLoop loop;
+    std::thread::id ranOn;
+    std::thread([&] { EXPECT_TRUE(FrameLoop::PostToMainThread([&] { ranOn = std::this_thread::get_id(); })); }).join();
+    EXPECT_EQ(ranOn, std::thread::id{});
+    loop.RunFrame();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(ThreadTest, ATaskCompletedOnAWorkerResumesItsAwaiterThere) {
+    FrameLoop loop;
+    TaskCompletionSource<> source;
+    std::thread::id resumedOn;
+    auto awaiter = [](Task<> t, std::thread::id& on) -> Task<> {
+        co_await t;
+        on = std::this_thread::get_id();
+    }(source.GetTask(), resumedOn);
+    std::thread::id completer;
+    std::thread([&] {
+        completer = std::this_thread::get_id();
+        source.SetResult();
+    }).join();
+    EXPECT_EQ(resumedOn, completer);
+    EXPECT_TRUE(awaiter.IsCompleted());
+}
+
+TEST(ThreadTest, ShutdownLetsRunningWorkFinishAndRefusesLaterWork) {
+    ThreadPool pool(2);
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> release{false};
+    for (int i = 0; i < 2; ++i)
+        pool.Submit([&] {
+            ++started;
+            while (!release) std::this_thread::yield();
+            ++finished;
+        });
+    while (started < 2) std::this_thread::yield();
+    std::thread stopper([&] { pool.Shutdown(); });
+    release = true;
+    stopper.join();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(pool.ThreadCount(), 0u);
+    pool.Submit([&] { finished += 100; });
+    EXPECT_EQ(finished, 2);
+}
+
+}  // namespace

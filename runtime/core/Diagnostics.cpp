@@ -1,19 +1,10 @@
 #include "runtime/core/Diagnostics.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "runtime/util/Demangle.h"
 
 namespace Runtime {
 
-std::string Diagnostics::TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
-    if (status == 0 && demangled) return demangled.get();
-    return type.name();
-}
+std::string Diagnostics::TypeName(const std::type_info& type) { return DemangledName(type); }
 
 std::string Diagnostics::DescribeException(const std::exception_ptr& error) {
     if (!error) return "no exception";

@@ -27,16 +27,7 @@ void MainThreadQueue::RunPending() {
         batch.swap(_items);
     }
     for (auto& item : batch) {
-        if (item.coroutine) {
-            item.coroutine.Resume();
-        } else if (item.work) {
-            try {
-                item.work();
-            } catch (...) {
-                PlatformLog::Error("Work posted to the main thread threw: " +
-                                   Diagnostics::DescribeException(std::current_exception()));
-            }
-        }
+        item.Run("Work posted to the main thread");
     }
 }
 

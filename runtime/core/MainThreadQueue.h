@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/TaskState.h"
+#include "runtime/core/QueuedWork.h"
 
 namespace Runtime {
 
@@ -30,10 +30,7 @@ public:
     bool IsMainThread() const { return _mainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 private:
-    struct Item {
-        Detail::OwnedCoroutine coroutine;
-        std::function<void()> work;
-    };
+    using Item = Detail::QueuedWork;
     bool Push(Item item);
 
     mutable std::mutex _mutex;

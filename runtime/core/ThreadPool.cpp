@@ -52,16 +52,7 @@ void ThreadPool::WorkerMain() {
             item = std::move(_items.front());
             _items.pop_front();
         }
-        if (item.coroutine) {
-            item.coroutine.Resume();
-        } else if (item.work) {
-            try {
-                item.work();
-            } catch (...) {
-                PlatformLog::Error("Work on the thread pool threw: " +
-                                   Diagnostics::DescribeException(std::current_exception()));
-            }
-        }
+        item.Run("Work on the thread pool");
     }
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/TaskState.h"
+#include "runtime/core/QueuedWork.h"
 
 namespace Runtime {
 
@@ -34,10 +34,7 @@ public:
     bool IsWorkerThread() const;
 
 private:
-    struct Item {
-        Detail::OwnedCoroutine coroutine;
-        std::function<void()> work;
-    };
+    using Item = Detail::QueuedWork;
     void Push(Item item);
     void WorkerMain();
 

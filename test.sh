@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything under the sanitizers and runs every test.
+# Installs what is missing, builds everything under the sanitizers, fuzzes the data parsers briefly
+# and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPADES_SANITIZE=ON -DSPADES_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
+# The parsers of shipped data get a short, fixed fuzzing run on every test run.
+FUZZ_SECONDS="${FUZZ_SECONDS:-15}" scripts/fuzz.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/config/StorageUtils.h"
+#include "foundation/core/DebugManager.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/Task.h"
+#include "runtime/io/DataFolders.h"
+#include "runtime/platform/PlatformLog.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
+#include "tests/runtime/io/TempFolder.h"
+
+namespace ConfigTests {
+
+// Platform log lines of one test; lines may come from worker threads.
+class LogCapture {
+public:
+    LogCapture() {
+        _previous = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
+            std::lock_guard lock(_mutex);
+            _lines.push_back({level, std::string(text)});
+        });
+    }
+    ~LogCapture() { Runtime::PlatformLog::SetSink(std::move(_previous)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    int Count(std::string_view fragment) const {
+        std::lock_guard lock(_mutex);
+        int n = 0;
+        for (const auto& line : _lines) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+    int ErrorCount() const {
+        std::lock_guard lock(_mutex);
+        int n = 0;
+        for (const auto& line : _lines) n += line.level == Runtime::LogLevel::Error ? 1 : 0;
+        return n;
+    }
+    std::size_t Size() const {
+        std::lock_guard lock(_mutex);
+        return _lines.size();
+    }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _lines.clear();
+    }
+    std::string Dump() const {
+        std::lock_guard lock(_mutex);
+        std::string all;
+        for (const auto& line : _lines) all += line.text + "\n";
+        return all;
+    }
+
+private:
+    struct Line {
+        Runtime::LogLevel level;
+        std::string text;
+    };
+    mutable std::mutex _mutex;
+    std::vector<Line> _lines;
+    Runtime::PlatformLog::Sink _previous;
+};
+
+// A headless loop, fresh data folders under a temporary folder and a memory key-value store.
+class ConfigEnvironment : public ::testing::Test {
+protected:
+    ConfigEnvironment() {
+        Runtime::DataFolders::SetCurrent(
+            Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
+        previousStore = Runtime::KeyValueStore::SetShared(store);
+        Tarnwick::DebugManager::ResetForTests();
+    }
+    ~ConfigEnvironment() override {
+        OrrenvaleSDK::Utilities::StorageUtils::SetBeforeSaveHookForTests({});
+        Tarnwick::DebugManager::ResetForTests();
+        Runtime::KeyValueStore::SetShared(previousStore);
+        Runtime::DataFolders::ClearCurrent();
+    }
+
+    std::filesystem::path Persistent(const std::string& relative) const { return root / "persistent" / relative; }
+    std::filesystem::path Streaming(const std::string& relative) const { return root / "streaming" / relative; }
+
+    // Runs frames until the condition holds; worker-thread work needs real time, so it gives up after
+    // a few seconds rather than after a number of frames.
+    bool RunUntil(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    // Runs frames for a while so that work started on workers has certainly come back.
+    void Settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        while (std::chrono::steady_clock::now() < until) {
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    template <class T>
+    Runtime::Task<T> Finish(Runtime::Task<T> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); })) << "the task did not end";
+        return task;
+    }
+
+    static std::string Read(const std::filesystem::path& path) { return RuntimeTests::TempFolder::Read(path); }
+    static void Write(const std::filesystem::path& path, std::string_view text) {
+        RuntimeTests::TempFolder::WriteFile(path, text);
+    }
+
+    LogCapture log;
+    RuntimeTests::TempFolder root;
+    Runtime::FrameLoop loop;
+    std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    std::shared_ptr<Runtime::IKeyValueStore> previousStore;
+};
+
+}  // namespace ConfigTests

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/config/ConfigurationService.h"
+#include "foundation/platform/UserProperties.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "services/cloud/APIResponse.h"
@@ -60,8 +61,14 @@ public:
                                                                           bool isDevelopmentBuild) {
         if (SharedManager())
             throw std::logic_error("OrrenvaleSDKManager.Initialize is only supposed to be called once");
-        std::shared_ptr<OrrenvaleSDKManager> manager(
-            new OrrenvaleSDKManager(std::move(applicationId), useDevEnvironment, isDevelopmentBuild));
+        // Debug mode may ask for the identifiers from a worker, where the key-value store is out of
+        // reach; they are taken here, on the main thread, before anyone can see the manager.
+        std::vector<std::string> identifiers{Utilities::UserProperties::InstallationId()};
+        if (auto userId = Utilities::UserProperties::UserId()) identifiers.push_back(std::move(*userId));
+        identifiers.push_back(Utilities::UserProperties::VendorId());
+
+        std::shared_ptr<OrrenvaleSDKManager> manager(new OrrenvaleSDKManager(
+            std::move(applicationId), useDevEnvironment, isDevelopmentBuild, std::move(identifiers)));
         _sharedManager.store(manager, std::memory_order_release);
 
         manager->_apiClient = std::make_shared<APIClient::UnreachableAPIClient>();
@@ -90,21 +97,33 @@ public:
     static void ResetForTests() { _sharedManager.store(nullptr, std::memory_order_release); }
 
 private:
-    OrrenvaleSDKManager(std::string applicationId, bool useDevEnvironment, bool isDevelopmentBuild)
+    OrrenvaleSDKManager(std::string applicationId, bool useDevEnvironment, bool isDevelopmentBuild,
+                        std::vector<std::string> knownIdentifiers)
         : _applicationId(std::move(applicationId)),
           _isDevEnvironment(useDevEnvironment),
-          _isDevelopmentBuild(isDevelopmentBuild) {}
+          _isDevelopmentBuild(isDevelopmentBuild),
+          _knownIdentifiers(std::move(knownIdentifiers)) {}
 
+    // Temporaries are kept out of co_await and co_return here: the compiler we build with destroys a
+    // temporary record (or lambda) built in such an expression twice.
     static Runtime::Task<APIResponse<bool>> LoginAsync(std::shared_ptr<OrrenvaleSDKManager> self) {
-        if (auto store = self->ConfigurationService) co_await store->WaitUntilReady();
-        co_return APIResponse<bool>::ErrorResponse(
-            {APIErrorCode::NetworkError, "ConnectionError. URL: v2/login", "There is no cloud back end to log in to", {}});
+        std::shared_ptr<Services::Configuration::ConfigurationService> store = self->ConfigurationService;
+        if (store) {
+            Runtime::Task<> ready = store->WaitUntilReady();
+            co_await ready;
+        }
+        APIError error{APIErrorCode::NetworkError, "ConnectionError. URL: v2/login",
+                       "There is no cloud back end to log in to", {}};
+        APIResponse<bool> response = APIResponse<bool>::ErrorResponse(std::move(error));
+        co_return response;
     }
 
-    // For debug mode's test-device check: the identifiers the manager knows of this device.
+    // For debug mode's test-device check: the installation, cloud user and vendor ids, and the
+    // advertising id once the installation context knows it.
     static std::vector<std::string> DeviceIdentifiers() {
         std::vector<std::string> identifiers;
         if (auto manager = SharedManager()) {
+            identifiers = manager->_knownIdentifiers;
             if (auto context = manager->InstallationContext(); context && context->advertisingId)
                 identifiers.push_back(*context->advertisingId);
         }
@@ -118,6 +137,7 @@ private:
     [[maybe_unused]] bool _isDevelopmentBuild = false;
     bool _isLoggedIn = false;
     std::shared_ptr<APIClient::IAPIClient> _apiClient;
+    const std::vector<std::string> _knownIdentifiers;
     std::atomic<std::shared_ptr<const OrrenvaleSDK::InstallationContext>> _installationContext;
 };
 

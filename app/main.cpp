@@ -53,6 +53,9 @@ int Run(int argc, char** argv) {
     std::printf("Persistent data: %s (launch %d)\n", folders.PersistentData().string().c_str(), launches);
     std::printf("The table and its window are not built yet; exiting.\n");
 
+    // Some keys are written to the store directly rather than through the write queue; only a save
+    // makes them durable.
+    store.Save();
     Tarnwick::GameSystems::SetContainer(nullptr);
     Runtime::KeyValueStore::SetShared(nullptr);
     return 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "runtime/platform/PlatformLog.h"
+
+namespace Tarnwick::LoggerFallback {
+
+// A plain line through the registered logger (default category when none is given); before start-up
+// has registered one, to the platform console.
+inline void Log(std::string_view text, std::optional<std::string_view> category = std::nullopt) {
+    if (auto debug = GameSystems::TryGet<IDebug>()) {
+        if (category)
+            debug->Log(text, *category);
+        else
+            debug->Log(text);
+        return;
+    }
+    Runtime::PlatformLog::Info(text);
+}
+
+}  // namespace Tarnwick::LoggerFallback

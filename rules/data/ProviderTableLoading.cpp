@@ -1,0 +1,104 @@
+#include "rules/data/ProviderTableLoading.h"
+
+#include <stdexcept>
+
+#include "rules/data/CSVConversionError.h"
+#include "runtime/io/Resources.h"
+
+namespace Tarnwick::TableLoading {
+
+namespace {
+
+// The next line of a typed-record table: lines end at CR LF, LF CR, LF or CR, as the record parser
+// splits them. False once the text is exhausted.
+bool NextLine(std::string_view text, std::size_t& position, bool& exhausted, std::string_view& line) {
+    if (exhausted) return false;
+    std::size_t i = position;
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+    line = text.substr(position, i - position);
+    if (i == text.size()) {
+        exhausted = true;
+        return true;
+    }
+    const bool pair = i + 1 < text.size() &&
+                      ((text[i] == '\r' && text[i + 1] == '\n') || (text[i] == '\n' && text[i + 1] == '\r'));
+    position = i + (pair ? 2 : 1);
+    return true;
+}
+
+// The record parser skips a line whose first value is empty; a leading comma ends that value only
+// when an even number of quotes follows it.
+bool IsSkipped(std::string_view line) {
+    if (line.empty()) return true;
+    if (line.front() != ',') return false;
+    std::size_t quotes = 0;
+    for (char c : line)
+        if (c == '"') ++quotes;
+    return quotes % 2 == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadTableText(const std::string& path, std::vector<DataLoadFailure>& failures) {
+    try {
+        auto loaded = Runtime::Resources::TryLoadText(path);
+        if (loaded) return std::move(loaded).Value();
+        failures.push_back({{}, path, 0, 0, loaded.Error().message});
+    } catch (const std::exception& error) {
+        failures.push_back({{}, path, 0, 0, error.what()});
+    }
+    return std::nullopt;
+}
+
+DataLoadFailure FailureOf(const std::string& path, const std::exception_ptr& error) {
+    DataLoadFailure failure{{}, path, 0, 0, {}};
+    try {
+        std::rethrow_exception(error);
+    } catch (const CSVConversionError& conversion) {
+        failure.line = conversion.Line();
+        failure.column = conversion.Column();
+        failure.message = conversion.Message();
+        if (!conversion.ColumnName().empty()) failure.message += " [column " + conversion.ColumnName() + "]";
+    } catch (const std::exception& other) {
+        failure.message = other.what();
+    } catch (...) {
+        failure.message = "unknown error";
+    }
+    return failure;
+}
+
+std::int32_t TypedRecordLine(std::string_view text, std::size_t recordIndex) {
+    std::size_t position = 0;
+    bool exhausted = false;
+    std::string_view line;
+    if (!NextLine(text, position, exhausted, line) || exhausted) return 0;  // the header, or no data at all
+    std::int32_t lineNumber = 1;
+    std::size_t records = 0;
+    while (NextLine(text, position, exhausted, line)) {
+        ++lineNumber;
+        if (IsSkipped(line)) continue;
+        if (records++ == recordIndex) return lineNumber;
+    }
+    return 0;
+}
+
+std::int32_t TypedRecordColumn(std::string_view text, std::string_view headerName) {
+    std::size_t position = 0;
+    bool exhausted = false;
+    std::string_view header;
+    if (!NextLine(text, position, exhausted, header)) return 0;
+    std::int32_t column = 1;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = header.find(',', start);
+        if (header.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start) == headerName)
+            return column;
+        if (comma == std::string_view::npos) return 0;
+        start = comma + 1;
+        ++column;
+    }
+}
+
+void ThrowFailures(std::vector<DataLoadFailure> failures) { throw DataLoadError(std::move(failures)); }
+
+}  // namespace Tarnwick::TableLoading

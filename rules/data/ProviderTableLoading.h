@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "rules/data/CsvParsingUtility.h"
+#include "rules/data/DataDefinition.h"
+#include "rules/data/IConfigurationProvider.h"
+#include "runtime/core/Awaitables.h"
+#include "runtime/core/Task.h"
+
+// The three ways the table providers read their files. Each provider's steps run strictly one after
+// another: the text is taken on the main thread, parsed on a worker, and the next file is taken back
+// on the main thread. Different providers run at the same time and share nothing.
+//
+// A table that cannot be read or parsed does not stop its provider: the provider goes on with its
+// other files, hands over the rows of every table that did load, and then fails with a DataLoadError
+// that lists each broken table with its path, line and column.
+namespace Tarnwick::TableLoading {
+
+// The text of a shipped table; nullopt with the failure added when there is none.
+std::optional<std::string> LoadTableText(const std::string& path, std::vector<DataLoadFailure>& failures);
+
+// The failure of a table whose text did not convert, with the place the converter gave.
+DataLoadFailure FailureOf(const std::string& path, const std::exception_ptr& error);
+
+// Lines of a typed-record table as CsvParsingUtility reads them: the 1-based text line of the record
+// with that index (records counted from 0, skipped lines not counted), and the 1-based column of a
+// header name. 0 when there is no such line or column.
+std::int32_t TypedRecordLine(std::string_view text, std::size_t recordIndex);
+std::int32_t TypedRecordColumn(std::string_view text, std::string_view headerName);
+
+[[noreturn]] void ThrowFailures(std::vector<DataLoadFailure> failures);
+
+// The provider's rows: what GetConfiguration hands over, the map itself.
+inline void FileRows(auto& rows, DataDefinitionMap& loadedData) {
+    for (auto& [name, row] : rows) loadedData.insert_or_assign(name, std::shared_ptr<const DataDefinition>(row));
+}
+
+// Shared-map reading: every file's converter adds to and changes one working map, so that several
+// files build one set of rows; the map is filed at the end. Each file converts into a copy of the map,
+// so a table that fails half way leaves no half-changed row behind.
+template <class Row, class Convert>
+Runtime::Task<> ReadSharedMap(std::vector<std::string> paths, Convert convert, std::shared_ptr<DataDefinitionMap> loadedData) {
+    std::vector<DataLoadFailure> failures;
+    DataByName<Row> working;
+    for (const std::string& path : paths) {
+        std::optional<std::string> text = LoadTableText(path, failures);
+        if (!text) continue;
+        co_await Runtime::SwitchToThreadPool();
+        try {
+            DataByName<Row> trial;
+            for (const auto& [name, row] : working) trial.insert_or_assign(name, std::make_shared<Row>(*row));
+            convert(*text, trial);
+            working = std::move(trial);
+        } catch (...) {
+            failures.push_back(FailureOf(path, std::current_exception()));
+        }
+        text.reset();
+        co_await Runtime::SwitchToMainThread();
+    }
+    FileRows(working, *loadedData);
+    if (!failures.empty()) ThrowFailures(std::move(failures));
+}
+
+// Row-list reading: each file's converter returns whole rows, filed by name on the worker; a later
+// row of a name replaces the earlier one as a whole.
+template <class Convert>
+Runtime::Task<> ReadRowList(std::vector<std::string> paths, Convert convert, std::shared_ptr<DataDefinitionMap> loadedData) {
+    std::vector<DataLoadFailure> failures;
+    for (const std::string& path : paths) {
+        std::optional<std::string> text = LoadTableText(path, failures);
+        if (!text) continue;
+        co_await Runtime::SwitchToThreadPool();
+        try {
+            auto rows = convert(*text);
+            for (auto& row : rows) {
+                const std::string name = row->name;
+                loadedData->insert_or_assign(name, std::shared_ptr<const DataDefinition>(std::move(row)));
+            }
+        } catch (...) {
+            failures.push_back(FailureOf(path, std::current_exception()));
+        }
+        text.reset();
+        co_await Runtime::SwitchToMainThread();
+    }
+    if (!failures.empty()) ThrowFailures(std::move(failures));
+}
+
+// Typed-record reading: one file whose columns are named like the row's members. The rows replace
+// loadedData only when the whole table read; a name used twice, or a row without one, fails it.
+template <class Row>
+Runtime::Task<> ReadTypedRecords(std::string path, std::shared_ptr<DataDefinitionMap> loadedData) {
+    std::vector<DataLoadFailure> failures;
+    std::optional<std::string> text = LoadTableText(path, failures);
+    if (!text) ThrowFailures(std::move(failures));
+    co_await Runtime::SwitchToThreadPool();
+    std::size_t index = 0;
+    try {
+        DataDefinitionMap rows;
+        for (Row& record : Utility::CsvParsingUtility::ParseAsType<Row>(*text)) {
+            if (record.name.empty()) {
+                failures.push_back({{}, path, TypedRecordLine(*text, index), TypedRecordColumn(*text, "name"),
+                                    "A row has no name"});
+                break;
+            }
+            if (rows.contains(record.name)) {
+                failures.push_back({{}, path, TypedRecordLine(*text, index), TypedRecordColumn(*text, "name"),
+                                    "Two rows are named [" + record.name + "]"});
+                break;
+            }
+            std::string name = record.name;
+            rows.insert_or_assign(std::move(name), std::make_shared<const Row>(std::move(record)));
+            ++index;
+        }
+        if (failures.empty()) *loadedData = std::move(rows);
+    } catch (...) {
+        DataLoadFailure failure = FailureOf(path, std::current_exception());
+        failure.line = TypedRecordLine(*text, index);
+        // The record parser names the member whose value failed: "Member 'x': ...".
+        constexpr std::string_view prefix = "Member '";
+        if (failure.message.starts_with(prefix)) {
+            const auto end = failure.message.find('\'', prefix.size());
+            if (end != std::string::npos)
+                failure.column = TypedRecordColumn(*text, std::string_view(failure.message).substr(prefix.size(), end - prefix.size()));
+        }
+        failures.push_back(std::move(failure));
+    }
+    text.reset();
+    co_await Runtime::SwitchToMainThread();
+    if (!failures.empty()) ThrowFailures(std::move(failures));
+}
+
+}  // namespace Tarnwick::TableLoading
+
+namespace Tarnwick {
+
+// What every table provider shares: its row type, and loadedData, empty until LoadAsync has run.
+template <class Row>
+class TableProvider : public Dovrekant::Application::Configuration::Providers::IConfigurationProvider {
+public:
+    std::type_index ConfigurationType() const override { return typeid(Row); }
+    bool Cacheable() const override { return false; }
+    std::shared_ptr<const DataDefinitionMap> GetConfiguration() override { return loadedData; }
+
+protected:
+    std::shared_ptr<DataDefinitionMap> loadedData = std::make_shared<DataDefinitionMap>();
+};
+
+}  // namespace Tarnwick

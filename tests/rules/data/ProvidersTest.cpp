@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameDataTestSupport.h"
+#include "engine/ai/SpadesAIDataContainer.h"
+#include "rules/data/GameData.h"
+#include "rules/data/ProviderAnalyticEventData.h"
+#include "rules/data/ProviderConditionData.h"
+#include "rules/data/ProviderEventActionData.h"
+#include "rules/data/ProviderGroupedContentData.h"
+#include "rules/data/ProviderOfflineLeagueBotAestheticsData.h"
+#include "rules/data/ProviderTriggerData.h"
+#include "rules/data/ProviderUnlockableCosmeticsData.h"
+#include "runtime/core/FrameLoop.h"
+
+namespace {
+
+using GameDataTestSupport::RecordingDebug;
+using GameDataTestSupport::RunToEnd;
+using GameDataTestSupport::ScopedStreamingFolder;
+using Tarnwick::DataLoadError;
+using Tarnwick::DataLoadFailure;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ProvidersTest : public ::testing::Test {
+protected:
+    // Every file of the provider, holding only a header unless the test writes it.
+    template <class Provider>
+    void WriteEmptyTables(const std::string& header = "name") {
+        for (const auto& path : Provider::fileNames) folder.Write(path, header + "\n");
+    }
+
+    // The provider's failures, or none when its load succeeded.
+    std::vector<DataLoadFailure> LoadProvider(Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider& provider) {
+        auto task = provider.LoadAsync();
+        loop.RunUntil([&] { return task.IsCompleted(); }, 2000);
+        EXPECT_TRUE(task.IsCompleted());
+        try {
+            task.Result();
+        } catch (const DataLoadError& error) {
+            return error.Failures();
+        }
+        return {};
+    }
+
+    template <class Row>
+    std::shared_ptr<const Row> RowOf(Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider& provider,
+                                     const std::string& name) {
+        const auto rows = provider.GetConfiguration();
+        auto found = rows->find(name);
+        return found == rows->end() ? nullptr : std::dynamic_pointer_cast<const Row>(found->second);
+    }
+
+    Runtime::FrameLoop loop;
+    ScopedStreamingFolder folder;
+};
+
+TEST_F(ProvidersTest, SharedMapFilesBuildOneRowTogether) {
+    WriteEmptyTables<Tarnwick::ProviderAnalyticEventData>();
+    folder.Write("GameData/AnalyticEvents - Spades", "name,trigger\nbid_made,T_Bid\nround_won,T_Round\n");
+    folder.Write("GameData/AnalyticEventParams - Spades",
+                 "name,paramName,valueContextKey\nbid_made,bid,bidValue\nbid_made,seat,seatIndex\n");
+
+    Tarnwick::ProviderAnalyticEventData provider;
+    EXPECT_TRUE(provider.GetConfiguration()->empty());
+    ASSERT_TRUE(LoadProvider(provider).empty());
+
+    const auto rows = provider.GetConfiguration();
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->begin()->first, "bid_made");
+    const auto bid = RowOf<Tarnwick::AnalyticEventData>(provider, "bid_made");
+    ASSERT_NE(bid, nullptr);
+    EXPECT_EQ(bid->trigger, "T_Bid");
+    ASSERT_EQ(bid->parameters.size(), 2u);
+    EXPECT_EQ(bid->parameters[1].paramName, "seat");
+    EXPECT_EQ(bid->parameters[1].contextKey, "seatIndex");
+}
+
+TEST_F(ProvidersTest, ALaterRowListFileReplacesARowAsAWhole) {
+    WriteEmptyTables<Tarnwick::ProviderConditionData>("name,type");
+    folder.Write("GameData/ConditionData - Simple", "name,type,contextKey,measure\nIsWinner,Context,won,abs\nOther,Context,x,\n");
+    folder.Write("GameData/ConditionData - Simple - Spades", "name,type\nIsWinner,Statistic\n");
+
+    Tarnwick::ProviderConditionData provider;
+    ASSERT_TRUE(LoadProvider(provider).empty());
+    const auto winner = RowOf<Tarnwick::ConditionData>(provider, "IsWinner");
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(winner->type, "Statistic");
+    EXPECT_EQ(winner->contextKey, "");
+    EXPECT_EQ(winner->measure, "");
+    EXPECT_EQ(provider.GetConfiguration()->begin()->first, "IsWinner") << "the replaced row keeps its place";
+}
+
+// A typed-record table is all or nothing; its failures name the line and the column of the record.
+TEST_F(ProvidersTest, TypedRecordTablesFailWholeAndSayWhere) {
+    const std::string path = std::string(Tarnwick::ProviderUnlockableCosmeticsData::FileName);
+    const struct {
+        const char* label;
+        const char* text;
+        std::int32_t line;
+        std::int32_t column;
+        const char* message;
+    } cases[] = {
+        {"duplicate name", "name,configKey\nAvatars,a\n\nCards,c\nAvatars,b\n", 5, 1, "Two rows are named [Avatars]"},
+        {"missing name", "configKey,name\na,Avatars\nb,\n", 3, 2, "A row has no name"},
+        {"bad number", "name,configKey,fallbackDataIndex\nAvatars,a,1\nCards,c,two\n", 3, 3, "fallbackDataIndex"},
+    };
+    for (const auto& c : cases) {
+        folder.Write(path, c.text);
+        Tarnwick::ProviderUnlockableCosmeticsData provider;
+        const auto failures = LoadProvider(provider);
+        ASSERT_EQ(failures.size(), 1u) << c.label;
+        EXPECT_EQ(failures[0].path, path) << c.label;
+        EXPECT_EQ(failures[0].line, c.line) << c.label;
+        EXPECT_EQ(failures[0].column, c.column) << c.label;
+        EXPECT_THAT(failures[0].message, HasSubstr(c.message)) << c.label;
+        EXPECT_TRUE(provider.GetConfiguration()->empty()) << c.label;
+    }
+
+    folder.Write(path, "name,configKey,fallbackDataIndex\nAvatars,a,1\nCards,c,2\n");
+    Tarnwick::ProviderUnlockableCosmeticsData provider;
+    ASSERT_TRUE(LoadProvider(provider).empty());
+    const auto cards = RowOf<Tarnwick::Spades::GameCosmetics::UnlockableCosmeticsParameters>(provider, "Cards");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->fallbackDataIndex, 2);
+}
+
+// One missing and one broken table no longer empty the registry: every table that loaded is filed,
+// and both failures reach the caller with their paths and places.
+TEST_F(ProvidersTest, ABrokenAndAMissingTableAreReportedAndEverythingElseIsFiled) {
+    WriteEmptyTables<Tarnwick::ProviderTriggerData>();
+    std::filesystem::remove(folder.root / "GameData/TriggerData - Generic.csv");
+    folder.Write("GameData/TriggerData - Spades",
+                 "name,eventName,condition,targetValue,valueKey,limit\nT_Win,GameWon,,1,,0\n");
+    folder.Write("GameData/EventActions - Singles - Spades", "name,trigger,action,content\ngreet,T_Win,Log,hi\n");
+    // The first line of this table is fine, the third is not: the table is dropped whole, so the
+    // action of its first line must not have reached the row.
+    folder.Write("GameData/EventActions - MultiBuckets - Spades",
+                 "name,trigger,action,content\ngreet,,InventoryAdd,coins\n\nfarewell,,,oops\n");
+    folder.Write("GameData/EventActions - MultiActions - Spades", "name,action,content\ngreet,Tip,later\n");
+    WriteEmptyTables<Tarnwick::ProviderGroupedContentData>();
+    folder.Write("GameData/GroupedContent - BotNames", "name,content\nBots,Ann\n,Bob\n");
+
+    auto debug = std::make_shared<RecordingDebug>();
+    Tarnwick::GameData gameData(debug);
+    const auto result = RunToEnd(loop, gameData.Load({std::make_shared<Tarnwick::ProviderTriggerData>(),
+                                                      std::make_shared<Tarnwick::ProviderEventActionData>(),
+                                                      std::make_shared<Tarnwick::ProviderGroupedContentData>()}));
+
+    ASSERT_EQ(result.failures.size(), 2u);
+    EXPECT_EQ(result.failures[0].provider, "ProviderTriggerData");
+    EXPECT_EQ(result.failures[0].path, "GameData/TriggerData - Generic");
+    EXPECT_EQ(result.failures[0].line, 0);
+    EXPECT_EQ(result.failures[1].provider, "ProviderEventActionData");
+    EXPECT_EQ(result.failures[1].path, "GameData/EventActions - MultiBuckets - Spades");
+    EXPECT_EQ(result.failures[1].line, 4);
+    EXPECT_EQ(result.failures[1].column, 4);
+    EXPECT_THAT(result.failures[1].message, HasSubstr("content"));
+
+    EXPECT_NE(gameData.GetData<Tarnwick::TriggerData>("T_Win"), nullptr);
+    const auto greet = gameData.GetData<Tarnwick::EventActionData>("greet");
+    ASSERT_NE(greet, nullptr);
+    std::vector<std::string> actions;
+    for (const auto& action : greet->actions) actions.push_back(action.action);
+    EXPECT_THAT(actions, ElementsAre("Log", "Tip"));
+    EXPECT_EQ(gameData.GetData<Tarnwick::EventActionData>("farewell"), nullptr);
+    const auto bots = gameData.GetData<Tarnwick::GroupedContentData>("Bots");
+    ASSERT_NE(bots, nullptr);
+    EXPECT_EQ(bots->members.size(), 2u);
+
+    std::vector<std::string> logged;
+    for (const auto& entry : debug->Errors())
+        if (entry.category == "GameData" && entry.text.starts_with("GameData could not load")) logged.push_back(entry.text);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_THAT(logged[0], HasSubstr("[GameData/TriggerData - Generic] (ProviderTriggerData)"));
+    EXPECT_THAT(logged[1], HasSubstr("[GameData/EventActions - MultiBuckets - Spades] (ProviderEventActionData) line 4, column 4"));
+}
+
+class AIProfilesTest : public ProvidersTest {
+protected:
+    void SetUp() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
+    void TearDown() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
+    static constexpr const char* path = "GameData/AIProfiles/CoreSpadesDifficulties";
+};
+
+TEST_F(AIProfilesTest, LoadsTheProfileDocumentIntoTheStaticTable) {
+    folder.Write(path,
+                 R"({"profileByName": {"Easy": {"name": "Easy", "weightThreshold": 0.25, "utility": 1},
+                                       "Hard": {"name": "Hard", "utility": 3}}})",
+                 ".json");
+    auto container = std::make_shared<Tarnwick::SpadesAIDataContainer>();
+    ASSERT_TRUE(LoadProvider(*container).empty());
+
+    EXPECT_EQ(Tarnwick::SpadesAIDataContainer::Instance(), container);
+    const auto rows = container->GetConfiguration();
+    ASSERT_EQ(rows->size(), 2u);
+    const auto easy = std::dynamic_pointer_cast<const Tarnwick::DataAIProfile>(rows->at("Easy"));
+    ASSERT_NE(easy, nullptr);
+    EXPECT_FLOAT_EQ(easy->weightThreshold, 0.25f);
+    EXPECT_EQ(container->ConfigurationType(), std::type_index(typeid(Tarnwick::DataAIProfile)));
+}
+
+TEST_F(AIProfilesTest, AnAbsentDocumentGivesNoProfilesAndABrokenOneFailsWithItsPath) {
+    auto absent = std::make_shared<Tarnwick::SpadesAIDataContainer>();
+    EXPECT_TRUE(LoadProvider(*absent).empty());
+    EXPECT_TRUE(absent->GetConfiguration()->empty());
+
+    folder.Write(path, "{\"profileByName\": ", ".json");
+    auto broken = std::make_shared<Tarnwick::SpadesAIDataContainer>();
+    const auto failures = LoadProvider(*broken);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, path);
+}
+
+}  // namespace

@@ -1,10 +1,14 @@
 #include "rules/values/DataExtensions.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/cards/Card.h"
+#include "rules/data/ActionData.h"
+#include "rules/values/IValueFetcher.h"
 #include "runtime/util/Md5.h"
 #include "table/IUIHelper.h"
 
@@ -137,6 +141,22 @@ std::string DataExtensions::ReplaceContextTarnwicks(std::string_view text, const
         builder = ReplaceAll(builder, placeholder, content);
     }
     return builder;
+}
+
+float DataExtensions::GetBaseValue(const ActionData& row, IValueFetcher& fetcher) {
+    if (row.valueOverride.empty()) return row.value;
+    // Toward zero and held to the 64-bit range: a float cast outside it has no defined result.
+    std::int64_t defaultValue = 0;
+    const float whole = std::trunc(row.value);
+    if (std::isnan(whole))
+        defaultValue = 0;
+    else if (whole >= 9223372036854775808.0f)
+        defaultValue = std::numeric_limits<std::int64_t>::max();
+    else if (whole < -9223372036854775808.0f)
+        defaultValue = std::numeric_limits<std::int64_t>::min();
+    else
+        defaultValue = static_cast<std::int64_t>(whole);
+    return static_cast<float>(fetcher.FetchFromStaticKey(row.valueOverride, defaultValue));
 }
 
 std::int32_t DataExtensions::ToHash(std::string_view text) {

@@ -8,6 +8,9 @@
 
 namespace Tarnwick {
 
+class ActionData;
+class IValueFetcher;
+
 // Operations every reader of a context uses: typed reads, "{key}" placeholders in texts, the text
 // hash that lets data compare texts as numbers, and small dictionary and debug-text helpers.
 // Everything here keeps its working state in locals, so the fills and hashes that run on worker
@@ -70,6 +73,10 @@ public:
     // MD5 of the text's bytes (UTF-8), first four digest bytes as a little-endian signed integer:
     // "abc" gives -1739587184.
     static std::int32_t ToHash(std::string_view text);
+
+    // The row's base number: `value`, or the remote variable its `valueOverride` names, read as a 64-bit
+    // integer with `value` truncated toward zero as the default.
+    static float GetBaseValue(const ActionData& row, IValueFetcher& fetcher);
 
     // " [key]value" for every entry, in order; nothing after the key for null.
     static std::string ToSmallString(const Context& context);

@@ -1,0 +1,199 @@
+#include "rules/values/ValueFetcher.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/DebugManager.h"
+#include "foundation/core/GameSystems.h"
+#include "rules/values/DataExtensions.h"
+#include "rules/values/IInventory.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/platform/PlatformLog.h"
+
+namespace Tarnwick {
+
+namespace {
+
+using Dovrekant::Application::Configuration::RemoteConfigService;
+
+constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
+// 2^63: the first double above the 64-bit range (the largest int64 itself is not a double).
+constexpr double TwoToThe63 = 9223372036854775808.0;
+
+// Held to the 64-bit range; not a number gives 0.
+std::int64_t ClampToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= TwoToThe63) return Int64Max;
+    if (value < -TwoToThe63) return Int64Min;
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t Truncate(double value) { return ClampToInt64(std::trunc(value)); }
+
+// Halves go to the even neighbour (2.5 gives 2, 3.5 gives 4), as every conversion of the data does.
+std::int64_t RoundHalfToEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    double rounded = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded = below + 1.0;
+    return ClampToInt64(rounded);
+}
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? Int64Max : Int64Min;
+    return sum;
+}
+
+std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? Int64Max : Int64Min;
+    return difference;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A whole number as data writes it: optional surrounding white space, an optional sign, digits.
+template <class T>
+std::optional<T> ParseInteger(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    // Accumulated downwards, so that the most negative value fits.
+    T number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (__builtin_mul_overflow(number, T{10}, &number) || __builtin_sub_overflow(number, T(c - '0'), &number))
+            return std::nullopt;
+    }
+    if (!negative) {
+        if (number == std::numeric_limits<T>::min()) return std::nullopt;
+        number = static_cast<T>(-number);
+    }
+    return number;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view lowerCase) {
+    if (a.size() != lowerCase.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (c != lowerCase[i]) return false;
+    }
+    return true;
+}
+
+// "wins", "wins;add;2", "wins;sub;2": the statistic, moved by N for "add" and "sub".
+std::int64_t FetchStatistic(std::string_view measure) {
+    const std::size_t firstSeparator = measure.find(';');
+    const std::string_view name = measure.substr(0, firstSeparator);
+    const std::int64_t amount = GameSystems::Get<IStatistics>()->Get(name);
+    if (firstSeparator == std::string_view::npos) return amount;
+
+    const std::string_view rest = measure.substr(firstSeparator + 1);
+    const std::size_t secondSeparator = rest.find(';');
+    if (secondSeparator == std::string_view::npos) return amount;
+    const std::string_view operation = rest.substr(0, secondSeparator);
+    std::string_view third = rest.substr(secondSeparator + 1);
+    third = third.substr(0, third.find(';'));
+    const std::optional<std::int32_t> n = ParseInteger<std::int32_t>(third);
+    if (!n) return amount;
+    if (operation == "add") return SaturatingAdd(amount, *n);
+    if (operation == "sub") return SaturatingSubtract(amount, *n);
+    return amount;
+}
+
+}  // namespace
+
+std::int64_t ValueFetcher::FetchValue(std::string_view contextKey, const Context& context, std::string_view measure) {
+    if (contextKey.empty()) return 0;
+    const Value* value = context.Find(contextKey);
+    if (value == nullptr) return FetchOutsideContext(contextKey, measure);
+    switch (value->Kind()) {
+        case ValueKind::Null: return 1;
+        case ValueKind::Int32: {
+            std::int32_t number = 0;
+            value->TryCast(number);
+            return number;
+        }
+        case ValueKind::Int64: {
+            std::int64_t number = 0;
+            value->TryCast(number);
+            return number;
+        }
+        case ValueKind::Float: {
+            float number = 0;
+            value->TryCast(number);
+            return RoundHalfToEven(number);
+        }
+        case ValueKind::Bool: {
+            bool flag = false;
+            value->TryCast(flag);
+            return flag ? 1 : 0;
+        }
+        case ValueKind::String: return DataExtensions::ToHash(value->AsStringView());
+        default: return 1;
+    }
+}
+
+std::int64_t ValueFetcher::FetchValue(float number, std::string_view contextKey, const Context& context,
+                                      std::string_view measure, std::string_view modifyType) {
+    return ModifiedValue(number, FetchValue(contextKey, context, measure), modifyType);
+}
+
+std::int64_t ValueFetcher::FetchFromStaticKey(std::string_view key, std::int64_t defaultValue) {
+    const auto remoteConfig = GameSystems::TryGet<RemoteConfigService>();
+    if (!remoteConfig) return defaultValue;
+    return remoteConfig->GetVariable<std::int64_t>(std::string(key), defaultValue);
+}
+
+double ValueFetcher::FetchFromStaticKey(std::string_view key, double defaultValue) {
+    const auto remoteConfig = GameSystems::TryGet<RemoteConfigService>();
+    if (!remoteConfig) return defaultValue;
+    return remoteConfig->GetVariable<double>(std::string(key), defaultValue);
+}
+
+std::int64_t ValueFetcher::ModifiedValue(float modifierNumber, std::int64_t value, std::string_view modifyType) {
+    const float base = modifierNumber;
+    if (modifyType.empty()) return value > 0 ? value : Truncate(base);
+    if (EqualsIgnoreCase(modifyType, "add")) return SaturatingAdd(value, Truncate(base));
+    if (EqualsIgnoreCase(modifyType, "subtract")) return SaturatingSubtract(value, Truncate(base));
+    // These three work in single precision, like the numbers of the rows.
+    if (EqualsIgnoreCase(modifyType, "multiply")) return Truncate(static_cast<float>(value) * base);
+    if (EqualsIgnoreCase(modifyType, "divide")) return base == 0.0f ? 0 : Truncate(static_cast<float>(value) / base);
+    if (EqualsIgnoreCase(modifyType, "half")) return Truncate(static_cast<float>(value) * 0.5f);
+    if (EqualsIgnoreCase(modifyType, "power"))
+        return Truncate(std::pow(static_cast<double>(value), static_cast<double>(base)));
+    if (EqualsIgnoreCase(modifyType, "expspecialpow")) {
+        // base × (value / 1000)^(level - 100) - base: grows with the player's level past 100.
+        const std::int64_t level = GameSystems::Get<IStatistics>()->Get("level");
+        const double scaled = static_cast<double>(value) * 0.001;
+        const double exponent = static_cast<double>(level) - 100.0;
+        const double baseWide = static_cast<double>(base);
+        return Truncate(std::pow(scaled, exponent) * baseWide - baseWide);
+    }
+    return value;
+}
+
+std::int64_t ValueFetcher::FetchOutsideContext(std::string_view key, std::string_view measure) {
+    if (key == "inventory") return GameSystems::Get<IInventory>()->GetCurrentAmount(measure);
+    if (key == "statistic") return FetchStatistic(measure);
+    if (key == "magicNumber") return ParseInteger<std::int64_t>(measure).value_or(0);
+    if (key == "remoteFloat") return Truncate(FetchFromStaticKey(measure, DefaultRemoteFloat) * 1000.0);
+    if (DebugManager::IsDebug() && DebugManager::IsAdvancedLoggingEnabled()) {
+        Runtime::PlatformLog::Warning("Tried to fetch a Context [" + std::string(key) + "] value with measure [" +
+                                      std::string(measure) +
+                                      "] but didn't know how (possibly a missing key), returning 0");
+    }
+    return 0;
+}
+
+}  // namespace Tarnwick

@@ -7,10 +7,11 @@
 
 namespace Tarnwick::Spades {
 
-// The local player's team's figures for the current round, as the table shows them.
+// A team's figures for the current round, as the table shows them.
 struct TeamData {
-    std::int32_t bids = 0;    // bid total of the team for the round
-    std::int32_t tricks = 0;  // tricks the team has won so far in the round
+    std::int32_t bids = 0;        // bid total of the team for the round
+    std::int32_t tricks = 0;      // tricks the team has won so far in the round
+    std::int32_t roundScore = 0;  // the team's score of this round, once scored
 };
 
 // What the rules layer reads of the in-game UI model. The table installs its model as the instance
@@ -21,6 +22,13 @@ public:
     virtual ~IUIHelper() = default;
 
     virtual TeamData playerTeamData() const = 0;
+    virtual TeamData opponentTeamData() const { return {}; }
+    // The local team has made its bid: its tricks reach its bids and neither of its seats has busted
+    // a nil. The least model knows of no nil bids.
+    virtual bool PlayerTeamBidMet() const {
+        const TeamData team = playerTeamData();
+        return team.tricks >= team.bids;
+    }
 
     // Never null. Readable from any thread: placeholder filling runs on workers too.
     static std::shared_ptr<IUIHelper> Instance();

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/core/Context.h"
+#include "foundation/core/IDebug.h"
+#include "rules/objectives/IObjectiveSystem.h"
+#include "rules/values/IInventory.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/core/Task.h"
+#include "runtime/core/TaskCompletionSource.h"
+
+namespace ActionTests {
+
+// Keeps every line with its level and category (no locking: these tests stay on the main thread).
+class RecordingDebug final : public IDebug {
+public:
+    struct Line {
+        std::string level;
+        std::string text;
+        std::string category;
+    };
+
+    using IDebug::LogException;
+    void Log(std::string_view text) override { Add("log", text, {}); }
+    void Log(std::string_view text, std::string_view category) override { Add("log", text, category); }
+    void LogWarning(std::string_view text) override { Add("warning", text, {}); }
+    void LogWarning(std::string_view text, std::string_view category) override { Add("warning", text, category); }
+    void LogError(std::string_view text) override { Add("error", text, {}); }
+    void LogError(std::string_view text, std::string_view category) override { Add("error", text, category); }
+    void LogException(const std::exception& e) override { Add("exception", e.what(), {}); }
+    void LogException(const std::exception& e, std::string_view category) override { Add("exception", e.what(), category); }
+
+    std::vector<Line> Of(std::string_view level) const {
+        std::vector<Line> found;
+        for (const auto& line : lines)
+            if (line.level == level) found.push_back(line);
+        return found;
+    }
+    bool Has(std::string_view level, std::string_view text, std::string_view category) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
+            return line.level == level && line.text == text && line.category == category;
+        });
+    }
+
+    std::vector<Line> lines;
+
+private:
+    void Add(std::string level, std::string_view text, std::string_view category) {
+        lines.push_back({std::move(level), std::string(text), std::string(category)});
+    }
+};
+
+// Amounts by type with the inventory's rules for removing: never below 0, a negative amount refused.
+class FakeInventory final : public Tarnwick::IInventory {
+public:
+    std::map<std::string, std::int64_t, std::less<>> amounts;
+    std::vector<std::pair<std::string, std::int64_t>> removals;
+
+    std::int64_t GetCurrentAmount(std::string_view itemType) override {
+        auto found = amounts.find(itemType);
+        return found == amounts.end() ? 0 : found->second;
+    }
+    Tarnwick::InventoryItem Add(std::string_view itemType, std::int64_t amount) override {
+        if (amount < 0) throw std::invalid_argument("negative amount");
+        auto& held = amounts[std::string(itemType)];
+        held += amount;
+        return {std::string(itemType), held};
+    }
+    Tarnwick::InventoryItem Remove(std::string_view itemType, std::int64_t amount) override {
+        if (amount < 0) throw std::invalid_argument("negative amount");
+        removals.emplace_back(itemType, amount);
+        if (GetCurrentAmount(itemType) < amount) return {"Not Enough Of " + std::string(itemType), -1};
+        auto found = amounts.find(itemType);
+        if (found == amounts.end()) return {std::string(itemType), 0};
+        found->second -= amount;
+        return {found->first, found->second};
+    }
+
+    Runtime::Task<> LoadFromStorage(std::string) override { co_return; }
+    std::vector<Tarnwick::InventoryItem> GetAllOfType(std::string_view) override { return {}; }
+    std::vector<Tarnwick::InventoryItem> GetAll() override { return {}; }
+    bool IsItemContain(std::string_view itemType) override { return amounts.find(itemType) != amounts.end(); }
+    bool CanAfford(std::string_view itemType, std::int64_t amount) override { return GetCurrentAmount(itemType) >= amount; }
+    bool CanAdd(std::string_view, std::int64_t, std::int64_t& overflow) override {
+        overflow = 0;
+        return true;
+    }
+    Runtime::Task<> WatchRvToAdd(std::string, std::int64_t) override { throw std::logic_error("not used"); }
+};
+
+// Writes down every change it is asked for. AwaitableIncrement stays pending until `release` is set.
+class RecordingStatistics final : public Tarnwick::IStatistics {
+public:
+    struct Call {
+        std::string operation;
+        std::string statistic;
+        std::int64_t amount;
+        Tarnwick::ContextPtr context;
+    };
+
+    std::vector<Call> calls;
+    Runtime::TaskCompletionSource<> release;
+
+    void Increment(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
+        calls.push_back({"Increment", std::string(statistic), amount, context});
+    }
+    Runtime::Task<> AwaitableIncrement(std::string statistic, std::int64_t amount, Tarnwick::ContextPtr context) override {
+        calls.push_back({"AwaitableIncrement", statistic, amount, context});
+        auto released = release.GetTask();
+        co_await released;
+    }
+    void Decrement(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
+        calls.push_back({"Decrement", std::string(statistic), amount, context});
+    }
+    void Set(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
+        calls.push_back({"Set", std::string(statistic), amount, context});
+    }
+    void SetHighest(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
+        calls.push_back({"SetHighest", std::string(statistic), amount, context});
+    }
+
+    bool IsInitialized() override { return true; }
+    std::int64_t Get(std::string_view) override { return 0; }
+    std::int32_t GetInt(std::string_view) override { return 0; }
+    std::int64_t GetLimitStart(std::string_view) override { return 0; }
+    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
+    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
+    Runtime::Task<> LoadFromStorage() override { co_return; }
+};
+
+// Writes down the data events it is fed; the awaitable ones stay pending until `release` is set.
+// Registration is not served.
+class RecordingObjectiveSystem final : public Tarnwick::IObjectiveSystem {
+public:
+    struct Event {
+        std::string name;
+        Tarnwick::ContextPtr context;
+        bool awaitable;
+    };
+
+    std::vector<Event> events;
+    Runtime::TaskCompletionSource<> release;
+
+    void DataEvent(std::string_view eventName, const Tarnwick::ContextPtr& context) override {
+        events.push_back({std::string(eventName), context, false});
+    }
+    Runtime::Task<> DataEventAwaitable(std::string eventName, Tarnwick::ContextPtr context) override {
+        events.push_back({eventName, context, true});
+        auto released = release.GetTask();
+        co_await released;
+    }
+
+    // The events of one name (the bus feeds every post here as well).
+    std::vector<Event> Named(std::string_view name) const {
+        std::vector<Event> found;
+        for (const auto& event : events)
+            if (event.name == name) found.push_back(event);
+        return found;
+    }
+
+    using Instance = std::shared_ptr<Tarnwick::ObjectiveInstance>;
+    Instance RegisterObjective(const Tarnwick::IObjectiveProvider&, const Tarnwick::TriggerData&, std::string_view) override {
+        Unused();
+    }
+    Instance RegisterObjective(const Tarnwick::IObjectiveProvider&, std::string_view, std::string_view) override { Unused(); }
+    Instance RegisterAwaitableObjective(const Tarnwick::IObjectiveProvider&, const Tarnwick::TriggerData&,
+                                        std::string_view) override {
+        Unused();
+    }
+    Instance RegisterAwaitableObjective(const Tarnwick::IObjectiveProvider&, std::string_view, std::string_view) override {
+        Unused();
+    }
+    std::int32_t GetLimitedTimesTriggered(const Tarnwick::TriggerData&) override { return 0; }
+    void RegisterObjective(Instance) override { Unused(); }
+    void UnregisterObjective(const Instance&) override { Unused(); }
+    void RegisterProvider(std::shared_ptr<Tarnwick::IObjectiveProvider>, std::function<void()>) override { Unused(); }
+    void UnregisterProvider(std::string_view) override { Unused(); }
+    std::vector<Instance> GetAllRegistered(const Tarnwick::IObjectiveProvider*) override { Unused(); }
+    Runtime::Task<> LoadFromStorage() override { co_return; }
+
+private:
+    [[noreturn]] static void Unused() { throw std::logic_error("not used by the actions"); }
+};
+
+}  // namespace ActionTests

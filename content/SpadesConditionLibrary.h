@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ai/ContextValueFetcher.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "rules/conditions/GenericConditionLibrary.h"
@@ -14,7 +15,12 @@ namespace Tarnwick::Conditions {
 class SpadesConditionLibrary : public GenericConditionLibrary {
 public:
     // Takes the logger and the value fetcher from the service locator, which fails for a missing one.
-    SpadesConditionLibrary() : GenericConditionLibrary(GameSystems::Get<IDebug>(), GameSystems::Get<IValueFetcher>()) {}
+    // "Card" conditions measure the computer players' move contexts through the engine's fetcher.
+    SpadesConditionLibrary()
+        : GenericConditionLibrary(GameSystems::Get<IDebug>(), GameSystems::Get<IValueFetcher>(),
+                                  [](std::shared_ptr<IDebug> debug) -> std::shared_ptr<IValueFetcher> {
+                                      return std::make_shared<Spades::ContextValueFetcher>(std::move(debug));
+                                  }) {}
 };
 
 }  // namespace Tarnwick::Conditions

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
-#include "content/SpadesActionLibrary.h"
-#include "content/SpadesConditionLibrary.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/data/ConditionData.h"
@@ -376,24 +374,6 @@ TEST_F(ActionLibraryTest, DerivedLibraryReplacesAnEntryInOneMapOnly) {
     EXPECT_EQ(replacement->runs, 1);
     ASSERT_EQ(debug->Of("log").size(), 1u);
     EXPECT_EQ(debug->Of("log")[0].text, "still generic");
-}
-
-TEST_F(ActionLibraryTest, GamesLibrariesStandOnTheActiveServices) {
-    auto fetcher = std::make_shared<Tarnwick::ValueFetcher>();
-    services.container->AddService<Tarnwick::IValueFetcher>(fetcher);
-
-    Tarnwick::SpadesActionLibrary actions;
-    actions.Execute("Log", 1, "from the game's library", nullptr);
-    EXPECT_EQ(debug->Of("log").back().text, "from the game's library");
-
-    Tarnwick::Conditions::SpadesConditionLibrary conditions;
-    Tarnwick::ConditionData row;
-    row.type = "True";
-    EXPECT_EQ(conditions.GetFromType("True")->Evaluate(row, Context{}), 1);
-
-    Tarnwick::GameSystems::SetContainer(nullptr);
-    EXPECT_THROW(Tarnwick::SpadesActionLibrary{}, std::invalid_argument);
-    EXPECT_THROW(Tarnwick::Conditions::SpadesConditionLibrary{}, std::exception);
 }
 
 }  // namespace

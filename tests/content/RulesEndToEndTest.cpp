@@ -10,7 +10,7 @@
 
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
-#include "data/GameDataTestSupport.h"
+#include "rules/data/GameDataTestSupport.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"

@@ -13,10 +13,14 @@
 #include "foundation/core/GameSystems.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick::Spades {
 
 namespace {
+
+using Runtime::SaturatingAdd;
+using Runtime::SaturatingSubtract;
 
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
@@ -45,18 +49,6 @@ std::int64_t Truncate(float value) {
     if (wide >= TwoToThe63) return Int64Max;
     if (wide < -TwoToThe63) return Int64Min;
     return static_cast<std::int64_t>(wide);
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? Int64Max : Int64Min;
-    return sum;
-}
-
-std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? Int64Max : Int64Min;
-    return difference;
 }
 
 // A whole number as data writes it: an optional sign and decimal digits, nothing else.

@@ -9,18 +9,16 @@
 #include "rules/objectives/IObjectiveSystem.h"
 #include "runtime/core/Awaitables.h"
 #include "services/ads/AdManager.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick {
 
 namespace {
 
-// Item amounts are fed by data: sums stick at the ends of the range rather than overflowing.
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT64_MAX : INT64_MIN;
-}
+using Runtime::SaturatingAdd;
+using Runtime::SaturatingSubtract;
 
+// Item amounts are fed by data: sums stick at the ends of the range rather than overflowing.
 std::int64_t Sum(const std::vector<InventoryItem>& entries) {
     std::int64_t sum = 0;
     for (const auto& entry : entries) sum = SaturatingAdd(sum, entry.amount);

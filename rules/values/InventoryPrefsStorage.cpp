@@ -6,15 +6,14 @@
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick {
 
 namespace {
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT64_MAX : INT64_MIN;
-}
+
+using Runtime::SaturatingAdd;
+using Runtime::SaturatingSubtract;
 }  // namespace
 
 void InventoryPrefsStorage::Apply(const Change& change) {

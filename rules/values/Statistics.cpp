@@ -17,25 +17,17 @@
 #include "rules/values/DataExtensions.h"
 #include "rules/values/IValueFetcher.h"
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick {
 
 namespace {
 
+using Runtime::SaturatingAdd;
+using Runtime::SaturatingSubtract;
+
 // Counters are 64-bit and fed by data: their arithmetic sticks at the ends of the range rather than
 // overflowing.
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT64_MAX : INT64_MIN;
-}
-
-std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-    return b < 0 ? INT64_MAX : INT64_MIN;
-}
-
 std::int64_t SaturatingNegate(std::int64_t a) { return a == INT64_MIN ? INT64_MAX : -a; }
 
 // How far below its limit an amount is; wide enough for any two 64-bit values.

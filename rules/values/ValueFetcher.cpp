@@ -12,10 +12,14 @@
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick {
 
 namespace {
+
+using Runtime::SaturatingAdd;
+using Runtime::SaturatingSubtract;
 
 using Dovrekant::Application::Configuration::RemoteConfigService;
 
@@ -41,18 +45,6 @@ std::int64_t RoundHalfToEven(double value) {
     double rounded = below;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded = below + 1.0;
     return ClampToInt64(rounded);
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? Int64Max : Int64Min;
-    return sum;
-}
-
-std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? Int64Max : Int64Min;
-    return difference;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

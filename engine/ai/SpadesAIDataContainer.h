@@ -3,66 +3,134 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "foundation/core/JsonExtensions.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
 #include "rules/data/DataAIProfile.h"
 #include "rules/data/IConfigurationProvider.h"
 #include "rules/data/OrderedMap.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/Resources.h"
+#include "runtime/json/JsonSerializer.h"
+#include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick {
 
-// The computer players' difficulty profiles: a provider for the game-data registry and the static
-// table that the players look their profile up in. Only the loading is here so far; the profile
-// document ships with the computer players.
+// The computer players' difficulty profiles: a provider for the game-data registry and the
+// process-wide table that the table looks a seat's profile up in by name. The profiles ship in one
+// JSON document; a later profile of a name replaces an earlier one, and nothing is ever removed.
+//
+// Every inline condition of a profile is evaluated against a move context, so loading makes each of
+// them (at every depth) a "Card" condition, whatever the document says. Condition rows named by a
+// node or a condition are game-data rows and keep their own types.
 //
 // The table lives on after the registry has dropped its providers, so the loaded container keeps
-// itself as the static instance. Main thread only.
+// itself as the static instance. Header-only: the rules' provider list builds it without linking
+// the engine. Main thread only.
 class SpadesAIDataContainer final : public Dovrekant::Application::Configuration::Providers::IConfigurationProvider,
                                     public std::enable_shared_from_this<SpadesAIDataContainer> {
 public:
-    using ProfileTable = OrderedMap<std::string, std::shared_ptr<const DataAIProfile>>;
+    using ProfilePtr = std::shared_ptr<const DataAIProfile>;
+    using ProfileTable = OrderedMap<std::string, ProfilePtr>;
+
+    static constexpr std::string_view inlineConditionType = "Card";
 
     std::vector<std::string> quickFilePaths{"GameData/AIProfiles/CoreSpadesDifficulties"};
 
     std::type_index ConfigurationType() const override { return typeid(DataAIProfile); }
     bool Cacheable() const override { throw std::logic_error("SpadesAIDataContainer::Cacheable is not implemented"); }
-
     std::shared_ptr<const DataDefinitionMap> GetConfiguration() override {
-        auto rows = std::make_shared<DataDefinitionMap>();
-        for (const auto& [name, profile] : Profiles()) rows->insert_or_assign(name, profile);
-        return rows;
+        return std::make_shared<DataDefinitionMap>(GetAll());
     }
 
-    // Must be held by a std::shared_ptr. A profile document that is not shipped yet is no error; one
-    // that is shipped but unreadable fails the load with its path.
+    // Must be held by a std::shared_ptr.
     Runtime::Task<> LoadAsync() override {
         Instance() = shared_from_this();
-        for (const std::string& path : quickFilePaths) {
+        Runtime::Task<> load = LoadData(quickFilePaths);
+        co_await load;
+    }
+
+    // Each document in order, a frame apart. A document that is not there adds nothing (tools and
+    // tests run without one); one that is there but unreadable fails the load with its path, and the
+    // profiles added before it stay.
+    static Runtime::Task<> LoadData(std::vector<std::string> fileNames) {
+        for (const std::string& path : fileNames) {
             if (Runtime::Resources::Find(path)) {
-                std::string text = Runtime::Resources::LoadText(path);
-                DataAIRoot root;
+                const std::string text = Runtime::Resources::LoadText(path);
                 try {
-                    root = JsonExtensions::FromJson<DataAIRoot>(text);
+                    AddProfileFromString(text);
                 } catch (const std::exception& error) {
                     throw DataLoadError({{{}, path, 0, 0, error.what()}});
                 }
-                for (auto& [name, profile] : root.profileByName)
-                    Profiles().insert_or_assign(name, std::make_shared<const DataAIProfile>(std::move(profile)));
             }
             co_await Runtime::NextFrame();
         }
     }
 
+    // Adds every profile of the document under its key, in document order; a document that is JSON
+    // null adds nothing. Throws Runtime::JsonError for text that is not a profile document.
+    static void AddProfileFromString(std::string_view json) {
+        const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json);
+        if (token.is_null()) return;
+        DataAIRoot root = Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game);
+        for (auto& [name, profile] : root.profileByName) {
+            profile.name = name;
+            for (auto& [eventName, weight] : profile.weightByEvent) MakeInlineConditionsCardConditions(weight);
+            auto stored = std::make_shared<const DataAIProfile>(std::move(profile));
+            if (const auto previous = Profiles().find(name); previous != Profiles().end())
+                NameByProfile().erase(previous->second.get());
+            NameByProfile().insert_or_assign(stored.get(), name);
+            Profiles().insert_or_assign(name, std::move(stored));
+        }
+    }
+
+    // The profile stored under `name`; none, with an error in the log, when there is none.
+    static ProfilePtr GetData(std::string_view name) {
+        if (const auto found = Profiles().find(name); found != Profiles().end()) return found->second;
+        const std::string message = "AIProfileDataContainer asked for [" + std::string(name) +
+                                    "] but it didn't exist! Expect a null-ref from the requester";
+        if (const auto debug = GameSystems::TryGet<IDebug>())
+            debug->LogError(message);
+        else
+            Runtime::PlatformLog::Error(message);
+        return nullptr;
+    }
+
+    // Silent: false, with `data` empty, when no row of type T is stored under `name`.
+    template <class T>
+    static bool TryFromName(std::string_view name, std::shared_ptr<const T>& data) {
+        data.reset();
+        const auto found = Profiles().find(name);
+        if (found == Profiles().end()) return false;
+        data = std::dynamic_pointer_cast<const T>(found->second);
+        return data != nullptr;
+    }
+
+    // A new map of every profile by name, as game-data rows.
+    static DataDefinitionMap GetAll() {
+        DataDefinitionMap rows;
+        for (const auto& [name, profile] : Profiles()) rows.insert_or_assign(name, profile);
+        return rows;
+    }
+
+    // The name a stored profile is filed under; empty for a profile that is not stored.
+    static std::string NameOf(const DataAIProfile* profile) {
+        const auto found = NameByProfile().find(profile);
+        return found == NameByProfile().end() ? std::string() : found->second;
+    }
+
+    // The container that loaded last.
     static std::shared_ptr<SpadesAIDataContainer>& Instance() {
         static std::shared_ptr<SpadesAIDataContainer> instance;
         return instance;
     }
+    // The profiles by name.
     static ProfileTable& Profiles() {
         static ProfileTable profiles;
         return profiles;
@@ -70,6 +138,23 @@ public:
     static void ResetForTests() {
         Instance().reset();
         Profiles().clear();
+        NameByProfile().clear();
+    }
+
+private:
+    static std::unordered_map<const DataAIProfile*, std::string>& NameByProfile() {
+        static std::unordered_map<const DataAIProfile*, std::string> names;
+        return names;
+    }
+
+    static void MakeInlineConditionsCardConditions(ConditionData& condition) {
+        condition.type = std::string(inlineConditionType);
+        for (ConditionData& nested : condition.conditions) MakeInlineConditionsCardConditions(nested);
+    }
+    static void MakeInlineConditionsCardConditions(DataWeight& weight) {
+        for (ConditionData& condition : weight.conditions) MakeInlineConditionsCardConditions(condition);
+        if (weight.weights)
+            for (DataWeight& child : *weight.weights) MakeInlineConditionsCardConditions(child);
     }
 };
 

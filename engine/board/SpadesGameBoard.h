@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/board/ISpadesBoostGameplay.h"
 #include "engine/board/ISpadesGameEventHandler.h"
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/board/SpadesGameBoardFrame.h"
@@ -29,7 +30,7 @@ namespace Tarnwick::Spades {
 // One board serves one game and one `Begin`. The board must outlive the task `Begin` returns. Main
 // thread only: outside calls (ForceFinish, ChangePlayerTeamBid, GetCurrentSavedFrame) come while the
 // game waits for a player or the handler, and take effect at the game's next step.
-class SpadesGameBoard {
+class SpadesGameBoard : public ISpadesBoostGameplay {
 public:
     using PlayerPtr = std::shared_ptr<ISpadesPlayer>;
 
@@ -121,6 +122,27 @@ public:
     std::int32_t GetCurrentRound() const { return round; }
     bool SpadesBroken() const { return spadesBroken; }
     bool IsForceFinish() const { return forceFinish; }
+
+    // Power-up operations (SpadesGameBoardBoost.cpp) ---------------------------------------------------
+    void SetNextRoundCustomDeck(std::shared_ptr<IDeck> oneShotDeck) override;
+    bool EndOfRoundPointDoubler(std::int32_t team, IInventory& inventory, const ContextPtr& context,
+                                float multiplier) override;
+    Runtime::Task<bool> EndOfRoundPointDoublerAwaitable(std::int32_t team, IInventory& inventory,
+                                                        ContextPtr context) override;
+    bool HotHandBidRedeal(IInventory& inventory, const ContextPtr& context, std::int32_t& bidAmountReturn,
+                          std::int32_t minHighCards) override;
+    bool SuperSpadeCardReplace(std::int32_t seat, IInventory& inventory, const ContextPtr& context,
+                               Card& cardReplaced) override;
+    std::int32_t TeamPointAdditive(std::int32_t team, std::int32_t value) override;
+    std::int32_t TeamPointMultiply(std::int32_t team, float value) override;
+    // A saved game is to replay its last round from `newDeck`: the next deal is that round again.
+    void PrepareRelayRound(std::shared_ptr<IDeck> newDeck);
+    // Replaces one card of `handCards` (positions `lowestCardIndecies`, the seat's lowest cards) with
+    // `card` in place and returns the replaced card. Among several candidates the suit the hand holds
+    // fewest of goes, then the suit the table holds most of, then a position derived from the number
+    // of cards in all hands. Throws std::invalid_argument for no candidate or one outside the hand.
+    Card LowestCardReplace(std::vector<Card>& handCards, const std::vector<std::int32_t>& lowestCardIndecies,
+                           const Card& card) const;
 
 protected:
     void AssignPlayersToSeats(std::vector<PlayerPtr> players);

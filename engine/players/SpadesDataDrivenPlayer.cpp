@@ -1,0 +1,230 @@
+#include "engine/players/SpadesDataDrivenPlayer.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "content/IFtueService.h"
+#include "dailydeal/IDailyDealService.h"
+#include "engine/ai/SpadesAIDataContainer.h"
+#include "engine/cards/GameplayModelExtensions.h"
+#include "engine/rules/SpadesGameBoardConfig.h"
+#include "engine/scripted/IOnTheRailsManager.h"
+#include "foundation/core/DebugManager.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/platform/PlatformLog.h"
+
+namespace Tarnwick::Spades {
+
+namespace {
+
+std::shared_ptr<const DataAIProfile> ProfileOrFallback(std::shared_ptr<const DataAIProfile> profile, std::int32_t seat) {
+    if (profile) return profile;
+    std::shared_ptr<const DataAIProfile> fallback;
+    SpadesAIDataContainer::TryFromName(SpadesDataDrivenPlayer::fallbackProfileName, fallback);
+    if (!fallback)
+        throw std::invalid_argument(fmt::format(
+            "SpadesDataDrivenPlayer for seat {} was given no AI profile, and the fallback profile [{}] does not exist",
+            seat, SpadesDataDrivenPlayer::fallbackProfileName));
+    // A seat without a profile would end the game at its first decision; the game plays on with the
+    // profile every broken configuration falls back to.
+    const std::string message = fmt::format("SpadesDataDrivenPlayer for seat {} was given no AI profile, playing [{}] instead",
+                                            seat, SpadesDataDrivenPlayer::fallbackProfileName);
+    if (const auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(message);
+    else
+        Runtime::PlatformLog::Error(message);
+    return fallback;
+}
+
+std::optional<std::int32_t> ReadInt(const Context& context, std::string_view key) {
+    const Value* value = context.Find(key);
+    std::int32_t number = 0;
+    if (value == nullptr || !value->TryCast(number)) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+SpadesDataDrivenPlayer::SpadesDataDrivenPlayer(std::shared_ptr<const DataAIProfile> aiProfile, std::int32_t seat,
+                                               std::int32_t team, std::unique_ptr<IDataDrivenProcessor> dataProcessor,
+                                               std::shared_ptr<Runtime::Random> random)
+    : _seat(seat),
+      _team(team),
+      aiProfile(ProfileOrFallback(std::move(aiProfile), seat)),
+      dataProcessor(std::move(dataProcessor)),
+      random(random ? std::move(random) : std::make_shared<Runtime::Random>()) {
+    if (!this->dataProcessor) throw std::invalid_argument("SpadesDataDrivenPlayer needs a decision processor");
+}
+
+const DataWeight& SpadesDataDrivenPlayer::WeightTree(std::string_view eventName) const {
+    const auto found = aiProfile->weightByEvent.find(std::string(eventName));
+    if (found == aiProfile->weightByEvent.end())
+        throw std::runtime_error("An AI Profile doesn't have [" + std::string(eventName) +
+                                 "] event data, doesn't know what to do");
+    return found->second;
+}
+
+Runtime::Task<std::int32_t> SpadesDataDrivenPlayer::Bid(const std::vector<Card>& hand, std::int32_t minimum,
+                                                        std::int32_t maximum, ContextPtr context) {
+    const Context empty;
+    return Runtime::FromResult(DecideBid(hand, minimum, maximum, context ? *context : empty));
+}
+
+Runtime::Task<Card> SpadesDataDrivenPlayer::PlayCard(const std::vector<Card>& hand, const std::vector<Card>& trick,
+                                                     std::int32_t bidCommitment, std::int32_t tricksWon,
+                                                     ContextPtr context) {
+    const Context empty;
+    return Runtime::FromResult(DecideCard(hand, trick, bidCommitment, tricksWon, context ? *context : empty));
+}
+
+Runtime::Task<bool> SpadesDataDrivenPlayer::PromptBlindRound() { return Runtime::FromResult(false); }
+
+void SpadesDataDrivenPlayer::SetPending(std::string_view key, Value value) {
+    for (auto& entry : pendingEntries)
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    pendingEntries.emplace_back(key, std::move(value));
+}
+
+void SpadesDataDrivenPlayer::RefillMoveContext() {
+    // Turn after turn the move context has the same keys in the same order (the board fills its turn
+    // context the same way each time); then the values are replaced in place, which spares the
+    // dictionary rebuilding its index at every card. The result is the same as clearing and filling.
+    bool sameKeys = moveContext.Size() == pendingEntries.size();
+    if (sameKeys) {
+        auto existing = moveContext.begin();
+        for (const auto& entry : pendingEntries) {
+            if (existing->first != entry.first) {
+                sameKeys = false;
+                break;
+            }
+            ++existing;
+        }
+    }
+    if (sameKeys) {
+        for (auto& [key, value] : pendingEntries) *moveContext.Find(key) = std::move(value);
+    } else {
+        moveContext.Clear();
+        for (auto& [key, value] : pendingEntries) moveContext.Set(key, std::move(value));
+    }
+    pendingEntries.clear();
+}
+
+std::int32_t SpadesDataDrivenPlayer::DecideBid(const std::vector<Card>& hand, std::int32_t minimum,
+                                               std::int32_t maximum, const Context& context) {
+    std::int32_t scripted = 0;
+    if (GameSystems::Get<IOnTheRailsManager>()->TryGetBid(context, scripted)) return scripted;
+
+    weightedChoices.clear();
+    moveContext.Clear();
+    moveContext.Set("HandCards", hand);
+    std::int32_t handStrength = 0;
+    std::int32_t spadesStrength = 0;
+    std::int32_t highCardCount = 0;
+    for (const Card& card : hand) {
+        handStrength += card.rank;
+        if (card.suit == Suit::Spade) {
+            spadesStrength += card.rank;
+            if (card.rank > 7) ++highCardCount;
+        } else if (card.rank > 11) {
+            ++highCardCount;
+        }
+    }
+    moveContext.Set("HandStrength", handStrength);
+    moveContext.Set("SpadesStrength", spadesStrength);
+    moveContext.Set("HighCardCount", highCardCount);
+
+    if (_seat == partnerSeat &&
+        (GameSystems::Get<IFtueService>()->IsFtueOnboardingActive() || GameSystems::Get<IDailyDealService>()->IsActive())) {
+        // The forced 1 must still be a bid the board takes: after a partner's 13 (nil allowed) the
+        // only bid left is 0, and a 1 there would end the game.
+        return std::max(minimum, std::min(1, maximum));
+    }
+
+    const DataWeight& tree = WeightTree(bidEventName);
+    for (std::int32_t amount = minimum; amount <= maximum; ++amount) {
+        moveContext.Set("Amount", amount);
+        weightedChoices.emplace_back(dataProcessor->CalculateWeight(tree, moveContext), std::vector<std::int32_t>{amount});
+    }
+    std::vector<WeightedChoice> candidates = weightedChoices;
+    const WeightedChoice chosen = dataProcessor->Choose(candidates, *random, aiProfile->weightThreshold);
+    return std::max(minimum, chosen.choices.at(0));
+}
+
+Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std::vector<Card>& trick,
+                                        std::int32_t bidCommitment, std::int32_t tricksWon, const Context& context) {
+    Card scripted;
+    if (GameSystems::Get<IOnTheRailsManager>()->TryGetCard(context, scripted)) return scripted;
+
+    weightedChoices.clear();
+    pendingEntries.clear();
+    for (const auto& [key, value] : context) pendingEntries.emplace_back(key, value);
+
+    // The board's "player" is this seat already; the context of a caller without one gets this one.
+    const Value* player = context.Find("player");
+    std::shared_ptr<ISpadesPlayer> contextPlayer;
+    if (player == nullptr || !player->TryCast(contextPlayer) || contextPlayer.get() != this)
+        if (auto self = weak_from_this().lock()) SetPending("player", std::shared_ptr<ISpadesPlayer>(std::move(self)));
+
+    SetPending("HandCards", hand);
+    SetPending("Trick", trick);
+    if (const Value* top = context.Find("topCard")) {
+        Card topCard;
+        if (top->TryCast(topCard)) SetPending("TopTrick", topCard);
+    }
+    SetPending("BidDistance", bidCommitment - tricksWon);
+    const std::optional<std::int32_t> teamBid = ReadInt(context, "teamBid");
+    const std::optional<std::int32_t> teamTricks = ReadInt(context, "teamTricks");
+    if (teamBid && teamTricks) {
+        SetPending("TeamBidDistance", *teamBid - *teamTricks);
+        SetPending("AllyBid", *teamBid - bidCommitment);
+        SetPending("AllyTricks", *teamTricks - tricksWon);
+    }
+    if (const Value* config = context.Find("config")) {
+        SpadesGameBoardConfig rules;
+        if (config->TryCast(rules)) SetPending("BagPenaltyTarget", rules.BagPenaltyTarget());
+    }
+    if (!hand.empty()) SetPending("Card", hand.front());
+    RefillMoveContext();
+    // The kept move context must not hold this player once the decision is over, however it ends: the
+    // player would own itself and never be freed.
+    struct ForgetPlayer {
+        Context& context;
+        ~ForgetPlayer() {
+            if (Value* player = context.Find("player")) *player = Value();
+        }
+    } forgetPlayer{moveContext};
+
+    const DataWeight& tree = WeightTree(playCardEventName);
+    // The weights line is recorded in debug mode only; a game asks for hundreds of cards, so the text
+    // is not built for nothing.
+    const bool logWeights = DebugManager::IsDebug();
+    std::string log;
+    if (logWeights) log = "Card Weights:";
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        moveContext.Set("Card", hand[i]);
+        const float weight = dataProcessor->CalculateWeight(tree, moveContext);
+        weightedChoices.emplace_back(weight, std::vector<std::int32_t>{static_cast<std::int32_t>(i)});
+        if (logWeights) fmt::format_to(std::back_inserter(log), " {}{}", hand[i].ToString(), FormatGeneral(weight));
+    }
+    if (logWeights) {
+        log += "\nTrick Pile: ";
+        log += GameplayModelExtensions::ToSmallString(trick);
+        GameSystems::Get<IDebug>()->Log(log, "CPU Play Card");
+    }
+
+    const WeightedChoice chosen = dataProcessor->Choose(weightedChoices, *random, aiProfile->weightThreshold);
+    return hand.at(static_cast<std::size_t>(chosen.choices.at(0)));
+}
+
+}  // namespace Tarnwick::Spades

@@ -447,11 +447,13 @@ int main(int argc, char** argv) {
             std::sort(micros.begin(), micros.end());
             const float median = micros.empty() ? 0.0f : micros[micros.size() / 2];
             const float p999 = micros.empty() ? 0.0f : micros[micros.size() * 999 / 1000];
+            const float p9999 = micros.empty() ? 0.0f : micros[micros.size() * 9999 / 10000];
             const float worst = micros.empty() ? 0.0f : micros.back();
+            const auto overOneMs = micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0f);
             const bool cpu = series == &bench.observations.decisionCpuMicros;
-            std::printf("%-44s median %.2f us, 99.9%% %.2f us, max %.2f us over %zu decisions  %s\n",
+            std::printf("%-44s median %.2f us, 99.9%% %.2f us, 99.99%% %.2f us, max %.2f us, %td over 1 ms, of %zu  %s\n",
                         cpu ? "decision latency (thread processor time)" : "decision latency (wall clock)", median, p999,
-                        worst, micros.size(), median < 20.0f && worst < 1000.0f ? "met" : "NOT MET");
+                        p9999, worst, overOneMs, micros.size(), median < 20.0f && worst < 1000.0f ? "met" : "NOT MET");
         }
 
         // The same games again, untimed, for the throughput.

@@ -73,9 +73,10 @@ public:
         }
     }
 
-    // Adds every profile of the document under its key, in document order; a document that is JSON
+    // Adds every profile of the document under its key, in document order; an empty document or JSON
     // null adds nothing. Throws Runtime::JsonError for text that is not a profile document.
     static void AddProfileFromString(std::string_view json) {
+        if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
         const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json);
         if (token.is_null()) return;
         DataAIRoot root = Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game);

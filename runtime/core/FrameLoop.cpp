@@ -1,5 +1,8 @@
 #include "runtime/core/FrameLoop.h"
 
+#include <chrono>
+#include <thread>
+
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -171,11 +174,24 @@ void FrameLoop::RunFrames(int count) {
 
 bool FrameLoop::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
     if (predicate()) return true;
+    // Headless frames take no time, so a budget of frames alone would run out while the workers are
+    // still busy with what the main thread waits for: frames run while they work do not count, up to
+    // a bound in real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int i = 0; i < maxFrames; ++i) {
         RunFrame();
         if (predicate()) return true;
+        if (WorkersBusy() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            --i;
+        }
     }
     return false;
+}
+
+bool FrameLoop::WorkersBusy() {
+    std::lock_guard lock(_poolMutex);
+    return _pool && _pool->IsBusy();
 }
 
 void FrameLoop::RequestApplicationPause(bool paused) { RequestEvent({AppEventKind::Pause, paused}); }

@@ -88,6 +88,7 @@ private:
     void RequestEvent(AppEvent event);
     void DeliverApplicationEvents();
     void RunHook(FramePhase phase);
+    bool WorkersBusy();
 
     std::unique_ptr<IClock> _clock;
     std::unique_ptr<Time> _time;

@@ -31,6 +31,7 @@ void ThreadPool::Push(Item item) {
     {
         std::lock_guard lock(_mutex);
         if (!_stopping) {
+            _inFlight.fetch_add(1, std::memory_order_acq_rel);
             _items.push_back(std::move(item));
             _wake.notify_one();
             return;
@@ -53,6 +54,7 @@ void ThreadPool::WorkerMain() {
             _items.pop_front();
         }
         item.Run("Work on the thread pool");
+        _inFlight.fetch_sub(1, std::memory_order_acq_rel);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -32,6 +33,8 @@ public:
     void Shutdown();
     // True on one of this pool's worker threads.
     bool IsWorkerThread() const;
+    // True while work is queued or running.
+    bool IsBusy() const { return _inFlight.load(std::memory_order_acquire) > 0; }
 
 private:
     using Item = Detail::QueuedWork;
@@ -42,6 +45,7 @@ private:
     std::condition_variable _wake;
     std::deque<Item> _items;
     bool _stopping = false;
+    std::atomic<std::size_t> _inFlight{0};
     std::vector<std::thread> _threads;
 };
 

@@ -16,9 +16,9 @@
 #include "runtime/util/Random.h"
 
 // A game saved at any event and resumed from that frame must finish the same way as the game played
-// straight through: the same bids, cards, tricks, bags and scores. The frame goes the whole way a
-// recovery save goes: into the saved-game store, through the key-value store, and back out of a new
-// store after a "restart".
+// straight through: the same bids, cards, tricks, bags and scores. The frame goes the way a recovery
+// save goes: into the saved-game store, through its end-of-frame write into the key-value store, and
+// back out of the stored text.
 //
 // A frame holds no deck. So that the deals after a resume can be compared at all, the games play with
 // a deck whose deal depends on the seed and the round number only; the frame has to bring back
@@ -27,7 +27,6 @@
 using namespace BoardTest;
 using Events = Tarnwick::Spades::SpadesGameEventNames;
 using Tarnwick::Spades::IDeck;
-using Tarnwick::Spades::SavedGame;
 using Tarnwick::Spades::SpadesVisualizedSaveLoad;
 
 namespace {
@@ -78,7 +77,7 @@ public:
         std::int32_t bid = 0;
         for (const Card& card : hand)
             if (card.rank >= 13 || (card.suit == Suit::Spade && card.rank >= 11)) ++bid;
-        return Runtime::FromResult(std::clamp(bid, minimum, maximum));
+        return Runtime::FromResult(std::max(minimum, std::min(bid, maximum)));
     }
 
     Runtime::Task<Card> PlayCard(const std::vector<Card>& hand, const std::vector<Card>&, std::int32_t, std::int32_t,
@@ -338,7 +337,7 @@ protected:
 const std::set<std::string> KnownBoardFaults{Events::DrawForDealer, Events::RoundStart, Events::CardDealt,
                                              Events::Scored, Events::RoundOver};
 
-TEST_F(SaveResume, AGameSavedAtAnyEventFinishesItsRoundAsPlayedStraightThrough) {
+TEST_F(SaveResume, AGameSavedDuringTheBiddingOrThePlayFinishesItsRoundAsPlayedStraightThrough) {
     const auto failures = Run(200, 5, KnownBoardFaults);
     EXPECT_TRUE(failures.empty()) << Report(failures);
 }

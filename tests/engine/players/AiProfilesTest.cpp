@@ -35,6 +35,7 @@ TEST_F(ProfileStore, LaterDefinitionsReplaceEarlierOnesAndEveryInlineConditionBe
         "conditions": [{"type": "Statistic", "children": ["named"], "conditions": [{"type": "Inventory"}]}],
         "weights": [{"weights": [{"conditions": [{"type": "ContextValue"}]}]}]}}}}})");
     SpadesAIDataContainer::AddProfileFromString("null");
+    SpadesAIDataContainer::AddProfileFromString(" \n");
 
     const auto a = SpadesAIDataContainer::GetData("a");
     ASSERT_NE(a, nullptr);

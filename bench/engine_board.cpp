@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/NoStatistics.h"
 #include "engine/board/DailyGoalsAnalyticsStrategy.h"
 #include "engine/board/SpadesGameBoard.h"
 #include "engine/decks/Deck.h"
@@ -62,29 +63,12 @@ private:
     const Runtime::Task<> _done = Runtime::CompletedTask();
 };
 
-// Every statistic reads 0, as on a fresh install.
-class NoStatistics final : public IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, ContextPtr) override { return Runtime::CompletedTask(); }
-    void Decrement(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const ContextPtr&) override {}
-    std::int64_t Get(std::string_view) override { return 0; }
-    std::int32_t GetInt(std::string_view) override { return 0; }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Context&) override { return 0; }
-    std::vector<Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
-};
-
 void CompleteGames(benchmark::State& state) {
     auto container = std::make_shared<ServiceLocatorContainer>();
     GameSystems::SetContainer(container);
     auto previousStore = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
     container->AddService<IDebug>(std::make_shared<DebugEngine>());
-    container->AddService<IStatistics>(std::make_shared<NoStatistics>());
+    container->AddService<IStatistics>(std::make_shared<BenchSupport::NoStatistics>());
     container->AddService<IOfflineLeague>(std::make_shared<NoOfflineLeague>());
     auto dailyGoals = std::make_shared<DailyGoalsAnalyticsStrategy>();
     dailyGoals->Initialize().Result();

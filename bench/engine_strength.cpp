@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/NoStatistics.h"
 #include "content/IFtueService.h"
 #include "dailydeal/IDailyDealService.h"
 #include "engine/ai/ContextValueFetcher.h"
@@ -79,22 +80,6 @@ private:
     void Error(std::string_view text) {
         if (errors++ < 5) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
     }
-};
-
-class NoStatistics final : public IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, ContextPtr) override { return Runtime::CompletedTask(); }
-    void Decrement(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const ContextPtr&) override {}
-    std::int64_t Get(std::string_view) override { return 0; }
-    std::int32_t GetInt(std::string_view) override { return 0; }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Context&) override { return 0; }
-    std::vector<Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
 };
 
 class NothingScripted final : public IOnTheRailsManager {
@@ -283,7 +268,7 @@ public:
         GameSystems::SetContainer(container);
         previousStore = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
         container->AddService<IDebug>(debug);
-        container->AddService<IStatistics>(std::make_shared<NoStatistics>());
+        container->AddService<IStatistics>(std::make_shared<BenchSupport::NoStatistics>());
         container->AddService<IOfflineLeague>(std::make_shared<NoOfflineLeague>());
         container->AddService<IOnTheRailsManager>(std::make_shared<NothingScripted>());
         container->AddService<IFtueService>(std::make_shared<NoFtueService>());

@@ -161,7 +161,8 @@ SpadesGameBoardFrame SpadesGameBoard::GetCurrentSavedFrame() const {
         playerFrames.emplace_back(static_cast<std::int32_t>(seat), handBySeat[seat], scoreBySeat[seat], bidBySeat[seat],
                                   tricksWonBySeat[seat], blindedBySeat[seat], bagsBySeat[seat],
                                   playersBySeat[seat]->team());
-    return SpadesGameBoardFrame(config, currentDealerSeat, currentLeadSeat, round, spadesBroken, std::move(playerFrames));
+    return SpadesGameBoardFrame(config, currentDealerSeat, currentLeadSeat, dealing ? round - 1 : round, spadesBroken,
+                                std::move(playerFrames));
 }
 
 // Queries and small operations -----------------------------------------------------------------------
@@ -329,6 +330,9 @@ bool SpadesGameBoard::RoundPlayedOut() const {
 Runtime::Task<> SpadesGameBoard::DrawForDealer() {
     deck->Shuffle();
     highestCard.reset();
+    // The dealer is known only once every seat has drawn: a game saved during the draw has no dealer
+    // yet and draws again when it resumes.
+    std::int32_t drawWinner = 0;
     for (std::int32_t seat = 0; seat < numPlayers; ++seat) {
         gameContext->Set("player", PlayerValue(seat));
         gameContext->Set("seat", seat);
@@ -337,11 +341,12 @@ Runtime::Task<> SpadesGameBoard::DrawForDealer() {
         gameContext->Set("card", CardValue(card));
         if (!highestCard || IsHigherCard(*highestCard, card)) {
             highestCard = card;
-            currentDealerSeat = seat;
-            currentLeadSeat = (seat + 1) % numPlayers;
+            drawWinner = seat;
         }
         co_await Post(Events::DrawForDealer);
     }
+    currentDealerSeat = drawWinner;
+    currentLeadSeat = (drawWinner + 1) % numPlayers;
     gameContext->Set("player", PlayerValue(currentDealerSeat));
     gameContext->Set("card", CardValue(*highestCard));
     co_await Post(Events::DrawForDealerWinner);
@@ -350,6 +355,9 @@ Runtime::Task<> SpadesGameBoard::DrawForDealer() {
 }
 
 Runtime::Task<> SpadesGameBoard::Deal() {
+    // Until the hands are filled, saved frames carry the round before this deal, so that a game
+    // resumed from one of them deals this round again under the same number.
+    dealing = true;
     deck->Shuffle();
     gameContext->Set("isReDeal", reDealRequest);
     if (reDealRequest)
@@ -379,6 +387,7 @@ Runtime::Task<> SpadesGameBoard::Deal() {
     }
     // The hand and the copy handed out as the bidding context's "hand" start equal.
     for (std::size_t seat = 0; seat < handBySeat.size(); ++seat) handBySeat[seat] = sharableHandBySeat[seat];
+    dealing = false;
     gameContext->Clear();
 }
 
@@ -704,6 +713,8 @@ Runtime::Task<> SpadesGameBoard::ScoreRound() {
 
     currentDealerSeat = (currentDealerSeat + 1) % numPlayers;
     currentLeadSeat = (currentDealerSeat + 1) % numPlayers;
+    // The round is over from here on: a game saved at its scores starts the next round unbroken.
+    spadesBroken = false;
 
     for (std::int32_t k = 0; k < numPlayers && !forceFinish; ++k) {
         const auto seat = static_cast<std::size_t>((currentLeadSeat + k) % numPlayers);
@@ -720,8 +731,6 @@ Runtime::Task<> SpadesGameBoard::ScoreRound() {
     gameContext->Set("gameMode", "standard");
     DataExtensions::ShallowCopyTo(GameSystems::Get<DailyGoalsAnalyticsStrategy>()->GetRoundOverData(), *gameContext);
     co_await Post(Events::RoundOver);
-
-    spadesBroken = false;
     gameContext->Clear();
 }
 

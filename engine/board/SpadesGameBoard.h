@@ -217,6 +217,8 @@ protected:
     bool baggingEnabled = false;
     std::int32_t numToDeal = 0;
     bool reDealRequest = false;
+    // Between the start of a deal and the filled hands.
+    bool dealing = false;
     bool isCurrentRoundReDeal = false;
     std::optional<Card> highestCard;
     bool spadesBrokenThisRound = false;

@@ -327,26 +327,9 @@ protected:
 
 }  // namespace
 
-// Frames the board cannot resume from yet; each is a fault of the board, not of the saved games:
-//  - "DrawForDealer": the draw sets the dealer seat by seat, so a frame taken during it holds a dealer
-//    the draw may not end with, and the resumed game does not draw again (SpadesGameBoard::DrawForDealer).
-//  - "RoundStart", "CardDealt": the round number has gone up but the hands fill only when the deal is
-//    complete, so the resumed game deals again under the next round number (SpadesGameBoard::Deal).
-//  - "Scored", "RoundOver": spades broken in the round are reset only after "RoundOver", so the next
-//    round of the resumed game starts with spades broken (SpadesGameBoard::ScoreRound).
-const std::set<std::string> KnownBoardFaults{Events::DrawForDealer, Events::RoundStart, Events::CardDealt,
-                                             Events::Scored, Events::RoundOver};
-
-TEST_F(SaveResume, AGameSavedDuringTheBiddingOrThePlayFinishesItsRoundAsPlayedStraightThrough) {
-    const auto failures = Run(200, 5, KnownBoardFaults);
-    EXPECT_TRUE(failures.empty()) << Report(failures);
-}
-
-// The same property at the events above: to be enabled once the board resumes from them.
-TEST_F(SaveResume, DISABLED_AGameSavedDuringTheDrawTheDealOrTheScoringFinishesAsPlayedStraightThrough) {
-    std::set<std::string> others{Events::DrawForDealerWinner, Events::BiddingStart, Events::BidMade,
-                                 Events::BiddingOver,         Events::TrickStart,   Events::CardPlayed,
-                                 Events::TrickWon,            Events::PostPlayerTrickWon, Events::SpadesGameResults};
-    const auto failures = Run(200, 5, others);
+TEST_F(SaveResume, AGameSavedAtAnyEventFinishesItsRoundAsPlayedStraightThrough) {
+    // Ten event kinds drawn per game, so that the draw, the deal and the scoring are resumed as often
+    // as the bidding and the play.
+    const auto failures = Run(200, 10, {});
     EXPECT_TRUE(failures.empty()) << Report(failures);
 }

@@ -1,6 +1,8 @@
 #include "foundation/core/Context.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace Tarnwick {
 
@@ -8,49 +10,111 @@ Context::Context(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) Set(key, value);
 }
 
-std::ptrdiff_t Context::IndexOf(std::string_view key) const noexcept {
-    if (!_index.empty()) {
-        auto found = _index.find(key);
-        return found == _index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+Context::Context(const Context& other)
+    : _entries(other.begin(), other.end()),
+      _fingerprints(other._fingerprints.begin(), other._fingerprints.begin() + static_cast<std::ptrdiff_t>(other._size)),
+      _size(other._size),
+      _presence(other._presence),
+      _index(other._index) {}
+
+Context& Context::operator=(const Context& other) {
+    if (this != &other) {
+        Context copy(other);
+        *this = std::move(copy);
     }
-    for (std::size_t i = 0; i < _entries.size(); ++i)
-        if (_entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
-    return -1;
+    return *this;
+}
+
+Context::Context(Context&& other) noexcept
+    : _entries(std::move(other._entries)),
+      _fingerprints(std::move(other._fingerprints)),
+      _size(std::exchange(other._size, 0)),
+      _presence(std::exchange(other._presence, {})),
+      _index(std::move(other._index)) {
+    other._entries.clear();
+    other._fingerprints.clear();
+    other._index.clear();
+}
+
+Context& Context::operator=(Context&& other) noexcept {
+    if (this != &other) {
+        _entries = std::move(other._entries);
+        _fingerprints = std::move(other._fingerprints);
+        _size = std::exchange(other._size, 0);
+        _presence = std::exchange(other._presence, {});
+        _index = std::move(other._index);
+        other._entries.clear();
+        other._fingerprints.clear();
+        other._index.clear();
+    }
+    return *this;
+}
+
+std::uint64_t Context::Fingerprint(std::string_view key) noexcept {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t size = key.size();
+    if (size >= sizeof head) {
+        std::memcpy(&head, key.data(), sizeof head);
+        std::memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+    }
+    std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ static_cast<std::uint64_t>(size);
+    mixed *= 0xBF58476D1CE4E5B9ull;
+    return mixed ^ (mixed >> 31);
+}
+
+std::ptrdiff_t Context::IndexedPosition(std::string_view key) const noexcept {
+    auto found = _index.find(key);
+    return found == _index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
 void Context::RebuildIndex() {
     _index.clear();
-    if (_entries.size() <= IndexThreshold) return;
-    _index.reserve(_entries.size());
-    for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].first, static_cast<std::uint32_t>(i));
+    if (_size <= IndexThreshold) return;
+    _index.reserve(_size);
+    for (std::size_t i = 0; i < _size; ++i) _index.emplace(_entries[i].first, static_cast<std::uint32_t>(i));
 }
 
 void Context::Set(std::string_view key, Value value) {
-    const std::ptrdiff_t at = IndexOf(key);
+    const std::uint64_t fingerprint = Fingerprint(key);
+    const std::ptrdiff_t at = IndexOf(key, fingerprint);
     if (at >= 0) {
         _entries[static_cast<std::size_t>(at)].second = std::move(value);
         return;
     }
-    _entries.emplace_back(std::string(key), std::move(value));
+    if (_size < _entries.size()) {
+        Entry& slot = _entries[_size];
+        if (_fingerprints[_size] != fingerprint || slot.first != key) slot.first.assign(key);
+        slot.second = std::move(value);
+        _fingerprints[_size] = fingerprint;
+    } else {
+        _entries.emplace_back(std::string(key), std::move(value));
+        _fingerprints.push_back(fingerprint);
+    }
+    ++_size;
+    Mark(fingerprint);
     if (!_index.empty())
-        _index.emplace(_entries.back().first, static_cast<std::uint32_t>(_entries.size() - 1));
-    else if (_entries.size() > IndexThreshold)
+        _index.emplace(_entries[_size - 1].first, static_cast<std::uint32_t>(_size - 1));
+    else if (_size > IndexThreshold)
         RebuildIndex();
 }
 
 void Context::Add(std::string_view key, Value value) {
-    if (IndexOf(key) >= 0)
+    if (IndexOf(key, Fingerprint(key)) >= 0)
         throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(key));
     Set(key, std::move(value));
 }
 
 const Value* Context::Find(std::string_view key) const noexcept {
-    const std::ptrdiff_t at = IndexOf(key);
+    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
     return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
 }
 
 Value* Context::Find(std::string_view key) noexcept {
-    const std::ptrdiff_t at = IndexOf(key);
+    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
     return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
 }
 
@@ -60,15 +124,21 @@ const Value& Context::Get(std::string_view key) const {
 }
 
 bool Context::Remove(std::string_view key) {
-    const std::ptrdiff_t at = IndexOf(key);
+    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
     if (at < 0) return false;
     _entries.erase(_entries.begin() + at);
+    _fingerprints.erase(_fingerprints.begin() + at);
+    --_size;
+    _presence = {};
+    for (std::size_t i = 0; i < _size; ++i) Mark(_fingerprints[i]);
     if (!_index.empty()) RebuildIndex();
     return true;
 }
 
 void Context::Clear() noexcept {
-    _entries.clear();
+    for (std::size_t i = 0; i < _size; ++i) _entries[i].second = Value();
+    _size = 0;
+    _presence = {};
     _index.clear();
 }
 

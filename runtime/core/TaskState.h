@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/SpinLock.h"
+
 namespace Runtime {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
@@ -93,7 +95,8 @@ protected:
 private:
     void ReportForgottenFailure();
 
-    mutable std::mutex _mutex;
+    // Held only for the short bookkeeping of the fields below; no continuation runs under it.
+    mutable SpinLock _mutex;
     std::atomic<TaskStatus> _status{TaskStatus::Pending};
     std::exception_ptr _error;
     std::vector<Continuation> _continuations;

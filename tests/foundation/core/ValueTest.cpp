@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/Value.h"
+#include "runtime/util/Random.h"
 
 namespace ValueTestTypes {
 enum class Colour { Red = 0, Green = 1, Blue = 5 };
@@ -312,6 +314,50 @@ TEST(ContextTest, LargeContextsStayConsistentThroughTheirIndex) {
     EXPECT_FALSE(context.Contains("key4"));
     context.Set("key4", 1);
     EXPECT_EQ(context.Size(), 1u);
+}
+
+TEST(ContextTest, ReusedSlotsAndMovesAgreeWithAPlainMap) {
+    // Cleared contexts keep their slots for the next event's keys; whatever the order of the keys,
+    // the context must read as a fresh one would. Checked against an ordered list of pairs.
+    const std::vector<std::string> keys{"round", "player", "card", "trick", "topCardBidDistance", "a", "ab",
+                                        "roundX", "trickCount", "trueTrickCount", "", "teamBid", "teamTricks"};
+    Runtime::Random random(7);
+    Context context;
+    std::vector<std::pair<std::string, int>> model;
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& key = keys[random.Below(keys.size())];
+        const int action = random.Range(0, 10);
+        if (action == 0) {
+            context.Clear();
+            model.clear();
+        } else if (action == 1) {
+            const auto at = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == key; });
+            ASSERT_EQ(context.Remove(key), at != model.end());
+            if (at != model.end()) model.erase(at);
+        } else if (action == 2) {
+            Context moved = std::move(context);
+            EXPECT_TRUE(context.Empty());
+            context = moved;
+        } else {
+            context.Set(key, step);
+            const auto at = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == key; });
+            if (at != model.end())
+                at->second = step;
+            else
+                model.emplace_back(key, step);
+        }
+        ASSERT_EQ(context.Size(), model.size());
+        std::size_t position = 0;
+        for (const auto& [storedKey, value] : context) {
+            ASSERT_EQ(storedKey, model[position].first);
+            ASSERT_EQ(value, Value(model[position].second));
+            ++position;
+        }
+        for (const std::string& probe : keys) {
+            const bool expected = std::any_of(model.begin(), model.end(), [&](const auto& e) { return e.first == probe; });
+            ASSERT_EQ(context.Contains(probe), expected) << probe << " at step " << step;
+        }
+    }
 }
 
 }  // namespace

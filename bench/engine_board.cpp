@@ -2,6 +2,7 @@
 // handler that does nothing but count, one core.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -94,6 +95,10 @@ void CompleteGames(benchmark::State& state) {
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
     state.counters["events/s"] = benchmark::Counter(static_cast<double>(handler->events), benchmark::Counter::kIsRate);
     state.counters["events/game"] = games > 0 ? static_cast<double>(handler->events) / static_cast<double>(games) : 0.0;
+    // The whole process's high-water mark, the benchmark library included.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 
     dailyGoals->Dispose();
     Runtime::KeyValueStore::SetShared(previousStore);

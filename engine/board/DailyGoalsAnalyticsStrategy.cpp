@@ -11,6 +11,7 @@
 #include "rules/values/IStatistics.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/util/SaturatingMath.h"
 #include "table/IUIHelper.h"
 
 namespace Tarnwick::Spades {
@@ -110,7 +111,7 @@ std::int32_t DailyGoalsAnalyticsStrategy::EstimatedLeaguePoints() const {
     std::int32_t points = 10;
     if (auto remote = GameSystems::TryGet<RemoteConfigService>())
         points = remote->GetVariable<std::int32_t>("offlineLeague.playerRoundOverPoints", 10);
-    return points * GameSystems::Get<IOfflineLeague>()->GetCurrentMultiplier();
+    return Runtime::SaturatingMultiply(points, GameSystems::Get<IOfflineLeague>()->GetCurrentMultiplier());
 }
 
 const Context& DailyGoalsAnalyticsStrategy::GetRoundOverData() {
@@ -121,7 +122,7 @@ const Context& DailyGoalsAnalyticsStrategy::GetRoundOverData() {
     _data.Set("tricksTrumpedCards", store.GetString(TricksTrumpedCardsKey));
     for (std::string_view reportKey : RoundReportOrder) {
         const Counter& counter = CounterFor(reportKey);
-        _data.Set(reportKey, Statistic(counter.statistic) - store.GetInt(counter.roundStartKey));
+        _data.Set(reportKey, Runtime::SaturatingSubtract(Statistic(counter.statistic), store.GetInt(counter.roundStartKey)));
     }
     if (PlayerWonRound()) _data.Set("leagueScore", EstimatedLeaguePoints());
     return _data;
@@ -131,7 +132,7 @@ const Context& DailyGoalsAnalyticsStrategy::GetGameOverData() {
     _data.Clear();
     for (const auto& [reportKey, statistic] : GameCounters) _data.Set(reportKey, Statistic(statistic));
     std::int32_t leagueScore = Statistic("LeaguePointsThisGame");
-    if (PlayerWonRound()) leagueScore += EstimatedLeaguePoints();
+    if (PlayerWonRound()) leagueScore = Runtime::SaturatingAdd(leagueScore, EstimatedLeaguePoints());
     _data.Set("leagueScore", leagueScore);
     return _data;
 }

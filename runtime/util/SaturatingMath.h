@@ -24,4 +24,12 @@ constexpr T SaturatingSubtract(T a, std::type_identity_t<T> b) {
     return b < 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }
 
+template <class T>
+    requires std::is_integral_v<T> && std::is_signed_v<T>
+constexpr T SaturatingMultiply(T a, std::type_identity_t<T> b) {
+    T product{};
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
 }  // namespace Runtime

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <set>
 
 #include "runtime/util/EnumNames.h"
 #include "runtime/util/Md5.h"
 #include "runtime/util/Random.h"
+#include "runtime/util/SaturatingMath.h"
 
 namespace UtilTestEnums {
 enum class Colour { Red = 0, Green = 1, Blue = 5 };
@@ -83,3 +85,19 @@ TEST(EnumNamesTest, NamesAndParsing) {
     for (const auto& c : cases) EXPECT_EQ(Runtime::EnumParse<Colour>(c.text, c.ignoreCase), c.expected) << c.text;
 }
 }  // namespace
+
+TEST(SaturatingMathTest, SticksAtTheEndsOfTheRange) {
+    constexpr auto max = std::numeric_limits<std::int32_t>::max();
+    constexpr auto min = std::numeric_limits<std::int32_t>::min();
+    static_assert(Runtime::SaturatingAdd<std::int32_t>(max, 1) == max);
+    static_assert(Runtime::SaturatingAdd<std::int32_t>(min, -1) == min);
+    static_assert(Runtime::SaturatingAdd<std::int32_t>(2, 3) == 5);
+    static_assert(Runtime::SaturatingSubtract<std::int32_t>(min, 1) == min);
+    static_assert(Runtime::SaturatingSubtract<std::int32_t>(max, -1) == max);
+    static_assert(Runtime::SaturatingSubtract<std::int32_t>(2, 3) == -1);
+    static_assert(Runtime::SaturatingMultiply<std::int32_t>(max, 2) == max);
+    static_assert(Runtime::SaturatingMultiply<std::int32_t>(min, -2) == max);
+    static_assert(Runtime::SaturatingMultiply<std::int32_t>(max, -2) == min);
+    static_assert(Runtime::SaturatingMultiply<std::int32_t>(-3, 4) == -12);
+    SUCCEED();
+}

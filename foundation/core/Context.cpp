@@ -1,6 +1,5 @@
 #include "foundation/core/Context.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -14,7 +13,7 @@ Context::Context(const Context& other)
     : _entries(other.begin(), other.end()),
       _fingerprints(other._fingerprints.begin(), other._fingerprints.begin() + static_cast<std::ptrdiff_t>(other._size)),
       _size(other._size),
-      _presence(other._presence),
+      _slots(other._slots),
       _index(other._index) {}
 
 Context& Context::operator=(const Context& other) {
@@ -29,7 +28,7 @@ Context::Context(Context&& other) noexcept
     : _entries(std::move(other._entries)),
       _fingerprints(std::move(other._fingerprints)),
       _size(std::exchange(other._size, 0)),
-      _presence(std::exchange(other._presence, {})),
+      _slots(std::exchange(other._slots, {})),
       _index(std::move(other._index)) {
     other._entries.clear();
     other._fingerprints.clear();
@@ -41,29 +40,13 @@ Context& Context::operator=(Context&& other) noexcept {
         _entries = std::move(other._entries);
         _fingerprints = std::move(other._fingerprints);
         _size = std::exchange(other._size, 0);
-        _presence = std::exchange(other._presence, {});
+        _slots = std::exchange(other._slots, {});
         _index = std::move(other._index);
         other._entries.clear();
         other._fingerprints.clear();
         other._index.clear();
     }
     return *this;
-}
-
-std::uint64_t Context::Fingerprint(std::string_view key) noexcept {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    const std::size_t size = key.size();
-    if (size >= sizeof head) {
-        std::memcpy(&head, key.data(), sizeof head);
-        std::memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
-    }
-    std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ static_cast<std::uint64_t>(size);
-    mixed *= 0xBF58476D1CE4E5B9ull;
-    return mixed ^ (mixed >> 31);
 }
 
 std::ptrdiff_t Context::IndexedPosition(std::string_view key) const noexcept {
@@ -79,7 +62,7 @@ void Context::RebuildIndex() {
 }
 
 void Context::Set(std::string_view key, Value value) {
-    const std::uint64_t fingerprint = Fingerprint(key);
+    const std::uint64_t fingerprint = KeyFingerprint(key);
     const std::ptrdiff_t at = IndexOf(key, fingerprint);
     if (at >= 0) {
         _entries[static_cast<std::size_t>(at)].second = std::move(value);
@@ -95,7 +78,7 @@ void Context::Set(std::string_view key, Value value) {
         _fingerprints.push_back(fingerprint);
     }
     ++_size;
-    Mark(fingerprint);
+    if (_size <= IndexThreshold) Place(_size - 1);
     if (!_index.empty())
         _index.emplace(_entries[_size - 1].first, static_cast<std::uint32_t>(_size - 1));
     else if (_size > IndexThreshold)
@@ -103,19 +86,9 @@ void Context::Set(std::string_view key, Value value) {
 }
 
 void Context::Add(std::string_view key, Value value) {
-    if (IndexOf(key, Fingerprint(key)) >= 0)
+    if (IndexOf(key, KeyFingerprint(key)) >= 0)
         throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(key));
     Set(key, std::move(value));
-}
-
-const Value* Context::Find(std::string_view key) const noexcept {
-    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
-    return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
-}
-
-Value* Context::Find(std::string_view key) noexcept {
-    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
-    return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
 }
 
 const Value& Context::Get(std::string_view key) const {
@@ -124,13 +97,14 @@ const Value& Context::Get(std::string_view key) const {
 }
 
 bool Context::Remove(std::string_view key) {
-    const std::ptrdiff_t at = IndexOf(key, Fingerprint(key));
+    const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
     if (at < 0) return false;
     _entries.erase(_entries.begin() + at);
     _fingerprints.erase(_fingerprints.begin() + at);
     --_size;
-    _presence = {};
-    for (std::size_t i = 0; i < _size; ++i) Mark(_fingerprints[i]);
+    _slots = {};
+    if (_size <= IndexThreshold)
+        for (std::size_t i = 0; i < _size; ++i) Place(i);
     if (!_index.empty()) RebuildIndex();
     return true;
 }
@@ -138,7 +112,7 @@ bool Context::Remove(std::string_view key) {
 void Context::Clear() noexcept {
     for (std::size_t i = 0; i < _size; ++i) _entries[i].second = Value();
     _size = 0;
-    _presence = {};
+    _slots = {};
     _index.clear();
 }
 

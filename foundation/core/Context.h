@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/KeyFingerprint.h"
 #include "foundation/core/Value.h"
 
 namespace Tarnwick {
@@ -38,8 +39,14 @@ public:
     // Like Set, but a key that is already present is an error (std::invalid_argument naming it).
     void Add(std::string_view key, Value value);
 
-    const Value* Find(std::string_view key) const noexcept;
-    Value* Find(std::string_view key) noexcept;
+    const Value* Find(std::string_view key) const noexcept {
+        const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
+        return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
+    }
+    Value* Find(std::string_view key) noexcept {
+        const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
+        return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
+    }
     // Throws std::out_of_range naming the key when it is absent.
     const Value& Get(std::string_view key) const;
     bool Contains(std::string_view key) const noexcept { return Find(key) != nullptr; }
@@ -65,9 +72,8 @@ public:
     }
 
 private:
-    // Small contexts are searched in order, which beats hashing for the usual handful of keys; past
-    // this size an index keeps lookups flat. The index is kept up to date by the writers only, so
-    // const reads never touch shared state.
+    // Past this size a hash index keeps lookups flat. Both look-up structures are kept up to date by
+    // the writers only, so const reads never touch shared state.
     static constexpr std::size_t IndexThreshold = 32;
 
     struct KeyHash {
@@ -75,27 +81,24 @@ private:
         std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
 
-    // A cheap summary of a key (its length and outer bytes) that settles most mismatches of the
-    // in-order search without comparing the texts.
-    static std::uint64_t Fingerprint(std::string_view key) noexcept;
     std::ptrdiff_t IndexOf(std::string_view key, std::uint64_t fingerprint) const noexcept {
         if (!_index.empty()) return IndexedPosition(key);
-        if (!MayHold(fingerprint)) return -1;
-        for (std::size_t i = 0; i < _size; ++i)
-            if (_fingerprints[i] == fingerprint && _entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
+        for (std::size_t slot = fingerprint & (SlotCount - 1); _slots[slot] != 0; slot = (slot + 1) & (SlotCount - 1)) {
+            const std::size_t at = _slots[slot] - 1u;
+            if (_fingerprints[at] == fingerprint && _entries[at].first == key) return static_cast<std::ptrdiff_t>(at);
+        }
         return -1;
     }
     std::ptrdiff_t IndexedPosition(std::string_view key) const noexcept;
-    // One bit per fingerprint's top byte for every key held: a clear bit proves a key absent, which is
-    // the usual answer when an event's entries are set, without searching.
-    static std::size_t PresenceBit(std::uint64_t fingerprint) noexcept { return fingerprint >> 56; }
-    bool MayHold(std::uint64_t fingerprint) const noexcept {
-        const std::size_t bit = PresenceBit(fingerprint);
-        return (_presence[bit / 64] >> (bit % 64)) & 1u;
-    }
-    void Mark(std::uint64_t fingerprint) noexcept {
-        const std::size_t bit = PresenceBit(fingerprint);
-        _presence[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    // Small contexts find their keys through an open-addressed table of positions (plus one; 0 is an
+    // empty slot), probed from the fingerprint: at most half full, so an absent key usually costs one
+    // probe. Rebuilt on removal; past IndexThreshold entries the hash index takes over.
+    static constexpr std::size_t SlotCount = 64;
+    static_assert(SlotCount >= 2 * IndexThreshold && (SlotCount & (SlotCount - 1)) == 0 && IndexThreshold < 255);
+    void Place(std::size_t position) noexcept {
+        std::size_t slot = _fingerprints[position] & (SlotCount - 1);
+        while (_slots[slot] != 0) slot = (slot + 1) & (SlotCount - 1);
+        _slots[slot] = static_cast<std::uint8_t>(position + 1);
     }
     void RebuildIndex();
 
@@ -105,7 +108,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<std::uint64_t> _fingerprints;
     std::size_t _size = 0;
-    std::array<std::uint64_t, 4> _presence{};
+    std::array<std::uint8_t, SlotCount> _slots{};
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> _index;
 };
 

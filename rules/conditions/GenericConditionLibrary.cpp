@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/KeyFingerprint.h"
 #include "rules/data/ConditionData.h"
 #include "rules/values/DataExtensions.h"
 #include "rules/values/IInventory.h"
@@ -51,9 +52,30 @@ GenericConditionLibrary::GenericConditionLibrary(std::shared_ptr<IDebug> debug,
     _conditionByType.insert_or_assign("Statistic", std::make_shared<StatisticCondition>(contextValueFetcher));
 }
 
+const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::string_view type) {
+    const KnownTypes* table = _knownTypes.load(std::memory_order_acquire);
+    if (table == nullptr || table->madeFrom != _conditionByType.size()) {
+        std::lock_guard lock(_knownTypesLock);
+        table = _knownTypes.load(std::memory_order_relaxed);
+        if (table == nullptr || table->madeFrom != _conditionByType.size()) {
+            auto made = std::make_unique<KnownTypes>();
+            made->madeFrom = _conditionByType.size();
+            for (const auto& [name, condition] : _conditionByType)
+                if (condition) made->types.push_back({KeyFingerprint(name), name, condition});
+            table = made.get();
+            // Earlier tables stay alive: another thread may still be reading one.
+            _knownTypeTables.push_back(std::move(made));
+            _knownTypes.store(table, std::memory_order_release);
+        }
+    }
+    const std::uint64_t fingerprint = KeyFingerprint(type);
+    for (const KnownType& known : table->types)
+        if (known.fingerprint == fingerprint && known.name == type) return &known.condition;
+    return nullptr;
+}
+
 std::shared_ptr<ICondition> GenericConditionLibrary::GetFromType(std::string_view type) {
-    if (auto found = _conditionByType.find(type); found != _conditionByType.end() && found->second)
-        return found->second;
+    if (const std::shared_ptr<ICondition>* known = FindKnown(type)) return *known;
     _debug->LogError(
         "Condition type [" + std::string(type) + "] not found! Behavior will be incorrect, please investigate",
         debugCategory);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/core/IDebug.h"
 #include "rules/conditions/IConditionLibrary.h"
@@ -124,6 +127,23 @@ protected:
     std::shared_ptr<IDebug> _debug;
 
 private:
+    // Every evaluation looks its type up, so the registered types are copied into a flat table found
+    // by fingerprint. Libraries register their types while they are built; the table is made again
+    // whenever the number of registered types has changed since it was made.
+    struct KnownType {
+        std::uint64_t fingerprint;
+        std::string_view name;  // the map's own key
+        std::shared_ptr<ICondition> condition;
+    };
+    struct KnownTypes {
+        std::size_t madeFrom = 0;
+        std::vector<KnownType> types;
+    };
+    const std::shared_ptr<ICondition>* FindKnown(std::string_view type);
+    std::atomic<const KnownTypes*> _knownTypes{nullptr};
+    std::mutex _knownTypesLock;
+    std::vector<std::unique_ptr<KnownTypes>> _knownTypeTables;
+
     // Answers an unknown type should a derived library have removed "False".
     std::shared_ptr<ICondition> _fallback = std::make_shared<FalseCondition>();
 };

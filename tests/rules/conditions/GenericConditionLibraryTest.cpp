@@ -143,6 +143,7 @@ public:
         _conditionByType["Rank"] = std::make_shared<Fixed>(99);
         _conditionByType["Broken"] = nullptr;
     }
+    void AddLate(const std::string& name, std::int64_t value) { _conditionByType[name] = std::make_shared<Fixed>(value); }
 
 private:
     class Fixed final : public Tarnwick::ICondition {
@@ -162,6 +163,10 @@ TEST_F(GenericConditionLibraryTest, DerivedLibraryAddsAndReplacesTypes) {
     EXPECT_EQ(derived.GetFromType("Rank")->Evaluate(Row("Rank"), context), 99);
     EXPECT_EQ(derived.GetFromType("True")->Evaluate(Row("True"), context), 1);
     EXPECT_EQ(derived.GetFromType("Broken")->Evaluate(Row("Broken"), context), 0);
+    EXPECT_EQ(debug->Errors().size(), 1u);
+    // A type added once the library has answered is found as well.
+    derived.AddLate("Late", 5);
+    EXPECT_EQ(derived.GetFromType("Late")->Evaluate(Row("Late"), context), 5);
     EXPECT_EQ(debug->Errors().size(), 1u);
 }
 

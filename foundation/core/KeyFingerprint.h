@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace Tarnwick {
+
+// A cheap 64-bit summary of a short text key (its length and its first and last eight bytes, mixed):
+// equal keys have equal fingerprints, so comparing fingerprints settles nearly every mismatch of a
+// search among a few keys before any text is compared. Not a hash for untrusted input.
+inline std::uint64_t KeyFingerprint(std::string_view key) noexcept {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t size = key.size();
+    if (size >= sizeof head) {
+        std::memcpy(&head, key.data(), sizeof head);
+        std::memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+    }
+    std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ static_cast<std::uint64_t>(size);
+    mixed *= 0xBF58476D1CE4E5B9ull;
+    return mixed ^ (mixed >> 31);
+}
+
+}  // namespace Tarnwick

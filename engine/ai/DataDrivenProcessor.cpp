@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -25,6 +26,24 @@ std::int64_t TruncateToInt64(float value) {
     if (value >= TwoToThe63) return std::numeric_limits<std::int64_t>::max();
     if (value < -TwoToThe63) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(value);
+}
+
+enum class Operation { None, Add, Subtract, Multiply, Divide, Difference, AddMultiplyChildren };
+
+// By length first: every weight of every decision names its operation.
+Operation OperationOf(std::string_view text) {
+    const auto either = [text](std::string_view lower, std::string_view upper) { return text == lower || text == upper; };
+    switch (text.size()) {
+        case 3: return either("add", "Add") ? Operation::Add : Operation::None;
+        case 6: return either("divide", "Divide") ? Operation::Divide : Operation::None;
+        case 8:
+            if (either("subtract", "Subtract")) return Operation::Subtract;
+            return either("multiply", "Multiply") ? Operation::Multiply : Operation::None;
+        case 10: return either("difference", "Difference") ? Operation::Difference : Operation::None;
+        case 19:
+            return either("addMultiplyChildren", "AddMultiplyChildren") ? Operation::AddMultiplyChildren : Operation::None;
+        default: return Operation::None;
+    }
 }
 
 }  // namespace
@@ -61,13 +80,15 @@ float DataDrivenProcessor::CalculateWeight(const DataWeight& dataWeight, const C
     const float a = static_cast<float>(n);
     // The data spells the operations in two ways only; anything else (other capitals included) keeps
     // just the children, which is how profiles switch a node's own value off.
-    const std::string& operation = dataWeight.valueContextOperation;
-    if (operation == "add" || operation == "Add") return sum + (v + a);
-    if (operation == "subtract" || operation == "Subtract") return sum - (v + a);
-    if (operation == "multiply" || operation == "Multiply") return sum + v * a;
-    if (operation == "divide" || operation == "Divide") return n > 0 ? sum + v / a : sum;
-    if (operation == "difference" || operation == "Difference") return sum + std::fabs(v - a);
-    if (operation == "addMultiplyChildren" || operation == "AddMultiplyChildren") return sum * (v + a);
+    switch (OperationOf(dataWeight.valueContextOperation)) {
+        case Operation::Add: return sum + (v + a);
+        case Operation::Subtract: return sum - (v + a);
+        case Operation::Multiply: return sum + v * a;
+        case Operation::Divide: return n > 0 ? sum + v / a : sum;
+        case Operation::Difference: return sum + std::fabs(v - a);
+        case Operation::AddMultiplyChildren: return sum * (v + a);
+        case Operation::None: break;
+    }
     return sum;
 }
 

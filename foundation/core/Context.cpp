@@ -70,7 +70,7 @@ void Context::Set(std::string_view key, Value value) {
     }
     if (_size < _entries.size()) {
         Entry& slot = _entries[_size];
-        if (_fingerprints[_size] != fingerprint || slot.first != key) slot.first.assign(key);
+        if (_fingerprints[_size] != fingerprint || !SameKey(slot.first, key)) slot.first.assign(key);
         slot.second = std::move(value);
         _fingerprints[_size] = fingerprint;
     } else {

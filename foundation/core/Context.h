@@ -85,7 +85,7 @@ private:
         if (!_index.empty()) return IndexedPosition(key);
         for (std::size_t slot = fingerprint & (SlotCount - 1); _slots[slot] != 0; slot = (slot + 1) & (SlotCount - 1)) {
             const std::size_t at = _slots[slot] - 1u;
-            if (_fingerprints[at] == fingerprint && _entries[at].first == key) return static_cast<std::ptrdiff_t>(at);
+            if (_fingerprints[at] == fingerprint && SameKey(_entries[at].first, key)) return static_cast<std::ptrdiff_t>(at);
         }
         return -1;
     }

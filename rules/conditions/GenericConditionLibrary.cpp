@@ -70,7 +70,7 @@ const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::strin
     }
     const std::uint64_t fingerprint = KeyFingerprint(type);
     for (const KnownType& known : table->types)
-        if (known.fingerprint == fingerprint && known.name == type) return &known.condition;
+        if (known.fingerprint == fingerprint && SameKey(known.name, type)) return &known.condition;
     return nullptr;
 }
 

@@ -360,4 +360,21 @@ TEST(ContextTest, ReusedSlotsAndMovesAgreeWithAPlainMap) {
     }
 }
 
+TEST(ContextTest, KeysDifferingInAnySingleByteAreDifferentKeys) {
+    // The short-key comparison loads overlapping words: every length and every position must count.
+    for (std::size_t size = 0; size <= 24; ++size) {
+        const std::string key(size, 'k');
+        EXPECT_TRUE(Tarnwick::SameKey(key, std::string(size, 'k')));
+        EXPECT_FALSE(Tarnwick::SameKey(key, std::string(size + 1, 'k')));
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string other = key;
+            other[at] = 'x';
+            EXPECT_FALSE(Tarnwick::SameKey(key, other)) << size << " " << at;
+            Context context{{key, 1}};
+            EXPECT_FALSE(context.Contains(other)) << size << " " << at;
+            EXPECT_TRUE(context.Contains(key));
+        }
+    }
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace Tarnwick {
 
-// A cheap 64-bit summary of a short text key (its length and its first and last eight bytes, mixed):
+// A cheap 64-bit summary of a short text key (its length and its outer bytes, mixed):
 // equal keys have equal fingerprints, so comparing fingerprints settles nearly every mismatch of a
 // search among a few keys before any text is compared. Not a hash for untrusted input.
 inline std::uint64_t KeyFingerprint(std::string_view key) noexcept {
@@ -17,9 +17,16 @@ inline std::uint64_t KeyFingerprint(std::string_view key) noexcept {
     if (size >= sizeof head) {
         std::memcpy(&head, key.data(), sizeof head);
         std::memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+    } else if (size >= 4) {
+        // Two overlapping four-byte loads cover four to seven bytes.
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, key.data(), 4);
+        std::memcpy(&last, key.data() + size - 4, 4);
+        head = first | (static_cast<std::uint64_t>(last) << 32);
+    } else if (size > 0) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])); };
+        head = byte(0) | (byte(size / 2) << 8) | (byte(size - 1) << 16);
     }
     std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ tail ^ static_cast<std::uint64_t>(size);
     mixed *= 0xBF58476D1CE4E5B9ull;
@@ -38,7 +45,15 @@ inline bool SameKey(std::string_view a, std::string_view b) noexcept {
         std::memcpy(&b1, b.data() + size - 8, 8);
         return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
-    if (size < 8) {
+    if (size >= 4 && size < 8) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a.data(), 4);
+        std::memcpy(&b0, b.data(), 4);
+        std::memcpy(&a1, a.data() + size - 4, 4);
+        std::memcpy(&b1, b.data() + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size < 4) {
         for (std::size_t i = 0; i < size; ++i)
             if (a[i] != b[i]) return false;
         return true;

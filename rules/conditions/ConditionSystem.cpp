@@ -71,6 +71,7 @@ ConditionSystem::ConditionSystem(std::shared_ptr<IGameData> gameData, std::share
     : _gameData(Required(std::move(gameData), "game data")),
       _debug(Required(std::move(debug), "a logger")),
       _library(Required(std::move(library), "a condition library")),
+      _genericLibrary(dynamic_cast<Conditions::GenericConditionLibrary*>(_library.get())),
       _valueFetcher(Required(std::move(valueFetcher), "a value fetcher")) {}
 
 bool ConditionSystem::Evaluate(std::string_view conditionName, const Context& context) {
@@ -99,10 +100,15 @@ bool ConditionSystem::Evaluate(std::span<const std::string> conditionNames, cons
 }
 
 bool ConditionSystem::Evaluate(const ConditionData& conditionData, const Context& context) {
-    const std::shared_ptr<ICondition> condition = _library->GetFromType(conditionData.type);
-    if (!condition)
-        throw std::logic_error("The condition library answered no condition for type [" + conditionData.type + "]");
-    const std::int64_t measure = condition->Evaluate(conditionData, context);
+    std::int64_t measure = 0;
+    if (_genericLibrary != nullptr) {
+        measure = _genericLibrary->ConditionOfType(conditionData.type).Evaluate(conditionData, context);
+    } else {
+        const std::shared_ptr<ICondition> condition = _library->GetFromType(conditionData.type);
+        if (!condition)
+            throw std::logic_error("The condition library answered no condition for type [" + conditionData.type + "]");
+        measure = condition->Evaluate(conditionData, context);
+    }
     const std::int64_t comparison = conditionData.comparisonOverride.empty()
                                         ? std::int64_t{conditionData.comparison}
                                         : _valueFetcher->FetchFromStaticKey(conditionData.comparisonOverride,

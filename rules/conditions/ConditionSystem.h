@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/core/IDebug.h"
+#include "rules/conditions/GenericConditionLibrary.h"
 #include "rules/conditions/IConditionLibrary.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/IGameData.h"
@@ -43,6 +44,9 @@ private:
     std::shared_ptr<IGameData> _gameData;
     std::shared_ptr<IDebug> _debug;
     std::shared_ptr<Conditions::IConditionLibrary> _library;
+    // The same library when it is the generic one (or derives from it), whose conditions are found
+    // without copying shared pointers.
+    Conditions::GenericConditionLibrary* _genericLibrary = nullptr;
     std::shared_ptr<IValueFetcher> _valueFetcher;
 };
 

@@ -62,6 +62,11 @@ const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::strin
             made->madeFrom = _conditionByType.size();
             for (const auto& [name, condition] : _conditionByType)
                 if (condition) made->types.push_back({KeyFingerprint(name), name, condition});
+            for (std::size_t at = 0; at < made->types.size() && at < KnownTypes::SlotCount / 2; ++at) {
+                std::size_t slot = made->types[at].fingerprint & (KnownTypes::SlotCount - 1);
+                while (made->slots[slot] != 0) slot = (slot + 1) & (KnownTypes::SlotCount - 1);
+                made->slots[slot] = static_cast<std::uint8_t>(at + 1);
+            }
             table = made.get();
             // Earlier tables stay alive: another thread may still be reading one.
             _knownTypeTables.push_back(std::move(made));
@@ -69,9 +74,22 @@ const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::strin
         }
     }
     const std::uint64_t fingerprint = KeyFingerprint(type);
-    for (const KnownType& known : table->types)
-        if (known.fingerprint == fingerprint && SameKey(known.name, type)) return &known.condition;
+    const auto matches = [&](const KnownType& known) {
+        return known.fingerprint == fingerprint && SameKey(known.name, type);
+    };
+    for (std::size_t slot = fingerprint & (KnownTypes::SlotCount - 1); table->slots[slot] != 0;
+         slot = (slot + 1) & (KnownTypes::SlotCount - 1)) {
+        const KnownType& known = table->types[table->slots[slot] - 1u];
+        if (matches(known)) return &known.condition;
+    }
+    for (std::size_t at = KnownTypes::SlotCount / 2; at < table->types.size(); ++at)
+        if (matches(table->types[at])) return &table->types[at].condition;
     return nullptr;
+}
+
+ICondition& GenericConditionLibrary::ConditionOfType(std::string_view type) {
+    if (const std::shared_ptr<ICondition>* known = FindKnown(type)) return **known;
+    return *GetFromType(type);
 }
 
 std::shared_ptr<ICondition> GenericConditionLibrary::GetFromType(std::string_view type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,9 @@ public:
     // An unregistered type (or one registered as null) is logged as an error and answered with the
     // type registered as "False".
     std::shared_ptr<ICondition> GetFromType(std::string_view type) override;
+    // The same answer without copying the shared pointer, for the condition system's every evaluation;
+    // valid while the library lives. Logs an unknown type as GetFromType does.
+    ICondition& ConditionOfType(std::string_view type);
 
     // Measures 0.
     class FalseCondition : public ICondition {
@@ -136,8 +140,12 @@ private:
         std::shared_ptr<ICondition> condition;
     };
     struct KnownTypes {
+        static constexpr std::size_t SlotCount = 64;
         std::size_t madeFrom = 0;
         std::vector<KnownType> types;
+        // Positions plus one, probed from the fingerprint; 0 is an empty slot. Up to half full; the
+        // types past that are searched in order.
+        std::array<std::uint8_t, SlotCount> slots{};
     };
     const std::shared_ptr<ICondition>* FindKnown(std::string_view type);
     std::atomic<const KnownTypes*> _knownTypes{nullptr};

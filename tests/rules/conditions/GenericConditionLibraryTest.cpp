@@ -167,6 +167,12 @@ TEST_F(GenericConditionLibraryTest, DerivedLibraryAddsAndReplacesTypes) {
     // A type added once the library has answered is found as well.
     derived.AddLate("Late", 5);
     EXPECT_EQ(derived.GetFromType("Late")->Evaluate(Row("Late"), context), 5);
+    // Many more types than the library's quick table holds are all found.
+    for (int i = 0; i < 60; ++i) derived.AddLate("Extra" + std::to_string(i), 100 + i);
+    for (int i = 0; i < 60; ++i) {
+        const std::string type = "Extra" + std::to_string(i);
+        EXPECT_EQ(derived.ConditionOfType(type).Evaluate(Row(type), context), 100 + i) << type;
+    }
     EXPECT_EQ(debug->Errors().size(), 1u);
 }
 

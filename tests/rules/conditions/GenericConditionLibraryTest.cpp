@@ -171,7 +171,7 @@ TEST_F(GenericConditionLibraryTest, DerivedLibraryAddsAndReplacesTypes) {
     for (int i = 0; i < 60; ++i) derived.AddLate("Extra" + std::to_string(i), 100 + i);
     for (int i = 0; i < 60; ++i) {
         const std::string type = "Extra" + std::to_string(i);
-        EXPECT_EQ(derived.ConditionOfType(type).Evaluate(Row(type), context), 100 + i) << type;
+        EXPECT_EQ(derived.ConditionOfType(type).Evaluate(Row(type.c_str()), context), 100 + i) << type;
     }
     EXPECT_EQ(debug->Errors().size(), 1u);
 }

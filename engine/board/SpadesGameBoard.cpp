@@ -7,6 +7,7 @@
 
 #include "engine/board/DailyGoalsAnalyticsStrategy.h"
 #include "engine/board/SpadesGameEventNames.h"
+#include "engine/cards/CardValue.h"
 #include "engine/cards/GameplayModelExtensions.h"
 #include "engine/decks/Deck.h"
 #include "foundation/core/GameSystems.h"
@@ -34,21 +35,6 @@ std::int32_t SuitDrawRank(Suit suit) {
         case Suit::Spade: return 3;
     }
     return -1;
-}
-
-// Context values of the cards, made once: every deal and play puts a card into a context, and a record
-// value would otherwise be wrapped anew each time. Values are immutable, so sharing them is safe.
-Value CardValue(const Card& card) {
-    static const std::vector<Value> cache = [] {
-        std::vector<Value> values;
-        for (std::int32_t suit = 0; suit < 4; ++suit)
-            for (std::int32_t rank = 0; rank <= Card::SuperSpadeRank; ++rank)
-                values.emplace_back(Card(rank, static_cast<Suit>(suit)));
-        return values;
-    }();
-    const auto suit = static_cast<std::int32_t>(card.suit);
-    if (card.rank < 0 || card.rank > Card::SuperSpadeRank || suit < 0 || suit > 3) return Value(card);
-    return cache[static_cast<std::size_t>(suit * (Card::SuperSpadeRank + 1) + card.rank)];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "content/IFtueService.h"
 #include "dailydeal/IDailyDealService.h"
 #include "engine/ai/SpadesAIDataContainer.h"
+#include "engine/cards/CardValue.h"
 #include "engine/cards/GameplayModelExtensions.h"
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "engine/scripted/IOnTheRailsManager.h"
@@ -180,7 +181,7 @@ Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std
     SetPending("Trick", trick);
     if (const Value* top = context.Find("topCard")) {
         Card topCard;
-        if (top->TryCast(topCard)) SetPending("TopTrick", topCard);
+        if (top->TryCast(topCard)) SetPending("TopTrick", CardValue(topCard));
     }
     SetPending("BidDistance", bidCommitment - tricksWon);
     const std::optional<std::int32_t> teamBid = ReadInt(context, "teamBid");
@@ -194,7 +195,7 @@ Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std
         SpadesGameBoardConfig rules;
         if (config->TryCast(rules)) SetPending("BagPenaltyTarget", rules.BagPenaltyTarget());
     }
-    if (!hand.empty()) SetPending("Card", hand.front());
+    if (!hand.empty()) SetPending("Card", CardValue(hand.front()));
     RefillMoveContext();
     // The kept move context must not hold this player once the decision is over, however it ends: the
     // player would own itself and never be freed.
@@ -212,7 +213,7 @@ Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std
     std::string log;
     if (logWeights) log = "Card Weights:";
     for (std::size_t i = 0; i < hand.size(); ++i) {
-        moveContext.Set("Card", hand[i]);
+        moveContext.Set("Card", CardValue(hand[i]));
         const float weight = dataProcessor->CalculateWeight(tree, moveContext);
         weightedChoices.emplace_back(weight, std::vector<std::int32_t>{static_cast<std::int32_t>(i)});
         if (logWeights) fmt::format_to(std::back_inserter(log), " {}{}", hand[i].ToString(), FormatGeneral(weight));

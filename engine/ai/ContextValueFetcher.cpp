@@ -84,16 +84,15 @@ std::optional<std::int64_t> ReadInteger(const Context& context, std::string_view
 
 std::optional<Card> ReadCard(const Context& context, std::string_view key) {
     const Value* value = context.Find(key);
-    Card card;
-    if (value == nullptr || !value->TryCast(card)) return std::nullopt;
-    return card;
+    const Card* card = value == nullptr ? nullptr : value->RecordIf<Card>();
+    if (card == nullptr) return std::nullopt;
+    return *card;
 }
 
-std::optional<std::vector<Card>> ReadCards(const Value* value) {
-    std::vector<Card> cards;
-    // A null would read as an empty list; a null is not a list of cards here.
-    if (value == nullptr || value->IsNull() || !value->TryCast(cards)) return std::nullopt;
-    return cards;
+// The stored list itself, not a copy: a move is weighed card by card, and most weights read the hand.
+// A null is not a list of cards here.
+const std::vector<Card>* ReadCards(const Value* value) {
+    return value == nullptr ? nullptr : value->RecordIf<std::vector<Card>>();
 }
 
 std::optional<std::int64_t> PlayerTeam(const Context& context) {
@@ -145,7 +144,7 @@ std::int64_t ContextValueFetcher::FetchValue(std::string_view contextKey, const 
         return MeasureCard(*card, context, measure);
     }
     if (contextKey == "HandCards") {
-        const std::optional<std::vector<Card>> cards = ReadCards(context.Find(contextKey));
+        const std::vector<Card>* cards = ReadCards(context.Find(contextKey));
         return cards ? MeasureCards(*cards, context, measure) : 0;
     }
     if (contextKey == "HighCardAmountDiff") {
@@ -183,7 +182,7 @@ std::int64_t ContextValueFetcher::MeasureAnyValue(std::string_view contextKey, c
             return flag ? 1 : 0;
         }
         case ValueKind::Record:
-            if (const std::optional<std::vector<Card>> cards = ReadCards(value))
+            if (const std::vector<Card>* cards = ReadCards(value))
                 return MeasureCards(*cards, context, measure);
             return 1;
         default:

@@ -158,6 +158,14 @@ public:
     template <class T>
     bool Is() const noexcept;
 
+    // The stored record itself when it is exactly a T, without copying it; null otherwise. Valid as
+    // long as this value (or a copy of it) lives.
+    template <class T>
+    const T* RecordIf() const noexcept {
+        if (_kind != ValueKind::Record || HolderPtr()->Type() != typeid(T)) return nullptr;
+        return static_cast<const T*>(HolderPtr()->Address());
+    }
+
     // The stored value as it is, without conversion: exactly a T, or for a shared object also one whose
     // pointee derives from T's; a null gives T's empty value for nullable targets and false otherwise.
     // `out` is left unchanged on false.

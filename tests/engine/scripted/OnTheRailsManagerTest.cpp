@@ -234,14 +234,16 @@ TEST_F(OnTheRails, TheFirstPlanWhoseConditionPassesIsKeptForGood) {
 // The shipped first game, on the deal it was written for: every scripted card is legal when its turn
 // comes, the human is shown how to bid and to trump, and the round then plays on by the profiles.
 TEST(ShippedFirstGame, TheScriptedRoundPlaysLegallyOnItsDeal) {
-    // Proposed first-game deck "deal1": seat 0 holds A K of spades, three side aces and no clubs.
-    constexpr const char* deal1 =
-        "deckName,round,seat0,seat1,seat2,seat3\n"
-        "deal1,1,sa,ca,cj,c8\ndeal1,1,sk,ck,c9,c7\ndeal1,1,s7,cq,c4,c6\ndeal1,1,s4,c10,hj,c2\n"
-        "deal1,1,s2,c5,h10,h7\ndeal1,1,ha,c3,h8,h4\ndeal1,1,hq,hk,h2,d10\ndeal1,1,h6,h9,dk,d6\n"
-        "deal1,1,h3,h5,dj,d3\ndeal1,1,da,dq,d7,s10\ndeal1,1,d9,d8,sq,s8\ndeal1,1,d5,d4,sj,s6\ndeal1,1,d2,s3,s9,s5\n";
+    // The shipped first-game deck "deal1": seat 0 holds A K of spades, three side aces and no clubs.
     Tarnwick::DataByName<Tarnwick::CustomDeckData> decks;
-    CSVConverter::ToCustomDeckData(deal1, decks);
+    CSVConverter::ToCustomDeckData(Text("GameData/CustomDecks - Simple"), decks);
+    ASSERT_TRUE(decks.contains("deal1"));
+    std::set<Card> dealt;
+    for (const auto& [seat, cards] : decks.at("deal1")->cardByDealBySeatByRound.at(1)) {
+        EXPECT_EQ(cards.size(), 13u) << "seat " << seat;
+        dealt.insert(cards.begin(), cards.end());
+    }
+    EXPECT_EQ(dealt.size(), 52u) << "one whole pack";
 
     BoardTest::BoardServices board;
     PlayerServices computers;  // installs its own container; the board's services go into it too

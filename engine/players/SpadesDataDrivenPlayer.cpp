@@ -88,6 +88,15 @@ Runtime::Task<Card> SpadesDataDrivenPlayer::PlayCard(const std::vector<Card>& ha
 
 Runtime::Task<bool> SpadesDataDrivenPlayer::PromptBlindRound() { return Runtime::FromResult(false); }
 
+void SpadesDataDrivenPlayer::ReportUnplayableScript(const std::string& move) const {
+    const std::string message =
+        fmt::format("OnTheRails scripted {} for seat {}; the seat decides by its profile instead", move, _seat);
+    if (const auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(message);
+    else
+        Runtime::PlatformLog::Error(message);
+}
+
 void SpadesDataDrivenPlayer::SetPending(std::string_view key, Value value) {
     for (auto& entry : pendingEntries)
         if (entry.first == key) {
@@ -124,7 +133,12 @@ void SpadesDataDrivenPlayer::RefillMoveContext() {
 std::int32_t SpadesDataDrivenPlayer::DecideBid(const std::vector<Card>& hand, std::int32_t minimum,
                                                std::int32_t maximum, const Context& context) {
     std::int32_t scripted = 0;
-    if (GameSystems::Get<IOnTheRailsManager>()->TryGetBid(context, scripted)) return scripted;
+    if (GameSystems::Get<IOnTheRailsManager>()->TryGetBid(context, scripted)) {
+        if (scripted >= minimum && scripted <= maximum) return scripted;
+        // The board would end the game over a bid out of bounds (a script written for another deal
+        // or rules): the profile bids instead.
+        ReportUnplayableScript(fmt::format("bid {}, outside {} to {}", scripted, minimum, maximum));
+    }
 
     weightedChoices.clear();
     moveContext.Clear();
@@ -165,7 +179,12 @@ std::int32_t SpadesDataDrivenPlayer::DecideBid(const std::vector<Card>& hand, st
 Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std::vector<Card>& trick,
                                         std::int32_t bidCommitment, std::int32_t tricksWon, const Context& context) {
     Card scripted;
-    if (GameSystems::Get<IOnTheRailsManager>()->TryGetCard(context, scripted)) return scripted;
+    if (GameSystems::Get<IOnTheRailsManager>()->TryGetCard(context, scripted)) {
+        if (std::find(hand.begin(), hand.end(), scripted) != hand.end()) return scripted;
+        // A card the seat may not play would end the game: the profile plays instead.
+        ReportUnplayableScript("card " + scripted.ToString() + ", not among the playable " +
+                               GameplayModelExtensions::ToSmallString(hand));
+    }
 
     weightedChoices.clear();
     pendingEntries.clear();

@@ -66,6 +66,8 @@ private:
     const DataWeight& WeightTree(std::string_view eventName) const;
     // The move context of a card decision is gathered here first (keys stay valid while the decision
     // runs), then written into moveContext.
+    // Logs a scripted move the board would refuse.
+    void ReportUnplayableScript(const std::string& move) const;
     void SetPending(std::string_view key, Value value);
     void RefillMoveContext();
 

@@ -130,14 +130,33 @@ TEST_F(ComputerPlayer, ThePartnerBidsOneDuringOnboardingAndDailyDeals) {
 
 TEST_F(ComputerPlayer, ScriptedMovesComeBackUnchangedBeforeAnythingIsWeighed) {
     auto player = Player("silent", 3);
-    services.moves->bidBySeat[3] = 17;
+    services.moves->bidBySeat[3] = 13;
     services.moves->cardBySeat[3] = Card::SuperSpade();
     auto context = Turn(player);
-    EXPECT_EQ(player->Bid({H(2)}, 0, 13, context).Result(), 17);
-    EXPECT_EQ(player->PlayCard({H(2)}, {}, 1, 0, context).Result(), Card::SuperSpade());
+    EXPECT_EQ(player->Bid({H(2)}, 0, 13, context).Result(), 13);
+    EXPECT_EQ(player->PlayCard({H(2), Card::SuperSpade()}, {}, 1, 0, context).Result(), Card::SuperSpade());
     EXPECT_TRUE(player->MoveContext().Empty());
     EXPECT_EQ(services.moves->bidQuestions, 1);
     EXPECT_EQ(services.moves->cardQuestions, 1);
+    EXPECT_TRUE(services.debug->Of("error").empty());
+}
+
+TEST_F(ComputerPlayer, AScriptedMoveTheBoardWouldRefuseIsLeftToTheProfile) {
+    // A script written for another deal or other rules would otherwise end the game.
+    auto player = Player("counter", 3);
+    services.moves->bidBySeat[3] = 17;
+    services.moves->cardBySeat[3] = Card::SuperSpade();
+    auto context = Turn(player);
+    const std::int32_t bid = player->Bid({H(2)}, 0, 13, context).Result();
+    EXPECT_GE(bid, 0);
+    EXPECT_LE(bid, 13);
+    EXPECT_EQ(player->PlayCard({H(2)}, {}, 1, 0, context).Result(), H(2));
+    const auto errors = services.debug->Of("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text,
+              "OnTheRails scripted bid 17, outside 0 to 13 for seat 3; the seat decides by its profile instead");
+    EXPECT_THAT(errors[1].text, HasSubstr("OnTheRails scripted card"));
+    EXPECT_THAT(errors[1].text, HasSubstr("not among the playable"));
 }
 
 TEST_F(ComputerPlayer, AProfileWithoutTheDecisionsTreeIsAnError) {

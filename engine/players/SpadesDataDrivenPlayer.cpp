@@ -97,39 +97,6 @@ void SpadesDataDrivenPlayer::ReportUnplayableScript(const std::string& move) con
         Runtime::PlatformLog::Error(message);
 }
 
-void SpadesDataDrivenPlayer::SetPending(std::string_view key, Value value) {
-    for (auto& entry : pendingEntries)
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return;
-        }
-    pendingEntries.emplace_back(key, std::move(value));
-}
-
-void SpadesDataDrivenPlayer::RefillMoveContext() {
-    // Turn after turn the move context has the same keys in the same order (the board fills its turn
-    // context the same way each time); then the values are replaced in place, which spares the
-    // dictionary rebuilding its index at every card. The result is the same as clearing and filling.
-    bool sameKeys = moveContext.Size() == pendingEntries.size();
-    if (sameKeys) {
-        auto existing = moveContext.begin();
-        for (const auto& entry : pendingEntries) {
-            if (existing->first != entry.first) {
-                sameKeys = false;
-                break;
-            }
-            ++existing;
-        }
-    }
-    if (sameKeys) {
-        for (auto& [key, value] : pendingEntries) *moveContext.Find(key) = std::move(value);
-    } else {
-        moveContext.Clear();
-        for (auto& [key, value] : pendingEntries) moveContext.Set(key, std::move(value));
-    }
-    pendingEntries.clear();
-}
-
 std::int32_t SpadesDataDrivenPlayer::DecideBid(const std::vector<Card>& hand, std::int32_t minimum,
                                                std::int32_t maximum, const Context& context) {
     std::int32_t scripted = 0;
@@ -187,35 +154,6 @@ Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std
     }
 
     weightedChoices.clear();
-    pendingEntries.clear();
-    for (const auto& [key, value] : context) pendingEntries.emplace_back(key, value);
-
-    // The board's "player" is this seat already; the context of a caller without one gets this one.
-    const Value* player = context.Find("player");
-    std::shared_ptr<ISpadesPlayer> contextPlayer;
-    if (player == nullptr || !player->TryCast(contextPlayer) || contextPlayer.get() != this)
-        if (auto self = weak_from_this().lock()) SetPending("player", std::shared_ptr<ISpadesPlayer>(std::move(self)));
-
-    SetPending("HandCards", hand);
-    SetPending("Trick", trick);
-    if (const Value* top = context.Find("topCard")) {
-        Card topCard;
-        if (top->TryCast(topCard)) SetPending("TopTrick", CardValue(topCard));
-    }
-    SetPending("BidDistance", bidCommitment - tricksWon);
-    const std::optional<std::int32_t> teamBid = ReadInt(context, "teamBid");
-    const std::optional<std::int32_t> teamTricks = ReadInt(context, "teamTricks");
-    if (teamBid && teamTricks) {
-        SetPending("TeamBidDistance", *teamBid - *teamTricks);
-        SetPending("AllyBid", *teamBid - bidCommitment);
-        SetPending("AllyTricks", *teamTricks - tricksWon);
-    }
-    if (const Value* config = context.Find("config")) {
-        SpadesGameBoardConfig rules;
-        if (config->TryCast(rules)) SetPending("BagPenaltyTarget", rules.BagPenaltyTarget());
-    }
-    if (!hand.empty()) SetPending("Card", CardValue(hand.front()));
-    RefillMoveContext();
     // The kept move context must not hold this player once the decision is over, however it ends: the
     // player would own itself and never be freed.
     struct ForgetPlayer {
@@ -224,6 +162,37 @@ Card SpadesDataDrivenPlayer::DecideCard(const std::vector<Card>& hand, const std
             if (Value* player = context.Find("player")) *player = Value();
         }
     } forgetPlayer{moveContext};
+
+    // A cleared context keeps its slots, and turn after turn the keys come in the same order, so the
+    // refill costs little more than copying the values.
+    moveContext.Clear();
+    for (const auto& [key, value] : context) moveContext.Set(key, value);
+
+    // The board's "player" is this seat already; the context of a caller without one gets this one.
+    const Value* player = context.Find("player");
+    std::shared_ptr<ISpadesPlayer> contextPlayer;
+    if (player == nullptr || !player->TryCast(contextPlayer) || contextPlayer.get() != this)
+        if (auto self = weak_from_this().lock()) moveContext.Set("player", std::shared_ptr<ISpadesPlayer>(std::move(self)));
+
+    moveContext.Set("HandCards", hand);
+    moveContext.Set("Trick", trick);
+    if (const Value* top = context.Find("topCard")) {
+        Card topCard;
+        if (top->TryCast(topCard)) moveContext.Set("TopTrick", CardValue(topCard));
+    }
+    moveContext.Set("BidDistance", bidCommitment - tricksWon);
+    const std::optional<std::int32_t> teamBid = ReadInt(context, "teamBid");
+    const std::optional<std::int32_t> teamTricks = ReadInt(context, "teamTricks");
+    if (teamBid && teamTricks) {
+        moveContext.Set("TeamBidDistance", *teamBid - *teamTricks);
+        moveContext.Set("AllyBid", *teamBid - bidCommitment);
+        moveContext.Set("AllyTricks", *teamTricks - tricksWon);
+    }
+    if (const Value* config = context.Find("config")) {
+        SpadesGameBoardConfig rules;
+        if (config->TryCast(rules)) moveContext.Set("BagPenaltyTarget", rules.BagPenaltyTarget());
+    }
+    if (!hand.empty()) moveContext.Set("Card", CardValue(hand.front()));
 
     const DataWeight& tree = WeightTree(playCardEventName);
     // The weights line is recorded in debug mode only; a game asks for hundreds of cards, so the text

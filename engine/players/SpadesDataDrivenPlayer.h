@@ -64,12 +64,8 @@ public:
 
 private:
     const DataWeight& WeightTree(std::string_view eventName) const;
-    // The move context of a card decision is gathered here first (keys stay valid while the decision
-    // runs), then written into moveContext.
     // Logs a scripted move the board would refuse.
     void ReportUnplayableScript(const std::string& move) const;
-    void SetPending(std::string_view key, Value value);
-    void RefillMoveContext();
 
     std::int32_t _seat;
     std::int32_t _team;
@@ -78,7 +74,6 @@ private:
     std::shared_ptr<Runtime::Random> random;
     Context moveContext;
     std::vector<WeightedChoice> weightedChoices;
-    std::vector<std::pair<std::string_view, Value>> pendingEntries;
 };
 
 }  // namespace Tarnwick::Spades

@@ -74,7 +74,7 @@ public:
 private:
     // Past this size a hash index keeps lookups flat. Both look-up structures are kept up to date by
     // the writers only, so const reads never touch shared state.
-    static constexpr std::size_t IndexThreshold = 32;
+    static constexpr std::size_t IndexThreshold = 48;
 
     struct KeyHash {
         using is_transparent = void;
@@ -93,7 +93,7 @@ private:
     // Small contexts find their keys through an open-addressed table of positions (plus one; 0 is an
     // empty slot), probed from the fingerprint: at most half full, so an absent key usually costs one
     // probe. Rebuilt on removal; past IndexThreshold entries the hash index takes over.
-    static constexpr std::size_t SlotCount = 64;
+    static constexpr std::size_t SlotCount = 128;
     static_assert(SlotCount >= 2 * IndexThreshold && (SlotCount & (SlotCount - 1)) == 0 && IndexThreshold < 255);
     void Place(std::size_t position) noexcept {
         std::size_t slot = _fingerprints[position] & (SlotCount - 1);

@@ -33,26 +33,28 @@ inline std::uint64_t KeyFingerprint(std::string_view key) noexcept {
     return mixed ^ (mixed >> 31);
 }
 
+namespace Detail {
+
+// Two texts of one size between sizeof(Word) and twice that are equal when their first and their last
+// Word-sized pieces (overlapping for the shorter sizes) are.
+template <class Word>
+bool SameOuterWords(const char* a, const char* b, std::size_t size) noexcept {
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + size - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + size - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+}  // namespace Detail
+
 // Equality of two keys without a library call for the usual short ones.
 inline bool SameKey(std::string_view a, std::string_view b) noexcept {
     const std::size_t size = a.size();
     if (size != b.size()) return false;
-    if (size >= 8 && size <= 16) {
-        std::uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a.data(), 8);
-        std::memcpy(&b0, b.data(), 8);
-        std::memcpy(&a1, a.data() + size - 8, 8);
-        std::memcpy(&b1, b.data() + size - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    if (size >= 4 && size < 8) {
-        std::uint32_t a0, a1, b0, b1;
-        std::memcpy(&a0, a.data(), 4);
-        std::memcpy(&b0, b.data(), 4);
-        std::memcpy(&a1, a.data() + size - 4, 4);
-        std::memcpy(&b1, b.data() + size - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+    if (size >= 8 && size <= 16) return Detail::SameOuterWords<std::uint64_t>(a.data(), b.data(), size);
+    if (size >= 4 && size < 8) return Detail::SameOuterWords<std::uint32_t>(a.data(), b.data(), size);
     if (size < 4) {
         for (std::size_t i = 0; i < size; ++i)
             if (a[i] != b[i]) return false;

@@ -11,6 +11,7 @@
 
 #include "engine/board/ISpadesPlayer.h"
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/WholeNumbers.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/util/SaturatingMath.h"
@@ -49,28 +50,6 @@ std::int64_t Truncate(float value) {
     if (wide >= TwoToThe63) return Int64Max;
     if (wide < -TwoToThe63) return Int64Min;
     return static_cast<std::int64_t>(wide);
-}
-
-// A whole number as data writes it: an optional sign and decimal digits, nothing else.
-std::optional<std::int64_t> ParseInteger(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        if (__builtin_mul_overflow(number, std::int64_t{10}, &number) ||
-            __builtin_sub_overflow(number, std::int64_t{c - '0'}, &number))
-            return std::nullopt;
-    }
-    if (!negative) {
-        if (number == Int64Min) return std::nullopt;
-        number = -number;
-    }
-    return number;
 }
 
 // Only true integers count as "the int under" a key; a float or a text does not.
@@ -260,7 +239,7 @@ std::int64_t ContextValueFetcher::MeasureCards(std::span<const Card> cards, cons
         return std::count_if(cards.begin(), cards.end(),
                              [&](const Card& card) { return card.rank == candidate->rank; });
     }
-    if (const std::optional<std::int64_t> capped = ParseInteger(measure)) {
+    if (const std::optional<std::int64_t> capped = ParseWholeNumber<std::int64_t>(measure)) {
         return std::count_if(cards.begin(), cards.end(), [&](const Card& card) { return CappedRank(card) == *capped; });
     }
     debug->Log("Getting a filtered [" + std::string(measure) + "] value for cards but filter unhandled", debugCategory);

@@ -11,6 +11,7 @@
 #include "engine/decks/Deck.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/WholeNumbers.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/IGameData.h"
 #include "rules/data/WeightedContentData.h"
@@ -18,29 +19,6 @@
 namespace Tarnwick::Spades {
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A whole number as the row's content writes it: surrounding white space, an optional sign, digits.
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-        if (number > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
-    }
-    if (negative) number = -number;
-    if (!std::in_range<std::int32_t>(number)) return std::nullopt;
-    return static_cast<std::int32_t>(number);
-}
 
 Card PopBack(std::vector<Card>& pile) {
     const Card card = pile.back();
@@ -86,7 +64,9 @@ std::int32_t DeckHotHand::GetHotHandCardNum() {
     std::int32_t drawn = 0;
     // A missing row is logged by the game data; the power-up's minimum still holds then.
     if (const auto row = GameSystems::Get<IGameData>()->GetData<WeightedContentData>(hotHandMinimumCardsDataName))
-        drawn = ParseInt32(dataProcessor.GetResult(*row, *random, *externalContext)).value_or(0);
+        // A whole number as the row's content writes it, white space around it allowed.
+        drawn = ParseWholeNumber<std::int32_t>(TrimAsciiSpace(dataProcessor.GetResult(*row, *random, *externalContext)))
+                    .value_or(0);
     return std::clamp(std::max(drawn, highCardMinimum), 0, maximumHotHandCards);
 }
 

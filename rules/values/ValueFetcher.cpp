@@ -8,6 +8,7 @@
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/WholeNumbers.h"
 #include "rules/values/DataExtensions.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
@@ -47,33 +48,6 @@ std::int64_t RoundHalfToEven(double value) {
     return ClampToInt64(rounded);
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A whole number as data writes it: optional surrounding white space, an optional sign, digits.
-template <class T>
-std::optional<T> ParseInteger(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    // Accumulated downwards, so that the most negative value fits.
-    T number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        if (__builtin_mul_overflow(number, T{10}, &number) || __builtin_sub_overflow(number, T(c - '0'), &number))
-            return std::nullopt;
-    }
-    if (!negative) {
-        if (number == std::numeric_limits<T>::min()) return std::nullopt;
-        number = static_cast<T>(-number);
-    }
-    return number;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view lowerCase) {
     if (a.size() != lowerCase.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -96,7 +70,7 @@ std::int64_t FetchStatistic(std::string_view measure) {
     const std::string_view operation = rest.substr(0, secondSeparator);
     std::string_view third = rest.substr(secondSeparator + 1);
     third = third.substr(0, third.find(';'));
-    const std::optional<std::int32_t> n = ParseInteger<std::int32_t>(third);
+    const std::optional<std::int32_t> n = ParseWholeNumber<std::int32_t>(TrimAsciiSpace(third));
     if (!n) return amount;
     if (operation == "add") return SaturatingAdd(amount, *n);
     if (operation == "sub") return SaturatingSubtract(amount, *n);
@@ -178,7 +152,7 @@ std::int64_t ValueFetcher::ModifiedValue(float modifierNumber, std::int64_t valu
 std::int64_t ValueFetcher::FetchOutsideContext(std::string_view key, std::string_view measure) {
     if (key == "inventory") return GameSystems::Get<IInventory>()->GetCurrentAmount(measure);
     if (key == "statistic") return FetchStatistic(measure);
-    if (key == "magicNumber") return ParseInteger<std::int64_t>(measure).value_or(0);
+    if (key == "magicNumber") return ParseWholeNumber<std::int64_t>(TrimAsciiSpace(measure)).value_or(0);
     if (key == "remoteFloat") return Truncate(FetchFromStaticKey(measure, DefaultRemoteFloat) * 1000.0);
     if (DebugManager::IsDebug() && DebugManager::IsAdvancedLoggingEnabled()) {
         Runtime::PlatformLog::Warning("Tried to fetch a Context [" + std::string(key) + "] value with measure [" +

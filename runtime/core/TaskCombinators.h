@@ -41,6 +41,22 @@ void WhenEnded(const Task<T>& member, F onEnd) {
 template <class T>
 using Slot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
+// What every member of WhenAll does first as it ends: a member ending after the combined task has is
+// only reported, and a failing one fails the combined task. True when the member's result is to be
+// kept.
+template <class Source>
+bool KeepsWhenAllMember(Source& source, TaskStateBase& member) {
+    if (source.GetTask().IsCompleted()) {
+        ReportLateFailure("WhenAll", member);
+        return false;
+    }
+    if (member.Status() != TaskStatus::Succeeded) {
+        if (!source.TrySetException(member.TakeException())) ReportLateFailure("WhenAll", member);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Detail
 
 // Ends when every task has succeeded; fails (or is cancelled) as soon as one member fails (or is
@@ -67,15 +83,7 @@ auto WhenAll(std::vector<Task<T>> tasks) {
     }
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         Detail::WhenEnded(tasks[i], [shared, i](Detail::TaskStateBase& member) {
-            if (shared->source.GetTask().IsCompleted()) {
-                Detail::ReportLateFailure("WhenAll", member);
-                return;
-            }
-            if (member.Status() != TaskStatus::Succeeded) {
-                if (!shared->source.TrySetException(member.TakeException()))
-                    Detail::ReportLateFailure("WhenAll", member);
-                return;
-            }
+            if (!Detail::KeepsWhenAllMember(shared->source, member)) return;
             if constexpr (std::is_void_v<T>) {
                 shared->values[i].emplace();
             } else {
@@ -115,15 +123,7 @@ auto WhenAll(Task<Ts>... tasks) {
         Task<Tuple> combined = shared->source.GetTask();
         auto attach = [&]<std::size_t I, class T>(std::integral_constant<std::size_t, I>, const Task<T>& task) {
             Detail::WhenEnded(task, [shared](Detail::TaskStateBase& member) {
-                if (shared->source.GetTask().IsCompleted()) {
-                    Detail::ReportLateFailure("WhenAll", member);
-                    return;
-                }
-                if (member.Status() != TaskStatus::Succeeded) {
-                    if (!shared->source.TrySetException(member.TakeException()))
-                        Detail::ReportLateFailure("WhenAll", member);
-                    return;
-                }
+                if (!Detail::KeepsWhenAllMember(shared->source, member)) return;
                 if constexpr (std::is_void_v<T>) {
                     std::get<I>(shared->values).emplace();
                 } else {

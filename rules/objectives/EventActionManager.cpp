@@ -91,14 +91,8 @@ void EventActionManager::ObjectiveComplete(const std::shared_ptr<ObjectiveInstan
         LogMissingRow(*instance);
         return;
     }
-    const Context empty;
-    for (const auto& action : row->actions) {
-        const float number = DataExtensions::GetBaseValue(action, *_valueFetcher);
-        const std::int64_t calculatedValue =
-            _valueFetcher->FetchValue(number, action.valueContextKey, context ? *context : empty,
-                                      action.valueContextMeasure, action.valueContextModifier);
-        _actionLibrary->Execute(action.action, calculatedValue, action.content, context);
-    }
+    for (const auto& action : row->actions)
+        _actionLibrary->Execute(action.action, CalculatedValue(action, context), action.content, context);
 }
 
 Runtime::Task<> EventActionManager::AwaitableObjectiveComplete(std::shared_ptr<ObjectiveInstance> instance,
@@ -110,15 +104,18 @@ Runtime::Task<> EventActionManager::AwaitableObjectiveComplete(std::shared_ptr<O
         LogMissingRow(*instance);
         co_return;
     }
-    const Context empty;
     for (const auto& action : row->actions) {
-        const float number = DataExtensions::GetBaseValue(action, *_valueFetcher);
-        const std::int64_t calculatedValue =
-            _valueFetcher->FetchValue(number, action.valueContextKey, context ? *context : empty,
-                                      action.valueContextMeasure, action.valueContextModifier);
-        auto running = _actionLibrary->ExecuteAwaitable(action.action, calculatedValue, action.content, context);
+        auto running =
+            _actionLibrary->ExecuteAwaitable(action.action, CalculatedValue(action, context), action.content, context);
         co_await running;
     }
+}
+
+std::int64_t EventActionManager::CalculatedValue(const ActionData& action, const ContextPtr& context) const {
+    const Context empty;
+    const float number = DataExtensions::GetBaseValue(action, *_valueFetcher);
+    return _valueFetcher->FetchValue(number, action.valueContextKey, context ? *context : empty,
+                                     action.valueContextMeasure, action.valueContextModifier);
 }
 
 void EventActionManager::LogMissingRow(const ObjectiveInstance& instance) const {

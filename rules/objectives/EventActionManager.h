@@ -6,6 +6,7 @@
 
 #include "foundation/core/IDebug.h"
 #include "rules/conditions/IConditionSystem.h"
+#include "rules/data/ActionData.h"
 #include "rules/data/IGameData.h"
 #include "rules/objectives/IActionLibrary.h"
 #include "rules/objectives/IEventActionManager.h"
@@ -52,6 +53,8 @@ private:
     // The storage-loaded callback: takes back this provider's objectives and files one for every row
     // that takes part in this session, restored progress where it still belongs to the row.
     void RegisterObjectives();
+    // An action's number: its base value run through the value fetcher over the event's context.
+    std::int64_t CalculatedValue(const ActionData& action, const ContextPtr& context) const;
     void LogMissingRow(const ObjectiveInstance& instance) const;
 
     std::shared_ptr<IObjectiveSystem> _objectiveSystem;

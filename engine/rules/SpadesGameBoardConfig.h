@@ -26,15 +26,8 @@ public:
     SpadesGameBoardConfig(std::int32_t scoreTarget, std::int32_t nilBidScore, std::int32_t nilBidBlindBonus,
                           std::int32_t nilBidPenaltyScore, std::int32_t bagPenaltyTarget, std::int32_t bagPenaltyScore,
                           bool useBrokenSpades, std::int32_t scoreBottom, std::int32_t startingSeat)
-        : _scoreTarget(scoreTarget),
-          _nilBidScore(nilBidScore),
-          _nilBidPenaltyScore(nilBidPenaltyScore),
-          _nilBidBlindBonus(nilBidBlindBonus),
-          _bagPenaltyTarget(bagPenaltyTarget),
-          _bagPenaltyScore(bagPenaltyScore),
-          _useBrokenSpades(useBrokenSpades),
-          _scoreBottom(scoreBottom),
-          _startingSeat(startingSeat) {}
+        : SpadesGameBoardConfig(scoreTarget, 10, -10, nilBidScore, nilBidBlindBonus, bagPenaltyTarget, bagPenaltyScore,
+                                useBrokenSpades, scoreBottom, startingSeat, nilBidPenaltyScore) {}
     // Every field; the nil penalty comes last.
     SpadesGameBoardConfig(std::int32_t scoreTarget, std::int32_t bidMetPoints, std::int32_t bidFailPenalty,
                           std::int32_t nilBidScore, std::int32_t nilBidBlindBonus, std::int32_t bagPenaltyTarget,

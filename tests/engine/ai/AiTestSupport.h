@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/ConditionData.h"
 #include "rules/data/IGameData.h"
@@ -18,29 +18,7 @@
 
 namespace AiTests {
 
-struct LogLine {
-    std::string text;
-    std::string category;
-};
-
-// Keeps every line, plain ones included, as a logger in debug mode would.
-class RecordingDebug : public IDebug {
-public:
-    void Log(std::string_view text) override { logs.push_back({std::string(text), "All"}); }
-    void Log(std::string_view text, std::string_view category) override {
-        logs.push_back({std::string(text), std::string(category)});
-    }
-    void LogWarning(std::string_view text) override { warnings.emplace_back(text); }
-    void LogWarning(std::string_view text, std::string_view) override { warnings.emplace_back(text); }
-    void LogError(std::string_view text) override { errors.emplace_back(text); }
-    void LogError(std::string_view text, std::string_view) override { errors.emplace_back(text); }
-    void LogException(const std::exception& e) override { errors.emplace_back(e.what()); }
-    void LogException(const std::exception& e, std::string_view) override { errors.emplace_back(e.what()); }
-
-    std::vector<LogLine> logs;
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
-};
+using RecordingDebug = TestSupport::ExceptionsAsErrorsDebug;
 
 // Answers condition rows by their name and named conditions by name (both pass unless told otherwise),
 // combining lists the way the real system does, and remembers what it was asked.

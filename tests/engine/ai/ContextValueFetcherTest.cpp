@@ -138,9 +138,9 @@ TEST_F(ContextValueFetcherTest, TrickMeasuresCompareTheWinningTeamWithTheSeatsOw
 TEST_F(ContextValueFetcherTest, MissingCandidateCardIsLoggedAndMeasuresZero) {
     EXPECT_EQ(Measure("Card", Context{{"Amount", 3}}, ""), 0);
     EXPECT_EQ(Measure("Card", Context{{"Card", 7}}, ""), 0);
-    ASSERT_EQ(debug->logs.size(), 2u);
-    EXPECT_EQ(debug->logs[0].text, "Context Fetcher lookin' for a 'Card' that the Move Context didn't have, key: Card");
-    EXPECT_EQ(debug->logs[0].category, "Conditions");
+    ASSERT_EQ(debug->Of("log").size(), 2u);
+    EXPECT_EQ(debug->Of("log")[0].text, "Context Fetcher lookin' for a 'Card' that the Move Context didn't have, key: Card");
+    EXPECT_EQ(debug->Of("log")[0].category, "Conditions");
 }
 
 TEST_F(ContextValueFetcherTest, HandMeasures) {
@@ -169,13 +169,13 @@ TEST_F(ContextValueFetcherTest, HandMeasures) {
     EXPECT_EQ(Measure("HandCards", withCandidate, "SameRankCard"), 2);
     EXPECT_EQ(Measure("HandCards", withCandidate, "SameRankCardPeg"), 2);
     EXPECT_EQ(Measure("HandCards", Context{{"HandCards", std::vector<Card>{C(9)}}}, "SameRankCard"), 0);
-    EXPECT_TRUE(debug->logs.empty());
+    EXPECT_TRUE(debug->Of("log").empty());
 
     // A measure that names no filter counts the cards and says so.
     EXPECT_EQ(Measure("HandCards", Context{{"HandCards", faces}}, "RunScore"), 4);
-    ASSERT_EQ(debug->logs.size(), 1u);
-    EXPECT_EQ(debug->logs[0].text, "Getting a filtered [RunScore] value for cards but filter unhandled");
-    EXPECT_EQ(debug->logs[0].category, "Conditions");
+    ASSERT_EQ(debug->Of("log").size(), 1u);
+    EXPECT_EQ(debug->Of("log")[0].text, "Getting a filtered [RunScore] value for cards but filter unhandled");
+    EXPECT_EQ(debug->Of("log")[0].category, "Conditions");
 
     // Anything but a card list under the key measures 0.
     EXPECT_EQ(Measure("HandCards", Context{}, ""), 0);

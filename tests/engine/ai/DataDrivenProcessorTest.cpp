@@ -119,10 +119,10 @@ TEST_F(DataDrivenProcessorTest, OperationsCombineValueMeasureAndChildren) {
 TEST_F(DataDrivenProcessorTest, NodeWithoutOperationOrKeyIsValuePlusChildren) {
     EXPECT_FLOAT_EQ(processor.CalculateWeight(Node(2.0f, "Card", "", {Leaf(1.0f)}), Context{}), 3.0f);
     EXPECT_FLOAT_EQ(processor.CalculateWeight(Node(2.0f, "", "add", {Leaf(1.0f)}), Context{}), 3.0f);
-    EXPECT_TRUE(debug->logs.empty());
+    EXPECT_TRUE(debug->Of("log").empty());
 
     EXPECT_FLOAT_EQ(processor.CalculateWeight(Node(2.0f, "Card", "add"), Context{}), 2.0f);
-    EXPECT_EQ(debug->logs.size(), 1u);
+    EXPECT_EQ(debug->Of("log").size(), 1u);
 }
 
 // Nodes may go negative on the way; only the candidate's weight is held at 0.
@@ -231,7 +231,7 @@ TEST_F(DataDrivenProcessorTest, InlineCardConditionsMeasureTheMoveContext) {
     EXPECT_FLOAT_EQ(seat.CalculateWeight(node, Context{{"Card", Card(9, Suit::Spade)}}), 0.0f);
     node.passOnAnyCondition = true;
     EXPECT_FLOAT_EQ(seat.CalculateWeight(node, Context{{"Card", Card(9, Suit::Spade)}}), 10.0f);
-    EXPECT_TRUE(debug->errors.empty());
+    EXPECT_TRUE(debug->Errors().empty());
 }
 
 // Weights [0, 4, 1]: with 0.5 only the 4 is left, with 0.2 the 4 and the 1 share 5 (the 4 is drawn

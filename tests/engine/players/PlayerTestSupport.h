@@ -18,7 +18,7 @@
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/scripted/IOnTheRailsManager.h"
 #include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/conditions/ConditionSystem.h"
 #include "rules/conditions/GenericConditionLibrary.h"
@@ -43,38 +43,7 @@ inline Card H(std::int32_t rank) { return Card(rank, Suit::Heart); }
 inline Card D(std::int32_t rank) { return Card(rank, Suit::Diamond); }
 inline Card Cl(std::int32_t rank) { return Card(rank, Suit::Club); }
 
-struct LogLine {
-    std::string level;
-    std::string text;
-    std::string category;
-};
-
-// Keeps every line, plain ones too, as a logger in debug mode would.
-class RecordingDebug final : public IDebug {
-public:
-    void Log(std::string_view text) override { Add("log", text, "All"); }
-    void Log(std::string_view text, std::string_view category) override { Add("log", text, category); }
-    void LogWarning(std::string_view text) override { Add("warning", text, "All"); }
-    void LogWarning(std::string_view text, std::string_view category) override { Add("warning", text, category); }
-    void LogError(std::string_view text) override { Add("error", text, "All"); }
-    void LogError(std::string_view text, std::string_view category) override { Add("error", text, category); }
-    void LogException(const std::exception& e) override { Add("error", e.what(), "All"); }
-    void LogException(const std::exception& e, std::string_view category) override { Add("error", e.what(), category); }
-
-    std::vector<LogLine> Of(std::string_view level) const {
-        std::vector<LogLine> found;
-        for (const auto& line : lines)
-            if (line.level == level) found.push_back(line);
-        return found;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    void Add(std::string_view level, std::string_view text, std::string_view category) {
-        lines.push_back({std::string(level), std::string(text), std::string(category)});
-    }
-};
+using RecordingDebug = TestSupport::ExceptionsAsErrorsDebug;
 
 // Game data holding exactly the rows a test files, each type's rows in filing order; counts every read.
 class OrderedGameData final : public Tarnwick::IGameData {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/rules/SpadesGameRulesHelper.h"
-#include "foundation/core/IDebug.h"
 #include "foundation/core/PrefsManager.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
+#include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 
 namespace {
@@ -18,20 +18,7 @@ namespace {
 using Tarnwick::Spades::SpadesGameBoardConfig;
 using Tarnwick::Spades::SpadesGameRulesHelper;
 
-class RecordingDebug : public IDebug {
-public:
-    void Log(std::string_view) override {}
-    void Log(std::string_view, std::string_view) override {}
-    void LogWarning(std::string_view) override {}
-    void LogWarning(std::string_view, std::string_view) override {}
-    void LogError(std::string_view text) override { errors.emplace_back(text); }
-    void LogError(std::string_view text, std::string_view) override { errors.emplace_back(text); }
-    void LogException(const std::exception& e) override { exceptions.emplace_back(e.what()); }
-    void LogException(const std::exception& e, std::string_view) override { exceptions.emplace_back(e.what()); }
-
-    std::vector<std::string> errors;
-    std::vector<std::string> exceptions;
-};
+using TestSupport::RecordingDebug;
 
 // Two rule sets; the 500 one has a floor of -300 and a blind bonus of 7 so that the settings' changes show.
 constexpr const char* kRules = R"({
@@ -94,20 +81,19 @@ TEST_F(SpadesGameRulesHelperTest, NoRemoteValueGivesTheFallbacks) {
               SpadesGameBoardConfig(500, 10, -10, 100, 0, 0, -100, true, -200, -1, -100));
     EXPECT_EQ(SpadesGameRulesHelper::GetFTUEConfig(),
               SpadesGameBoardConfig(250, 10, -10, 50, 0, 0, -50, true, -200, 1, -50));
-    EXPECT_EQ(debug->errors, (std::vector<std::string>{kMissingStandard(""), kMissingFtue}));
+    EXPECT_EQ(debug->Texts("error"), (std::vector<std::string>{kMissingStandard(""), kMissingFtue}));
     EXPECT_TRUE(SpadesGameRulesHelper::GetStandardScoringOptions().empty());
-    EXPECT_TRUE(debug->exceptions.empty());
+    EXPECT_TRUE(debug->Texts("exception").empty());
 }
 
 TEST_F(SpadesGameRulesHelperTest, BrokenRemoteTextIsLoggedAndGivesTheFallbacks) {
     for (const char* text : {"{not json", "[1,2]", R"({"standardConfigs":{"long":{"_scoreTarget":"many"}}})"}) {
         UseRemote(text);
-        debug->errors.clear();
-        debug->exceptions.clear();
+        debug->Clear();
         EXPECT_EQ(SpadesGameRulesHelper::GetStandardConfig().ScoreTarget(), 500) << text;
         EXPECT_EQ(SpadesGameRulesHelper::GetFTUEConfig().ScoreTarget(), 250) << text;
-        EXPECT_EQ(debug->exceptions.size(), 1u) << text;
-        EXPECT_EQ(debug->errors.size(), 2u) << text;
+        EXPECT_EQ(debug->Texts("exception").size(), 1u) << text;
+        EXPECT_EQ(debug->Texts("error").size(), 2u) << text;
     }
 }
 
@@ -118,7 +104,7 @@ TEST_F(SpadesGameRulesHelperTest, RemoteRuleSetsAreReadOnceAndUsedAsTheySay) {
     EXPECT_EQ(SpadesGameRulesHelper::GetFTUEConfig(),
               SpadesGameBoardConfig(150, 10, -10, 40, 0, 0, -40, true, -200, 2, -40));
     EXPECT_EQ(SpadesGameRulesHelper::GetStandardScoringOptions(), (std::vector<std::string>{"short", "long"}));
-    EXPECT_TRUE(debug->errors.empty());
+    EXPECT_TRUE(debug->Texts("error").empty());
 
     remote = R"({"defaultRuleSet":"short"})";  // a later change is not seen in the same process
     EXPECT_EQ(SpadesGameRulesHelper::GetStandardConfig().ScoreTarget(), 500);
@@ -145,7 +131,7 @@ TEST_F(SpadesGameRulesHelperTest, AStoredRuleSetThatIsGoneGivesTheFallback) {
     store->SetString("playerSetTargetScoringRules", "retired");
     EXPECT_EQ(SpadesGameRulesHelper::GetStandardConfig().ScoreTarget(), 500);
     EXPECT_EQ(SpadesGameRulesHelper::GetStandardConfig().BidMetPoints(), 10);
-    EXPECT_EQ(debug->errors.front(), kMissingStandard("retired"));
+    EXPECT_EQ(debug->Texts("error").front(), kMissingStandard("retired"));
     EXPECT_EQ(store->GetString("playerSetTargetScoringRules"), "retired");
 }
 

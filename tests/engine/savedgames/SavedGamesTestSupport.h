@@ -16,7 +16,7 @@
 #include "engine/board/SpadesGameBoardFrame.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/support/ScopedServices.h"
@@ -35,48 +35,7 @@ using Tarnwick::Spades::SpadesGameBoardFrame;
 using Tarnwick::Spades::SpadesGameBoardPlayerFrame;
 using Tarnwick::Spades::Suit;
 
-// Keeps every line, whatever the debug mode, with its level and category.
-class RecordingDebug final : public IDebug {
-public:
-    enum class Level { Log, Warning, Error, Exception };
-    struct Line {
-        Level level;
-        std::string text;
-        std::string category;
-    };
-
-    using IDebug::LogException;
-    void Log(std::string_view text) override { Add(Level::Log, text, "All"); }
-    void Log(std::string_view text, std::string_view category) override { Add(Level::Log, text, category); }
-    void LogWarning(std::string_view text) override { Add(Level::Warning, text, "All"); }
-    void LogWarning(std::string_view text, std::string_view category) override { Add(Level::Warning, text, category); }
-    void LogError(std::string_view text) override { Add(Level::Error, text, "All"); }
-    void LogError(std::string_view text, std::string_view category) override { Add(Level::Error, text, category); }
-    void LogException(const std::exception& e) override { Add(Level::Exception, e.what(), "All"); }
-    void LogException(const std::exception& e, std::string_view category) override {
-        Add(Level::Exception, e.what(), category);
-    }
-
-    // Lines of the level that contain the fragment.
-    std::vector<Line> Find(Level level, std::string_view fragment) const {
-        std::vector<Line> found;
-        for (const Line& line : lines)
-            if (line.level == level && line.text.find(fragment) != std::string::npos) found.push_back(line);
-        return found;
-    }
-    std::size_t Count(Level level) const {
-        std::size_t count = 0;
-        for (const Line& line : lines) count += line.level == level ? 1 : 0;
-        return count;
-    }
-
-    std::vector<Line> lines;
-
-private:
-    void Add(Level level, std::string_view text, std::string_view category) {
-        lines.push_back({level, std::string(text), std::string(category)});
-    }
-};
+using TestSupport::RecordingDebug;
 
 // A headless frame loop, a memory store, the bus, a logger and data folders of the test's own; the
 // store outlives every saved-game store the test makes, so a new one is a restart of the app.

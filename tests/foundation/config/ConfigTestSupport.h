@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -17,63 +16,14 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/DataFolders.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
+#include "tests/runtime/core/LogCapture.h"
 #include "tests/runtime/io/TempFolder.h"
 
 namespace ConfigTests {
 
-// Platform log lines of one test; lines may come from worker threads.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
-            std::lock_guard lock(_mutex);
-            _lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { Runtime::PlatformLog::SetSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(std::string_view fragment) const {
-        std::lock_guard lock(_mutex);
-        int n = 0;
-        for (const auto& line : _lines) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }
-    int ErrorCount() const {
-        std::lock_guard lock(_mutex);
-        int n = 0;
-        for (const auto& line : _lines) n += line.level == Runtime::LogLevel::Error ? 1 : 0;
-        return n;
-    }
-    std::size_t Size() const {
-        std::lock_guard lock(_mutex);
-        return _lines.size();
-    }
-    void Clear() {
-        std::lock_guard lock(_mutex);
-        _lines.clear();
-    }
-    std::string Dump() const {
-        std::lock_guard lock(_mutex);
-        std::string all;
-        for (const auto& line : _lines) all += line.text + "\n";
-        return all;
-    }
-
-private:
-    struct Line {
-        Runtime::LogLevel level;
-        std::string text;
-    };
-    mutable std::mutex _mutex;
-    std::vector<Line> _lines;
-    Runtime::PlatformLog::Sink _previous;
-};
+using RuntimeTest::LogCapture;
 
 // A headless loop, fresh data folders under a temporary folder and a memory key-value store.
 class ConfigEnvironment : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/ServiceLocatorContainer.h"
-#include "runtime/platform/PlatformLog.h"
+#include "tests/runtime/core/LogCapture.h"
 
 namespace TestSupport {
 
@@ -24,31 +24,6 @@ public:
 };
 
 // Captures platform console lines for one test.
-class CapturedPlatformLog {
-public:
-    struct Line {
-        Runtime::LogLevel level;
-        std::string text;
-    };
-    CapturedPlatformLog() {
-        _previous = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~CapturedPlatformLog() { Runtime::PlatformLog::SetSink(std::move(_previous)); }
-    CapturedPlatformLog(const CapturedPlatformLog&) = delete;
-    CapturedPlatformLog& operator=(const CapturedPlatformLog&) = delete;
-
-    bool Contains(std::string_view fragment) const {
-        for (const auto& line : lines)
-            if (line.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-
-    std::vector<Line> lines;
-
-private:
-    Runtime::PlatformLog::Sink _previous;
-};
+using CapturedPlatformLog = RuntimeTest::LogCapture;
 
 }  // namespace TestSupport

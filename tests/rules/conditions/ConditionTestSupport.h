@@ -2,62 +2,20 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "rules/data/ConditionData.h"
 #include "rules/data/IGameData.h"
 #include "rules/values/ValueFetcher.h"
 
 namespace ConditionTests {
 
-// Keeps the lines it is given.
-class RecordingDebug final : public IDebug {
-public:
-    struct Line {
-        std::string level;
-        std::string text;
-        std::string category;
-    };
-
-    using IDebug::LogException;
-    void Log(std::string_view text) override { Add("log", text, {}); }
-    void Log(std::string_view text, std::string_view category) override { Add("log", text, category); }
-    void LogWarning(std::string_view text) override { Add("warning", text, {}); }
-    void LogWarning(std::string_view text, std::string_view category) override { Add("warning", text, category); }
-    void LogError(std::string_view text) override { Add("error", text, {}); }
-    void LogError(std::string_view text, std::string_view category) override { Add("error", text, category); }
-    void LogException(const std::exception& e) override { Add("exception", e.what(), {}); }
-    void LogException(const std::exception& e, std::string_view category) override {
-        Add("exception", e.what(), category);
-    }
-
-    std::vector<Line> Errors() const {
-        std::lock_guard lock(_mutex);
-        std::vector<Line> errors;
-        for (const auto& line : _lines)
-            if (line.level == "error") errors.push_back(line);
-        return errors;
-    }
-    std::size_t Count() const {
-        std::lock_guard lock(_mutex);
-        return _lines.size();
-    }
-
-private:
-    void Add(std::string level, std::string_view text, std::string_view category) {
-        std::lock_guard lock(_mutex);
-        _lines.push_back({std::move(level), std::string(text), std::string(category)});
-    }
-
-    mutable std::mutex _mutex;
-    std::vector<Line> _lines;
-};
+using TestSupport::RecordingDebug;
 
 // Condition rows by name, nothing else.
 class ConditionRows final : public Tarnwick::IGameData {

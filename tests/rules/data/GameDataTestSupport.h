@@ -6,7 +6,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,55 +13,14 @@
 
 #include <unistd.h>
 
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/DataFolders.h"
 
 namespace GameDataTestSupport {
 
-// Keeps every line it is given, with its level and category.
-class RecordingDebug final : public IDebug {
-public:
-    struct Entry {
-        std::string level;
-        std::string text;
-        std::string category;
-    };
-
-    void Log(std::string_view logText) override { Add("log", logText, {}); }
-    void Log(std::string_view logText, std::string_view category) override { Add("log", logText, category); }
-    void LogWarning(std::string_view logText) override { Add("warning", logText, {}); }
-    void LogWarning(std::string_view logText, std::string_view category) override { Add("warning", logText, category); }
-    void LogError(std::string_view logText) override { Add("error", logText, {}); }
-    void LogError(std::string_view logText, std::string_view category) override { Add("error", logText, category); }
-    void LogException(const std::exception& exception) override { Add("exception", exception.what(), {}); }
-    void LogException(const std::exception& exception, std::string_view category) override {
-        Add("exception", exception.what(), category);
-    }
-    using IDebug::LogException;
-
-    std::vector<Entry> Errors() const {
-        std::lock_guard lock(_mutex);
-        std::vector<Entry> errors;
-        for (const auto& entry : _entries)
-            if (entry.level == "error") errors.push_back(entry);
-        return errors;
-    }
-    std::size_t Count() const {
-        std::lock_guard lock(_mutex);
-        return _entries.size();
-    }
-
-private:
-    void Add(std::string level, std::string_view text, std::string_view category) {
-        std::lock_guard lock(_mutex);
-        _entries.push_back({std::move(level), std::string(text), std::string(category)});
-    }
-
-    mutable std::mutex _mutex;
-    std::vector<Entry> _entries;
-};
+using TestSupport::RecordingDebug;
 
 // Runs frames until the task has ended and hands back its result (rethrowing its failure).
 template <class T>

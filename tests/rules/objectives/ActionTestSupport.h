@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/core/Context.h"
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
@@ -19,44 +19,7 @@
 
 namespace ActionTests {
 
-// Keeps every line with its level and category (no locking: these tests stay on the main thread).
-class RecordingDebug final : public IDebug {
-public:
-    struct Line {
-        std::string level;
-        std::string text;
-        std::string category;
-    };
-
-    using IDebug::LogException;
-    void Log(std::string_view text) override { Add("log", text, {}); }
-    void Log(std::string_view text, std::string_view category) override { Add("log", text, category); }
-    void LogWarning(std::string_view text) override { Add("warning", text, {}); }
-    void LogWarning(std::string_view text, std::string_view category) override { Add("warning", text, category); }
-    void LogError(std::string_view text) override { Add("error", text, {}); }
-    void LogError(std::string_view text, std::string_view category) override { Add("error", text, category); }
-    void LogException(const std::exception& e) override { Add("exception", e.what(), {}); }
-    void LogException(const std::exception& e, std::string_view category) override { Add("exception", e.what(), category); }
-
-    std::vector<Line> Of(std::string_view level) const {
-        std::vector<Line> found;
-        for (const auto& line : lines)
-            if (line.level == level) found.push_back(line);
-        return found;
-    }
-    bool Has(std::string_view level, std::string_view text, std::string_view category) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
-            return line.level == level && line.text == text && line.category == category;
-        });
-    }
-
-    std::vector<Line> lines;
-
-private:
-    void Add(std::string level, std::string_view text, std::string_view category) {
-        lines.push_back({std::move(level), std::string(text), std::string(category)});
-    }
-};
+using TestSupport::RecordingDebug;
 
 // Amounts by type with the inventory's rules for removing: never below 0, a negative amount refused.
 class FakeInventory final : public Tarnwick::IInventory {

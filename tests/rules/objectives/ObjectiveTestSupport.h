@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/core/IDebug.h"
+#include "foundation/support/RecordingDebug.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/IGameData.h"
 #include "rules/data/TriggerData.h"
@@ -115,40 +115,7 @@ public:
     }
 };
 
-class RecordingDebug final : public IDebug {
-public:
-    struct Line {
-        std::string level;
-        std::string text;
-        std::string category;
-    };
-    std::vector<Line> lines;
-
-    void Log(std::string_view text) override { lines.push_back({"log", std::string(text), {}}); }
-    void Log(std::string_view text, std::string_view category) override {
-        lines.push_back({"log", std::string(text), std::string(category)});
-    }
-    void LogWarning(std::string_view text) override { lines.push_back({"warning", std::string(text), {}}); }
-    void LogWarning(std::string_view text, std::string_view category) override {
-        lines.push_back({"warning", std::string(text), std::string(category)});
-    }
-    void LogError(std::string_view text) override { lines.push_back({"error", std::string(text), {}}); }
-    void LogError(std::string_view text, std::string_view category) override {
-        lines.push_back({"error", std::string(text), std::string(category)});
-    }
-    void LogException(const std::exception& e) override { lines.push_back({"exception", e.what(), {}}); }
-    void LogException(const std::exception& e, std::string_view category) override {
-        lines.push_back({"exception", e.what(), std::string(category)});
-    }
-    using IDebug::LogException;
-
-    std::vector<std::string> Texts(std::string_view level) const {
-        std::vector<std::string> out;
-        for (const auto& line : lines)
-            if (line.level == level) out.push_back(line.text);
-        return out;
-    }
-};
+using TestSupport::RecordingDebug;
 
 // Saves kept in memory; Load hands out what the test put in `stored`.
 class MemoryObjectiveStorage final : public IObjectiveStorage {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "rules/values/Inventory.h"
@@ -28,26 +28,6 @@ namespace InventoryTests {
 using Tarnwick::Context;
 using Tarnwick::InventoryItem;
 using Items = std::vector<InventoryItem>;
-
-class Lines final : public IDebug {
-public:
-    using IDebug::LogException;
-    void Log(std::string_view text) override { lines.emplace_back(text); }
-    void Log(std::string_view text, std::string_view category) override { Add(text, category); }
-    void LogWarning(std::string_view text) override { lines.emplace_back(text); }
-    void LogWarning(std::string_view text, std::string_view category) override { Add(text, category); }
-    void LogError(std::string_view text) override { lines.emplace_back(text); }
-    void LogError(std::string_view text, std::string_view category) override { Add(text, category); }
-    void LogException(const std::exception& e) override { lines.emplace_back(e.what()); }
-    void LogException(const std::exception& e, std::string_view category) override { Add(e.what(), category); }
-
-    std::vector<std::string> lines;
-
-private:
-    void Add(std::string_view text, std::string_view category) {
-        lines.push_back(std::string(category) + ": " + std::string(text));
-    }
-};
 
 // Writes down every data event with a copy of its context.
 class RecordingObjectives final : public Tarnwick::IObjectiveSystem {
@@ -150,7 +130,7 @@ protected:
     Runtime::FrameLoop loop;
     TestSupport::ScopedServices services;
     std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
-    std::shared_ptr<Lines> debug = std::make_shared<Lines>();
+    std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     std::shared_ptr<RecordingObjectives> objectives = std::make_shared<RecordingObjectives>();
     std::shared_ptr<Tarnwick::InventoryPrefsStorage> storage = std::make_shared<Tarnwick::InventoryPrefsStorage>();
     std::shared_ptr<Tarnwick::Ads::AdManager> ads = std::make_shared<Tarnwick::Ads::AdManager>();
@@ -344,14 +324,16 @@ TEST_F(InventoryTest, ANegativeRewardIsRefusedBeforeAnyVideo) {
 }
 
 TEST(InventoryDummyStorageTest, LogsWhatItPretendsToDo) {
-    auto debug = std::make_shared<Lines>();
+    auto debug = std::make_shared<TestSupport::RecordingDebug>();
     Tarnwick::InventoryDummyStorage storage(debug);
     storage.ItemChange("coins", 1, -5, "Local Only");
     storage.SaveAll();
     auto load = storage.Load("Local Only");
     ASSERT_TRUE(load.IsCompletedSuccessfully());
     EXPECT_TRUE(load.Result().empty());
-    EXPECT_EQ(debug->lines, (std::vector<std::string>{
+    std::vector<std::string> written;
+    for (const auto& line : debug->lines) written.push_back(line.category + ": " + line.text);
+    EXPECT_EQ(written, (std::vector<std::string>{
                                 "InventoryDummyStorage: [coins] at index [1] for Player [Local Only] change: -5",
                                 "InventoryDummyStorage: Pretend Saving Inventory! but not actually, cause we're just an empty dummy",
                                 "InventoryDummyStorage: Dummy Inventory Storage loaded nothing! but it was successful ;)"}));

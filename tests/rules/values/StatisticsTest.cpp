@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/IGameData.h"
@@ -29,21 +29,6 @@ using Tarnwick::Context;
 using Tarnwick::ContextPtr;
 using Tarnwick::ProgressTrackData;
 using Tarnwick::Statistic;
-
-class ErrorLog final : public IDebug {
-public:
-    using IDebug::LogException;
-    void Log(std::string_view) override {}
-    void Log(std::string_view, std::string_view) override {}
-    void LogWarning(std::string_view) override {}
-    void LogWarning(std::string_view, std::string_view) override {}
-    void LogError(std::string_view text) override { errors.emplace_back(text); }
-    void LogError(std::string_view text, std::string_view) override { errors.emplace_back(text); }
-    void LogException(const std::exception& e) override { errors.emplace_back(e.what()); }
-    void LogException(const std::exception& e, std::string_view) override { errors.emplace_back(e.what()); }
-
-    std::vector<std::string> errors;
-};
 
 // Progress-track rows by name.
 class Tracks final : public Tarnwick::IGameData {
@@ -210,14 +195,14 @@ protected:
         storage->saved.clear();
     }
     bool ErrorMentions(std::string_view fragment) const {
-        for (const auto& line : debug->errors)
+        for (const auto& line : debug->Texts("error"))
             if (line.find(fragment) != std::string::npos) return true;
         return false;
     }
 
     Runtime::FrameLoop loop;
     TestSupport::ScopedServices services;
-    std::shared_ptr<ErrorLog> debug = std::make_shared<ErrorLog>();
+    std::shared_ptr<TestSupport::ExceptionsAsErrorsDebug> debug = std::make_shared<TestSupport::ExceptionsAsErrorsDebug>();
     std::shared_ptr<Tracks> tracks = std::make_shared<Tracks>();
     std::shared_ptr<Conditions> conditions = std::make_shared<Conditions>();
     std::shared_ptr<Values> values = std::make_shared<Values>();
@@ -332,7 +317,7 @@ TEST_P(StatisticsEndlessTrackTest, ATrackThatCannotGetBelowItsLimitIsEvaluatedOn
 
     EXPECT_EQ(actions->calls.size(), 1u);
     EXPECT_EQ(statistics->Get("xp"), 1000);
-    EXPECT_TRUE(ErrorMentions("Progress track [xp] of type [" + std::string(c.type) + "]")) << debug->errors.size();
+    EXPECT_TRUE(ErrorMentions("Progress track [xp] of type [" + std::string(c.type) + "]")) << debug->Count("error");
     EXPECT_EQ(storage->saved.back(), (Statistic{"xp", 1000}));
 }
 

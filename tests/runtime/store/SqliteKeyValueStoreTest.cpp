@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/core/LogCapture.h"
 #include "runtime/io/TempFolder.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/SqliteKeyValueStore.h"
 #include "runtime/time/WallClock.h"
 
@@ -18,28 +17,9 @@ using Runtime::DateTime;
 using Runtime::DateTimeKind;
 using Runtime::KeyValueStoreOpenStatus;
 using Runtime::SqliteKeyValueStore;
+using RuntimeTest::LogCapture;
 using RuntimeTests::TempFolder;
 namespace fs = std::filesystem;
-
-class ErrorLog {
-public:
-    ErrorLog() {
-        _previous = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
-            std::lock_guard lock(_mutex);
-            if (level == Runtime::LogLevel::Error) _errors.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { Runtime::PlatformLog::SetSink(_previous); }
-    std::vector<std::string> Errors() const {
-        std::lock_guard lock(_mutex);
-        return _errors;
-    }
-
-private:
-    Runtime::PlatformLog::Sink _previous;
-    mutable std::mutex _mutex;
-    std::vector<std::string> _errors;
-};
 
 void RunSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -150,7 +130,7 @@ TEST_F(SqliteKeyValueStoreTest, UnreadableFilesAreMovedAsideUntouchedAndReplaced
         c.make(path);
         const std::string original = TempFolder::Read(path);
 
-        ErrorLog log;
+        LogCapture log;
         auto result = SqliteKeyValueStore::Open(path);
         ASSERT_EQ(result.status, KeyValueStoreOpenStatus::Recovered) << result.message;
         ASSERT_NE(result.store, nullptr);
@@ -172,7 +152,7 @@ TEST_F(SqliteKeyValueStoreTest, UnreadableFilesAreMovedAsideUntouchedAndReplaced
 }
 
 TEST_F(SqliteKeyValueStoreTest, AJournalLeftByTheUnreadableFileGoesWithIt) {
-    ErrorLog log;
+    LogCapture log;
     fs::create_directories(file.parent_path());
     TempFolder::WriteFile(file, "not a database at all, but long enough to have a header of sorts........");
     TempFolder::WriteFile(fs::path(file) += "-wal", "stale journal");
@@ -182,7 +162,7 @@ TEST_F(SqliteKeyValueStoreTest, AJournalLeftByTheUnreadableFileGoesWithIt) {
 }
 
 TEST_F(SqliteKeyValueStoreTest, ASecondRecoveryInTheSameSecondDoesNotOverwriteTheFirst) {
-    ErrorLog log;
+    LogCapture log;
     fs::create_directories(file.parent_path());
     TempFolder::WriteFile(file, std::string(4096, 'A'));
     auto first = SqliteKeyValueStore::Open(file);
@@ -199,7 +179,7 @@ TEST_F(SqliteKeyValueStoreTest, ASecondRecoveryInTheSameSecondDoesNotOverwriteTh
 TEST_F(SqliteKeyValueStoreTest, AFolderThatCannotBeMadeIsAClearFailure) {
     TempFolder::WriteFile(folder / "blocker", "a file where a folder should be");
     const fs::path blocked = folder / "blocker" / "sub" / "prefs.sqlite";
-    ErrorLog log;
+    LogCapture log;
     const auto result = SqliteKeyValueStore::Open(blocked);
     EXPECT_EQ(result.status, KeyValueStoreOpenStatus::Failed);
     EXPECT_EQ(result.store, nullptr);
@@ -212,7 +192,7 @@ TEST_F(SqliteKeyValueStoreTest, AFolderThatCannotBeWrittenIsAClearFailure) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
     fs::create_directories(file.parent_path());
     fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    ErrorLog log;
+    LogCapture log;
     const auto result = SqliteKeyValueStore::Open(file);
     fs::permissions(file.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(result.status, KeyValueStoreOpenStatus::Failed);
@@ -224,7 +204,7 @@ TEST_F(SqliteKeyValueStoreTest, AFolderThatCannotBeWrittenIsAClearFailure) {
 TEST_F(SqliteKeyValueStoreTest, SomethingThatCannotBeOpenedIsNeverMovedAside) {
     // A folder at the store's path is not a damaged store: nothing may be moved or made.
     TempFolder::WriteFile(file / "inside.txt", "keep");
-    ErrorLog log;
+    LogCapture log;
     const auto result = SqliteKeyValueStore::Open(file);
     EXPECT_EQ(result.status, KeyValueStoreOpenStatus::Failed);
     EXPECT_NE(result.message.find(file.string()), std::string::npos) << result.message;

@@ -58,7 +58,9 @@ const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::strin
         std::lock_guard lock(_knownTypesLock);
         table = _knownTypes.load(std::memory_order_relaxed);
         if (table == nullptr || table->madeFrom != _conditionByType.size()) {
+            static std::atomic<std::uint64_t> tablesMade{0};
             auto made = std::make_unique<KnownTypes>();
+            made->number = ++tablesMade;
             made->madeFrom = _conditionByType.size();
             for (const auto& [name, condition] : _conditionByType)
                 if (condition) made->types.push_back({KeyFingerprint(name), name, condition});
@@ -73,18 +75,31 @@ const std::shared_ptr<ICondition>* GenericConditionLibrary::FindKnown(std::strin
             _knownTypes.store(table, std::memory_order_release);
         }
     }
+    // Weight trees ask for one type again and again ("Card"): each thread remembers its last answer,
+    // for the table it came from. Tables are told apart by a number never used twice, so the remembered
+    // entry is read only while its table is the library's current one, which is alive.
+    struct LastAnswer {
+        std::uint64_t tableNumber = 0;
+        const KnownType* known = nullptr;
+    };
+    thread_local LastAnswer last;
+    if (last.tableNumber == table->number && SameKey(last.known->name, type)) return &last.known->condition;
+
     const std::uint64_t fingerprint = KeyFingerprint(type);
     const auto matches = [&](const KnownType& known) {
         return known.fingerprint == fingerprint && SameKey(known.name, type);
     };
-    for (std::size_t slot = fingerprint & (KnownTypes::SlotCount - 1); table->slots[slot] != 0;
+    const KnownType* found = nullptr;
+    for (std::size_t slot = fingerprint & (KnownTypes::SlotCount - 1); !found && table->slots[slot] != 0;
          slot = (slot + 1) & (KnownTypes::SlotCount - 1)) {
         const KnownType& known = table->types[table->slots[slot] - 1u];
-        if (matches(known)) return &known.condition;
+        if (matches(known)) found = &known;
     }
-    for (std::size_t at = KnownTypes::SlotCount / 2; at < table->types.size(); ++at)
-        if (matches(table->types[at])) return &table->types[at].condition;
-    return nullptr;
+    for (std::size_t at = KnownTypes::SlotCount / 2; !found && at < table->types.size(); ++at)
+        if (matches(table->types[at])) found = &table->types[at];
+    if (found == nullptr) return nullptr;
+    last = {table->number, found};
+    return &found->condition;
 }
 
 ICondition& GenericConditionLibrary::ConditionOfType(std::string_view type) {

@@ -141,6 +141,7 @@ private:
     };
     struct KnownTypes {
         static constexpr std::size_t SlotCount = 64;
+        std::uint64_t number = 0;  // from 1, one per table made in the process
         std::size_t madeFrom = 0;
         std::vector<KnownType> types;
         // Positions plus one, probed from the fingerprint; 0 is an empty slot. Up to half full; the

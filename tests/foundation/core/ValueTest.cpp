@@ -289,8 +289,8 @@ TEST(ContextTest, KeepsInsertionOrderAndOverwritesInPlace) {
 TEST(ContextTest, LargeContextsStayConsistentThroughTheirIndex) {
     // Past the size where lookups switch to a hash index: every write must keep it right.
     Context context;
-    for (int i = 0; i < 40; ++i) context.Set("key" + std::to_string(i), i);
-    for (int i = 0; i < 40; i += 3) ASSERT_TRUE(context.Remove("key" + std::to_string(i)));
+    for (int i = 0; i < 100; ++i) context.Set("key" + std::to_string(i), i);
+    for (int i = 0; i < 100; i += 3) ASSERT_TRUE(context.Remove("key" + std::to_string(i)));
     context.Set("key5", "five");
     context.Set("late", 100);
 
@@ -310,8 +310,13 @@ TEST(ContextTest, LargeContextsStayConsistentThroughTheirIndex) {
         }
         EXPECT_EQ(position, c->Size());
     }
-    context.Clear();
+    // Back under the size of the index: the small table answers again.
+    for (int i = 1; i < 100; i += 3) ASSERT_TRUE(context.Remove("key" + std::to_string(i)));
+    EXPECT_TRUE(context.Contains("key5"));
+    EXPECT_TRUE(context.Contains("late"));
     EXPECT_FALSE(context.Contains("key4"));
+    context.Clear();
+    EXPECT_FALSE(context.Contains("key5"));
     context.Set("key4", 1);
     EXPECT_EQ(context.Size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "foundation/core/EventExtensions.h"
 #include "foundation/core/GameSystems.h"
 #include "rules/objectives/IObjectiveSystem.h"
+#include "runtime/core/MainThreadCheck.h"
 #include "runtime/platform/CrashReporter.h"
 #include "foundation/core/TypeName.h"
 #include "runtime/util/Demangle.h"
@@ -132,6 +133,7 @@ NotificationManager::SubscriberPtr NotificationManager::MakeSubscriber(Notificat
 }
 
 void NotificationManager::AddObserver(std::string name, NotificationOwner owner, ObserverCallback callback) {
+    Runtime::RequireMainThread("The notification bus");
     auto subscriber = MakeSubscriber(std::move(owner), std::move(callback));
     if (!subscriber) return;
     auto& state = State();
@@ -146,6 +148,7 @@ void NotificationManager::AddObserver(std::string name, ObserverCallback callbac
 }
 
 void NotificationManager::AddObserver(NotificationOwner owner, ObserverCallback callback) {
+    Runtime::RequireMainThread("The notification bus");
     auto subscriber = MakeSubscriber(std::move(owner), std::move(callback));
     if (!subscriber) return;
     auto& state = State();
@@ -175,6 +178,7 @@ void NotificationManager::_AddObserver(std::string name, SubscriberPtr subscribe
 void NotificationManager::RemoveObserver(ObserverIdentity observer) { RemoveObserver(observer, {}); }
 
 void NotificationManager::RemoveObserver(ObserverIdentity observer, std::string_view name) {
+    Runtime::RequireMainThread("The notification bus");
     if (observer.IsNone()) return;
     auto& state = State();
     if (auto shared = state.sharedManager) {
@@ -223,10 +227,14 @@ void NotificationManager::Post(std::string aName) { Post(nullptr, std::move(aNam
 void NotificationManager::Post(const void* aSender, std::string aName) { Post(aSender, std::move(aName), nullptr); }
 
 void NotificationManager::Post(const void* aSender, std::string aName, ContextPtr aData) {
+    Runtime::RequireMainThread("The notification bus");
     TryPostNotification(std::make_shared<Notification>(aSender, std::move(aName), std::move(aData)));
 }
 
-void NotificationManager::Post(NotificationPtr notification) { TryPostNotification(std::move(notification)); }
+void NotificationManager::Post(NotificationPtr notification) {
+    Runtime::RequireMainThread("The notification bus");
+    TryPostNotification(std::move(notification));
+}
 
 void NotificationManager::TryPostNotification(NotificationPtr notification) {
     if (!notification) throw std::invalid_argument("NotificationManager::Post: no notification");
@@ -335,6 +343,7 @@ void NotificationManager::RemoveAllAwaitableListener(ObserverIdentity listener) 
 }
 
 Runtime::Task<> NotificationManager::PostAwaitableNotification(NotificationPtr aNotification) {
+    Runtime::RequireMainThread("The notification bus");
     if (!aNotification) throw std::invalid_argument("NotificationManager::PostAwaitableNotification: no notification");
 
     const auto registrations = GetAwaitaibleFunctions(aNotification->name);

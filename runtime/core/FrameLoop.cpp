@@ -110,6 +110,15 @@ bool FrameLoop::PostToMainThread(std::function<void()> work) {
     return queue && queue->Post(std::move(work));
 }
 
+bool FrameLoop::PostToMainThread(Detail::OwnedCoroutine coroutine) {
+    std::shared_ptr<MainThreadQueue> queue;
+    {
+        std::lock_guard lock(postMutex);
+        queue = postQueue;
+    }
+    return queue && queue->Post(std::move(coroutine));
+}
+
 ManualClock& FrameLoop::GetManualClock() {
     auto* manual = dynamic_cast<ManualClock*>(_clock.get());
     if (!manual) throw std::logic_error("This frame loop does not run on a manual clock");

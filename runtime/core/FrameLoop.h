@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "runtime/core/Event.h"
+#include "runtime/core/TaskState.h"
 
 namespace Runtime {
 
@@ -48,6 +49,8 @@ public:
     // Thread-safe: `work` runs on the main thread at the next update phase. False (and `work` dropped)
     // when there is no loop.
     static bool PostToMainThread(std::function<void()> work);
+    // The same for a suspended coroutine; without a loop its frame is destroyed.
+    static bool PostToMainThread(Detail::OwnedCoroutine coroutine);
 
     void RunFrame();
     void RunFrames(int count);

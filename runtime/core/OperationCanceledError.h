@@ -14,3 +14,14 @@ public:
 };
 
 }  // namespace Runtime
+
+namespace Runtime {
+
+// The failure of a group (WhenAll, WhenAny) one of whose tasks was abandoned: destroyed before it
+// ended, so it never will. Unlike a cancellation, this is a failure, and it is reported as one.
+class TaskAbandonedError : public std::runtime_error {
+public:
+    explicit TaskAbandonedError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace Runtime

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/TaskOwner.h"
 #include "runtime/core/TaskState.h"
 
 namespace Runtime {
@@ -41,6 +42,12 @@ template <class T>
 class TaskPromiseBase {
 public:
     TaskPromiseBase() : _state(std::make_shared<TaskState<T>>()) {}
+    // Sees the coroutine's parameters (the object first, for a member): a coroutine of a task owner is
+    // bound to it.
+    template <class First, class... Rest>
+    explicit TaskPromiseBase(const First& first, const Rest&... rest) : TaskPromiseBase() {
+        if (const TaskOwner* owner = OwnerOfCoroutine(first, rest...)) _binding = owner->TaskBindingForCoroutines();
+    }
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
     // Destroyed before it ended: the frame was dropped by whatever it waited on.
@@ -51,17 +58,26 @@ public:
     TaskFinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { _error = std::current_exception(); }
 
+    // Every wait of a bound coroutine goes through its owner's binding.
+    template <class A>
+    auto await_transform(A&& awaitable) {
+        return Bind(std::forward<A>(awaitable), _binding.get());
+    }
+
     const std::shared_ptr<TaskState<T>>& State() const { return _state; }
     std::exception_ptr& Error() { return _error; }
+    const std::shared_ptr<TaskBinding>& Binding() const { return _binding; }
 
 protected:
     std::shared_ptr<TaskState<T>> _state;
     std::exception_ptr _error;
+    std::shared_ptr<TaskBinding> _binding;
 };
 
 template <class T>
 class TaskPromise : public TaskPromiseBase<T> {
 public:
+    using TaskPromiseBase<T>::TaskPromiseBase;
     Task<T> get_return_object();
     template <class U = T>
         requires std::is_convertible_v<U&&, T>
@@ -73,6 +89,7 @@ public:
 template <>
 class TaskPromise<void> : public TaskPromiseBase<void> {
 public:
+    using TaskPromiseBase<void>::TaskPromiseBase;
     Task<void> get_return_object();
     void return_void() const noexcept {}
 };
@@ -84,7 +101,7 @@ struct TaskAwaiter {
     bool await_ready() const noexcept { return state->IsDone(); }
     bool await_suspend(std::coroutine_handle<> handle) {
         // After this call the coroutine may already be running on another thread: touch nothing.
-        return state->AddContinuation(handle);
+        return state->AddContinuation(handle, CurrentResumeOn());
     }
     decltype(auto) await_resume() {
         state->MarkObserved();
@@ -107,8 +124,10 @@ struct TaskAwaiter {
 // first suspends. Copies share one state. Anyone holding a task may await it, query it or Forget it;
 // the operation runs on whether or not anybody holds it.
 //
-// Where continuations run: a task's awaiters resume on the thread that completes it; everything the
-// frame loop completes completes on the main thread.
+// Where continuations run: an awaiter goes on on the thread it awaited from: a coroutine on the main
+// thread on the main thread (at once when the task ends there, else at the next update phase), one on
+// a worker on a worker; only SwitchToThreadPool and SwitchToMainThread move a coroutine. A coroutine of
+// a scene object or component is bound to it (see TaskOwner) and never goes on after it is destroyed.
 template <class T>
 class [[nodiscard]] Task {
     static_assert(!std::is_reference_v<T>, "Task<T&> is not supported; use a pointer or Ref<T>");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/core/Diagnostics.h"
+#include "runtime/core/OperationCanceledError.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/platform/PlatformLog.h"
@@ -27,6 +28,17 @@ inline void ReportLateFailure(const char* combinator, TaskStateBase& member) {
     if (member.Status() != TaskStatus::Faulted) return;
     PlatformLog::Error(std::string("A task of ") + combinator + " failed after the combined task had ended: " +
                        Diagnostics::DescribeException(member.TakeException()));
+}
+
+// Why a member that did not succeed ends its group. An abandoned member never will end, so the group
+// fails (a failure, not a cancellation: something the group relied on was destroyed under it).
+inline std::exception_ptr MemberFailure(const char* combinator, TaskStateBase& member) {
+    if (member.WasAbandoned()) {
+        member.MarkObserved();
+        return std::make_exception_ptr(TaskAbandonedError(
+            std::string("A task of ") + combinator + " was abandoned: what it waited on was destroyed before it ended."));
+    }
+    return member.TakeException();
 }
 
 // Calls `onEnd(member)` once the member ends, inline when it already has.
@@ -51,16 +63,29 @@ bool KeepsWhenAllMember(Source& source, TaskStateBase& member) {
         return false;
     }
     if (member.Status() != TaskStatus::Succeeded) {
-        if (!source.TrySetException(member.TakeException())) ReportLateFailure("WhenAll", member);
+        if (!source.TrySetException(MemberFailure("WhenAll", member))) ReportLateFailure("WhenAll", member);
         return false;
     }
     return true;
 }
 
+// What every member of WhenAny does as it ends: the first one to end ends the group its way.
+inline void EndWhenAny(const TaskCompletionSource<std::size_t>& source, std::size_t index, TaskStateBase& member) {
+    if (source.GetTask().IsCompleted()) {
+        ReportLateFailure("WhenAny", member);
+        return;
+    }
+    if (member.Status() == TaskStatus::Succeeded) {
+        source.TrySetResult(index);
+    } else if (!source.TrySetException(MemberFailure("WhenAny", member))) {
+        ReportLateFailure("WhenAny", member);
+    }
+}
+
 }  // namespace Detail
 
 // Ends when every task has succeeded; fails (or is cancelled) as soon as one member fails (or is
-// cancelled). The other members run on; their later failures go to the platform log.
+// cancelled), and fails with a TaskAbandonedError as soon as one is abandoned. The other members run on; their later failures go to the platform log.
 template <class T>
 auto WhenAll(std::vector<Task<T>> tasks) {
     using Result = std::conditional_t<std::is_void_v<T>, void, std::vector<T>>;
@@ -150,17 +175,7 @@ Task<std::size_t> WhenAny(std::vector<Task<T>> tasks) {
     auto source = std::make_shared<TaskCompletionSource<std::size_t>>();
     Task<std::size_t> combined = source->GetTask();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        Detail::WhenEnded(tasks[i], [source, i](Detail::TaskStateBase& member) {
-            if (source->GetTask().IsCompleted()) {
-                Detail::ReportLateFailure("WhenAny", member);
-                return;
-            }
-            if (member.Status() == TaskStatus::Succeeded) {
-                source->TrySetResult(i);
-            } else {
-                if (!source->TrySetException(member.TakeException())) Detail::ReportLateFailure("WhenAny", member);
-            }
-        });
+        Detail::WhenEnded(tasks[i], [source, i](Detail::TaskStateBase& member) { Detail::EndWhenAny(*source, i, member); });
     }
     return combined;
 }
@@ -174,15 +189,7 @@ Task<std::size_t> WhenAny(Task<Ts>... tasks) {
     std::size_t index = 0;
     auto attach = [&](const auto& task) {
         Detail::WhenEnded(task, [source, i = index++](Detail::TaskStateBase& member) {
-            if (source->GetTask().IsCompleted()) {
-                Detail::ReportLateFailure("WhenAny", member);
-                return;
-            }
-            if (member.Status() == TaskStatus::Succeeded) {
-                source->TrySetResult(i);
-            } else {
-                if (!source->TrySetException(member.TakeException())) Detail::ReportLateFailure("WhenAny", member);
-            }
+            Detail::EndWhenAny(*source, i, member);
         });
     };
     (attach(tasks), ...);

@@ -47,14 +47,24 @@ private:
     std::coroutine_handle<> _handle;
 };
 
+// Where a waiting coroutine goes on: where it awaited from. A coroutine that awaited on the main thread
+// goes on on the main thread (at once when the task ends there, else at the next update phase); one that
+// awaited on a worker goes on on a worker; one that awaited anywhere else goes on where the task ends.
+enum class ResumeOn : unsigned char { AnyThread, MainThread, WorkerThread };
+
+// The home of a coroutine that suspends on the calling thread now.
+ResumeOn CurrentResumeOn();
+
 // What runs when a task ends: a waiting coroutine or a plain callback (combinators).
 struct Continuation {
     OwnedCoroutine coroutine;
     std::function<void()> callback;
+    ResumeOn home = ResumeOn::AnyThread;
 };
 
-// Runs continuations; hands back the coroutine to transfer to when there is exactly one (so chains of
-// awaits do not grow the stack), else the no-op coroutine.
+// Runs continuations; hands back the coroutine to transfer to when there is exactly one and it may go
+// on right here (so chains of awaits do not grow the stack), else the no-op coroutine. A coroutine whose
+// home is another thread is handed to that thread instead.
 std::coroutine_handle<> RunContinuations(std::vector<Continuation>& continuations, bool allowTransfer);
 
 // The shared state of a task. The producer (a coroutine, a completion source, the frame loop) writes it
@@ -70,12 +80,15 @@ public:
     bool IsDone() const { return Status() != TaskStatus::Pending; }
 
     // False (and the handle untouched) when the task has already ended: the caller goes on at once.
-    bool AddContinuation(std::coroutine_handle<> handle);
+    bool AddContinuation(std::coroutine_handle<> handle, ResumeOn home = ResumeOn::AnyThread);
     bool AddCallback(std::function<void()>& callback);
 
-    // Ends a pending task as cancelled without running its continuations: their frames are destroyed.
-    // Used when nothing can ever complete the task any more.
+    // Ends a pending task as cancelled without resuming the coroutines waiting on it: their frames are
+    // destroyed. Callbacks (combinators) are still told, so a group that holds the task ends. Used when
+    // nothing can ever complete the task any more.
     void Abandon();
+    // Ended by Abandon rather than by its producer.
+    bool WasAbandoned() const { return _abandoned.load(std::memory_order_acquire); }
 
     void MarkObserved();
     void Forget();
@@ -98,6 +111,7 @@ private:
     // Held only for the short bookkeeping of the fields below; no continuation runs under it.
     mutable SpinLock _mutex;
     std::atomic<TaskStatus> _status{TaskStatus::Pending};
+    std::atomic<bool> _abandoned{false};
     std::exception_ptr _error;
     std::vector<Continuation> _continuations;
     bool _observed = false;

@@ -42,6 +42,8 @@ void ThreadPool::Push(Item item) {
 
 bool ThreadPool::IsWorkerThread() const { return currentPool == this; }
 
+bool ThreadPool::IsAnyWorkerThread() { return currentPool != nullptr; }
+
 void ThreadPool::WorkerMain() {
     currentPool = this;
     for (;;) {

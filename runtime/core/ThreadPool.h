@@ -33,6 +33,8 @@ public:
     void Shutdown();
     // True on one of this pool's worker threads.
     bool IsWorkerThread() const;
+    // True on a worker thread of any pool.
+    static bool IsAnyWorkerThread();
     // True while work is queued or running.
     bool IsBusy() const { return _inFlight.load(std::memory_order_acquire) > 0; }
 

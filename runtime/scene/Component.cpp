@@ -1,6 +1,7 @@
 #include "runtime/scene/Component.h"
 
 #include "runtime/core/Diagnostics.h"
+#include "runtime/core/MainThreadCheck.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
@@ -23,6 +24,7 @@ void Component::Guarded(const char* callback, F&& f) {
 }
 
 void Component::SetEnabled(bool enabled) {
+    RequireMainThread("A component");
     if (_enabled == enabled) return;
     _enabled = enabled;
     RefreshEnabledState();
@@ -79,7 +81,7 @@ void Component::DestroyObject() {
     MarkDestroyed();
     RefreshEnabledState();
     RunOnDestroy();
-    CancelDestroyToken();
+    EndOwnedWork();
     _gameObject->GetScene()._manager.MarkRemovalPending();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/MainThreadCheck.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 
@@ -16,6 +17,7 @@ GameObject::~GameObject() {
 }
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
+    RequireMainThread("A scene object");
     if (parent && parent->IsDestroyed())
         throw std::logic_error("Cannot create '" + name + "' under the destroyed object '" + parent->Name() + "'");
     Scene* scene = parent ? parent->_scene : SceneManager::Current().SceneForNewRoot();
@@ -26,6 +28,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
 }
 
 void GameObject::SetActive(bool active) {
+    RequireMainThread("A scene object");
     _activeSelf = active;
     RefreshActiveInHierarchy();
 }
@@ -49,6 +52,7 @@ void GameObject::SetSceneRecursive(Scene& scene) {
 }
 
 void GameObject::SetParent(GameObject* parent) {
+    RequireMainThread("A scene object");
     if (IsDestroyed()) throw std::logic_error("Cannot move the destroyed object '" + _name + "'");
     if (parent == _parent) return;
     if (parent) {
@@ -104,6 +108,7 @@ std::size_t GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(std::size_t index) {
+    RequireMainThread("A scene object");
     auto& siblings = Siblings();
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
@@ -125,6 +130,7 @@ std::vector<Component*> GameObject::Components() const {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    RequireMainThread("A scene object");
     component->_gameObject = this;
     Component& added = *component;
     _components.push_back(std::move(component));
@@ -150,8 +156,8 @@ void GameObject::DestroyObject() {
     for (auto* o : subtree)
         for (std::size_t i = 0; i < o->_components.size(); ++i) o->_components[i]->RunOnDestroy();
     for (auto* o : subtree) {
-        for (std::size_t i = 0; i < o->_components.size(); ++i) o->_components[i]->CancelDestroyToken();
-        o->CancelDestroyToken();
+        for (std::size_t i = 0; i < o->_components.size(); ++i) o->_components[i]->EndOwnedWork();
+        o->EndOwnedWork();
     }
     _scene->_manager.MarkRemovalPending();
 }

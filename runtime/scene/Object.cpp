@@ -1,6 +1,7 @@
 #include "runtime/scene/Object.h"
 
 #include "runtime/core/CancellationTokenSource.h"
+#include "runtime/core/MainThreadCheck.h"
 
 namespace Runtime {
 
@@ -8,6 +9,9 @@ Object::Object() : _life(std::make_shared<Detail::ObjectLife>()) {}
 
 Object::~Object() {
     _life->alive = false;
+    // Normally done when it was destroyed; an object freed without that must not leave coroutines
+    // that could resume into its memory.
+    AbandonOwnedTasks();
 }
 
 CancellationToken Object::DestroyCancellationToken() const {
@@ -18,11 +22,13 @@ CancellationToken Object::DestroyCancellationToken() const {
     return _destroySource->Token();
 }
 
-void Object::CancelDestroyToken() {
+void Object::EndOwnedWork() {
     if (_destroySource) _destroySource->Cancel();
+    AbandonOwnedTasks();
 }
 
 void Destroy(Object& object) {
+    RequireMainThread("A scene object");
     if (!object.IsDestroyed()) object.DestroyObject();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/core/CancellationToken.h"
+#include "runtime/core/TaskOwner.h"
 
 namespace Runtime {
 
@@ -16,8 +17,9 @@ struct ObjectLife {
 }  // namespace Detail
 
 // What scene objects and components have in common: they can be destroyed, and everything that
-// depends on them can learn that they were. Main thread only.
-class Object {
+// depends on them can learn that they were; their coroutines end with them (see TaskOwner). Main
+// thread only.
+class Object : public TaskOwner {
 public:
     virtual ~Object();
     Object(const Object&) = delete;
@@ -34,7 +36,8 @@ public:
 protected:
     Object();
     void MarkDestroyed() { _life->alive = false; }
-    void CancelDestroyToken();
+    // Cancels the destruction token, then destroys every coroutine of this object that is waiting.
+    void EndOwnedWork();
 
 private:
     friend void Destroy(Object& object);

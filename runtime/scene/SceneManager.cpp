@@ -5,6 +5,7 @@
 
 #include "runtime/core/Diagnostics.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/MainThreadCheck.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/GameObject.h"
@@ -53,6 +54,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 }
 
 Scene& SceneManager::LoadScene(std::string_view name) {
+    RequireMainThread("The scene manager");
     const int index = BuildIndexOf(name);
     if (index < 0) throw std::invalid_argument("No scene named '" + std::string(name) + "' is registered");
     return LoadScene(index);
@@ -92,6 +94,7 @@ Scene& SceneManager::LoadScene(int buildIndex) {
 Scene& SceneManager::CreateScene(std::string name) { return AddScene(std::move(name), -1); }
 
 Scene& SceneManager::AddScene(std::string name, int buildIndex) {
+    RequireMainThread("The scene manager");
     _loaded.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), buildIndex)));
     Scene& scene = *_loaded.back();
     if (!_active) _active = &scene;
@@ -99,6 +102,7 @@ Scene& SceneManager::AddScene(std::string name, int buildIndex) {
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
+    RequireMainThread("The scene manager");
     if (&scene == _persistent.get())
         throw std::logic_error("The scene of DontDestroyOnLoad objects cannot be unloaded");
     auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -117,6 +121,7 @@ void SceneManager::UnloadScene(Scene& scene) {
 }
 
 void SceneManager::SetActiveScene(Scene& scene) {
+    RequireMainThread("The scene manager");
     auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == _loaded.end()) throw std::invalid_argument("Only a loaded scene can become the active scene");
     _active = &scene;
@@ -135,6 +140,7 @@ Scene* SceneManager::FindScene(std::string_view name) const {
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    RequireMainThread("The scene manager");
     if (object.IsDestroyed()) throw std::logic_error("DontDestroyOnLoad of the destroyed object '" + object.Name() + "'");
     if (object.Parent())
         throw std::logic_error("DontDestroyOnLoad works on root objects only; '" + object.Name() + "' has a parent");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -87,20 +88,60 @@ TEST(ThreadTest, PostToMainThreadFromAnotherThreadRunsAtTheNextUpdatePhase) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-TEST(ThreadTest, ATaskCompletedOnAWorkerResumesItsAwaiterThere) {
+// Game code on the main thread must never silently carry on on a worker because that is where the
+// work it awaited happened to end.
+TEST(ThreadTest, AMainThreadAwaiterOfATaskEndedElsewhereGoesOnOnTheMainThreadAtTheNextUpdatePhase) {
+    FrameLoop loop;
+    TaskCompletionSource<int> source;
+    std::thread::id resumedOn;
+    std::int64_t resumedFrame = -1;
+    auto awaiter = [](Task<int> t, std::thread::id& on, std::int64_t& frame) -> Task<int> {
+        const int value = co_await t;
+        on = std::this_thread::get_id();
+        frame = Time::Current().FrameCount();
+        co_return value;
+    }(source.GetTask(), resumedOn, resumedFrame);
+    std::thread([&] { source.SetResult(7); }).join();
+    EXPECT_FALSE(awaiter.IsCompleted());  // not on the thread that completed it
+    loop.RunFrame();
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+    EXPECT_EQ(resumedFrame, 1);
+    EXPECT_EQ(awaiter.Result(), 7);
+}
+
+TEST(ThreadTest, AWorkerAwaiterOfATaskEndedOnTheMainThreadGoesOnOnAWorker) {
+    FrameLoop loop;
+    TaskCompletionSource<> source;
+    std::atomic<bool> awaiting{false};
+    std::atomic<bool> resumedOnWorker{false};
+    auto awaiter = [](Task<> t, std::atomic<bool>& waiting, std::atomic<bool>& onWorker) -> Task<> {
+        co_await SwitchToThreadPool();
+        waiting = true;
+        co_await t;
+        onWorker = ThreadPool::IsAnyWorkerThread();
+        co_await SwitchToMainThread();
+    }(source.GetTask(), awaiting, resumedOnWorker);
+    while (!awaiting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let the worker suspend on the task
+    source.SetResult();
+    ASSERT_TRUE(loop.RunUntil([&] { return awaiter.IsCompleted(); }, 100));
+    awaiter.Result();
+    EXPECT_TRUE(resumedOnWorker);
+}
+
+TEST(ThreadTest, AnAwaiterOnAThreadOfItsOwnGoesOnWhereTheTaskEnds) {
     FrameLoop loop;
     TaskCompletionSource<> source;
     std::thread::id resumedOn;
-    auto awaiter = [](Task<> t, std::thread::id& on) -> Task<> {
-        co_await t;
-        on = std::this_thread::get_id();
-    }(source.GetTask(), resumedOn);
-    std::thread::id completer;
+    Task<> awaiter;
     std::thread([&] {
-        completer = std::this_thread::get_id();
-        source.SetResult();
+        awaiter = [](Task<> t, std::thread::id& on) -> Task<> {
+            co_await t;
+            on = std::this_thread::get_id();
+        }(source.GetTask(), resumedOn);
     }).join();
-    EXPECT_EQ(resumedOn, completer);
+    source.SetResult();
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
     EXPECT_TRUE(awaiter.IsCompleted());
 }
 

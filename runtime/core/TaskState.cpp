@@ -131,6 +131,8 @@ bool TaskStateBase::TryComplete(std::exception_ptr error, std::vector<Continuati
 }
 
 void TaskStateBase::Abandon() {
+    // Every coroutine's promise calls this as it goes, nearly always after its task ended.
+    if (IsDone()) return;
     // Made before the lock: nothing that can allocate or throw runs under it.
     auto error = std::make_exception_ptr(
         OperationCanceledError("The task was abandoned: what it waited on was destroyed before it ended."));

@@ -12,7 +12,9 @@
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Time.h"
+#include "runtime/io/DataFolderLock.h"
 #include "runtime/io/DataFolders.h"
+#include "runtime/io/Files.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/SqliteKeyValueStore.h"
@@ -27,6 +29,22 @@ constexpr int kFrames = 60;
 int Run(int argc, char** argv) {
     const auto folders = Runtime::DataFolders::Resolve(argc, argv, SPADES_RESOURCES_DIR);
     Runtime::DataFolders::SetCurrent(folders);
+
+    // Held until the process ends: a second game on the same folder would save over this one's data.
+    auto lock = Runtime::DataFolderLock::TryAcquire(folders.PersistentData());
+    if (!lock) {
+        Runtime::PlatformLog::Error("Cannot start: " + lock.Error().message);
+        return 1;
+    }
+    // With the lock held nothing else writes here, so any temporary file of an atomic save is one that
+    // a kill or a crash cut short.
+    const auto sweep = Runtime::Files::RemoveStaleTemporaries(folders.PersistentData());
+    if (!sweep.removed.empty()) {
+        Runtime::PlatformLog::Info("Removed " + std::to_string(sweep.removed.size()) +
+                                   " temporary file(s) left by an interrupted save in " +
+                                   folders.PersistentData().string());
+    }
+    for (const auto& failure : sweep.failures) Runtime::PlatformLog::Warning(failure.message);
 
     auto opened = Runtime::SqliteKeyValueStore::Open(folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName);
     if (!opened.store) {
@@ -53,11 +71,18 @@ int Run(int argc, char** argv) {
     std::printf("Persistent data: %s (launch %d)\n", folders.PersistentData().string().c_str(), launches);
     std::printf("The table and its window are not built yet; exiting.\n");
 
-    // Some keys are written to the store directly rather than through the write queue; only a save
-    // makes them durable.
-    store.Save();
+    // Some keys are written to the store directly rather than through the write queue, and a save
+    // that failed at quit still holds this session's writes; only a save makes them durable. Exiting
+    // as if all went well would hide that they are lost.
+    const bool saved = store.Save();
     Tarnwick::GameSystems::SetContainer(nullptr);
     Runtime::KeyValueStore::SetShared(nullptr);
+    if (!saved) {
+        Runtime::PlatformLog::Error("The game's data could not be saved to " +
+                                    (folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName).string() +
+                                    "; the changes of this session are lost.");
+        return 1;
+    }
     return 0;
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "rules/data/DataAIProfile.h"
 #include "rules/data/IConfigurationProvider.h"
 #include "rules/data/OrderedMap.h"
+#include "rules/data/ProviderShippedTables.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/Resources.h"
@@ -31,8 +32,7 @@ namespace Tarnwick {
 // node or a condition are game-data rows and keep their own types.
 //
 // The table lives on after the registry has dropped its providers, so the loaded container keeps
-// itself as the static instance. Header-only: the rules' provider list builds it without linking
-// the engine. Main thread only.
+// itself as the static instance. Main thread only.
 class SpadesAIDataContainer final : public Dovrekant::Application::Configuration::Providers::IConfigurationProvider,
                                     public std::enable_shared_from_this<SpadesAIDataContainer> {
 public:
@@ -42,6 +42,13 @@ public:
     static constexpr std::string_view inlineConditionType = "Card";
 
     std::vector<std::string> quickFilePaths{"GameData/AIProfiles/CoreSpadesDifficulties"};
+
+    // Puts a new container last in the rules' list of shipped-table providers, where the game loads
+    // the profiles. Start-up (and every tool that loads the shipped set) calls it once; a second call
+    // changes nothing.
+    static void RegisterShippedTable() {
+        RegisterShippedTableProvider(typeid(DataAIProfile), [] { return std::make_shared<SpadesAIDataContainer>(); });
+    }
 
     std::type_index ConfigurationType() const override { return typeid(DataAIProfile); }
     bool Cacheable() const override { throw std::logic_error("SpadesAIDataContainer::Cacheable is not implemented"); }
@@ -64,7 +71,9 @@ public:
             if (Runtime::Resources::Find(path)) {
                 const std::string text = Runtime::Resources::LoadText(path);
                 try {
-                    AddProfileFromString(text);
+                    AddProfileFromString(text, path);
+                } catch (const Runtime::JsonError& error) {
+                    throw DataLoadError({{{}, path, 0, 0, error.WithoutSource()}});
                 } catch (const std::exception& error) {
                     throw DataLoadError({{{}, path, 0, 0, error.what()}});
                 }
@@ -74,12 +83,14 @@ public:
     }
 
     // Adds every profile of the document under its key, in document order; an empty document or JSON
-    // null adds nothing. Throws Runtime::JsonError for text that is not a profile document.
-    static void AddProfileFromString(std::string_view json) {
+    // null adds nothing. Throws Runtime::JsonError for text that is not a profile document. Profiles
+    // are written by hand: a member no profile has is logged, under `file`.
+    static void AddProfileFromString(std::string_view json, std::string_view file = {}) {
         if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
-        const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json);
+        const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json, file);
         if (token.is_null()) return;
-        DataAIRoot root = Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game);
+        DataAIRoot root = Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game,
+                                                                         Runtime::JsonSource::Authored(file));
         for (auto& [name, profile] : root.profileByName) {
             profile.name = name;
             for (auto& [eventName, weight] : profile.weightByEvent) MakeInlineConditionsCardConditions(weight);

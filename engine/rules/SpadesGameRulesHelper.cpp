@@ -33,7 +33,7 @@ const ConfigurationVariableData& SpadesGameRulesHelper::Data() {
     if (data) return *data;
     const std::string text = ReadRemoteRules();
     try {
-        data = JsonExtensions::FromJson<ConfigurationVariableData>(text);
+        data = JsonExtensions::FromJson<ConfigurationVariableData>(text, remoteVariableName);
     } catch (const std::exception& e) {
         GameSystems::Get<IDebug>()->LogException(e);
         data = ConfigurationVariableData{};

@@ -19,6 +19,7 @@
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/store/UnreadableEntry.h"
 
 namespace Tarnwick::Spades {
 
@@ -81,11 +82,12 @@ std::string SpadesVisualizedSaveLoad::ToStoredText(const SavedGameMap& saves) {
     return Runtime::JsonSerializer::Write(saves, Runtime::JsonProfile::Plain, Runtime::JsonFormat::Compact);
 }
 
-SpadesVisualizedSaveLoad::SavedGameMap SpadesVisualizedSaveLoad::FromStoredText(std::string_view text) {
+SpadesVisualizedSaveLoad::SavedGameMap SpadesVisualizedSaveLoad::FromStoredText(std::string_view text,
+                                                                              std::string_view source) {
     if (IsBlank(text)) return {};
-    const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(text);
+    const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(text, source);
     if (token.is_null()) return {};
-    return Runtime::JsonSerializer::FromToken<SavedGameMap>(token, Runtime::JsonProfile::Game);
+    return Runtime::JsonSerializer::FromToken<SavedGameMap>(token, Runtime::JsonProfile::Game, source);
 }
 
 // Initialize -------------------------------------------------------------------------------------------
@@ -118,7 +120,8 @@ Runtime::Task<> SpadesVisualizedSaveLoad::LoadLocal() {
         co_return;
     }
 
-    auto parse = Runtime::RunOnThreadPool([text = std::get<std::string>(*stored)] { return FromStoredText(text); });
+    auto parse =
+        Runtime::RunOnThreadPool([text = std::get<std::string>(*stored)] { return FromStoredText(text, SaveKey); });
     SavedGameMap loaded;
     std::optional<std::string> unreadable;
     // Only the text's own faults make the entry unreadable; anything else fails the start-up step.
@@ -144,7 +147,9 @@ Runtime::Task<> SpadesVisualizedSaveLoad::LoadShared() {
     SavedGameMap loaded;
     try {
         auto parse = Runtime::RunOnThreadPool(
-            [text = Runtime::Resources::LoadText(sharedFileName)] { return FromStoredText(text); });
+            [text = Runtime::Resources::LoadText(sharedFileName), source = sharedFileName] {
+                return FromStoredText(text, source);
+            });
         loaded = co_await parse;
     } catch (const Runtime::JsonError&) {
         error = std::current_exception();
@@ -160,17 +165,10 @@ Runtime::Task<> SpadesVisualizedSaveLoad::LoadShared() {
 }
 
 void SpadesVisualizedSaveLoad::KeepUnreadableEntry(const Runtime::KeyValue& entry, const std::string& message) {
-    Runtime::IKeyValueStore& store = Runtime::KeyValueStore::Shared();
-    // An earlier unreadable entry may already be kept: keep this one beside it, never over it.
-    std::string key(UnreadableBackupKey);
-    for (int n = 2;; ++n) {
-        const auto existing = store.Find(key);
-        if (!existing || *existing == entry) break;
-        key = std::string(UnreadableBackupKey) + "." + std::to_string(n);
-    }
-    store.Set(key, entry);
-    // Durable now, before the first save of this session can replace the unreadable entry.
-    const bool durable = store.Save();
+    // An earlier unreadable entry may already be kept: this one goes beside it, never over it, and is
+    // durable before the first save of this session can replace the unreadable entry.
+    const auto [key, durable] =
+        Runtime::UnreadableEntry::Keep(Runtime::KeyValueStore::Shared(), UnreadableBackupKey, entry);
     _unreadableKeptUnder = key;
     LogError("Saved game exception! We lost a saved game :(\nMessage: " + message +
              "\nThe unreadable saved games are kept under the key \"" + key + "\"" +

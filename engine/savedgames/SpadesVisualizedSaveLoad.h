@@ -86,8 +86,8 @@ public:
     static std::string ToStoredText(const SavedGameMap& saves);
     // Read with the game's JSON rules (enumerations by name or number, missing members as their
     // defaults). JSON null, or a text of white space only, is an empty map; anything else that is not
-    // a map of saved games throws Runtime::JsonError.
-    static SavedGameMap FromStoredText(std::string_view text);
+    // a map of saved games throws Runtime::JsonError, named by `source` (the key or file).
+    static SavedGameMap FromStoredText(std::string_view text, std::string_view source = {});
 
 private:
     static std::shared_ptr<SpadesVisualizedSaveLoad>& SharedSlot();

@@ -85,7 +85,7 @@ Runtime::Task<> SpadesCardTracker::RunInitialize() {
 
         Runtime::IKeyValueStore& store = Runtime::KeyValueStore::Shared();
         if (store.HasKey(PlayedCardsKey)) {
-            auto parse = JsonExtensions::FromJsonAsync<std::vector<Card>>(store.GetString(PlayedCardsKey));
+            auto parse = JsonExtensions::FromJsonAsync<std::vector<Card>>(store.GetString(PlayedCardsKey), PlayedCardsKey);
             std::vector<Card> stored;
             std::optional<std::string> unreadable;
             try {

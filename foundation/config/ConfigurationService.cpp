@@ -62,18 +62,30 @@ void RequireNamed(const ClientConfigurationVariable& variable, std::string_view 
     if (variable.name.empty()) throw std::invalid_argument(fmt::format("{} holds a variable without a name", where));
 }
 
-// On a worker: the whole file or nothing.
+// On a worker: the whole file or nothing. Every fault of the text, of its JSON or of what it holds,
+// is a Runtime::JsonError naming the file.
 VariableMap ParseCacheFile(const std::string& text) {
-    auto file = JsonExtensions::FromJson<ClientConfigurationResponse>(text);
-    if (!file.variables) throw std::invalid_argument("The cached configuration has no \"variables\" list");
+    const std::string_view path = ConfigurationService::ClientConfigFilePath;
+    auto file = JsonExtensions::FromJson<ClientConfigurationResponse>(text, path);
+    const auto fault = [&](std::string detail, std::string where = {}) {
+        Runtime::JsonError error(std::move(detail), std::move(where));
+        error.SetSource(path);
+        return error;
+    };
+    if (!file.variables) throw fault("there is no \"variables\" list");
     VariableMap map;
-    for (auto& variable : *file.variables) {
-        RequireNamed(variable, "The cached configuration");
+    for (std::size_t i = 0; i < file.variables->size(); ++i) {
+        auto& variable = (*file.variables)[i];
+        const std::string where = "variables[" + std::to_string(i) + "]";
+        if (variable.name.empty()) throw fault("a variable without a name", where);
         const std::string name = variable.name;
-        if (!map.TryAdd(std::move(variable)))
-            throw std::invalid_argument(fmt::format("The cached configuration lists the variable \"{}\" twice", name));
+        if (!map.TryAdd(std::move(variable))) throw fault(fmt::format("the variable \"{}\" is listed twice", name), where);
     }
     return map;
+}
+
+Runtime::Task<VariableMap> ParseCacheFileOnWorker(std::string text) {
+    return Runtime::RunOnThreadPool([text = std::move(text)] { return ParseCacheFile(text); });
 }
 
 Runtime::IKeyValueStore& Store() { return Runtime::KeyValueStore::Shared(); }
@@ -81,7 +93,8 @@ Runtime::IKeyValueStore& Store() { return Runtime::KeyValueStore::Shared(); }
 std::vector<ExperimentCohortReference> ReadHistory() {
     const std::string text = Store().GetString(ConfigurationService::ExperimentEnrollmentHistoryKey, "[]");
     if (text.empty()) return {};
-    return JsonExtensions::FromJson<std::vector<ExperimentCohortReference>>(text);
+    return JsonExtensions::FromJson<std::vector<ExperimentCohortReference>>(
+        text, ConfigurationService::ExperimentEnrollmentHistoryKey);
 }
 
 void WriteHistory(const std::vector<ExperimentCohortReference>& history) {
@@ -218,17 +231,21 @@ Runtime::Task<ResolvedVariablesForCohortResponse> ConfigurationService::GetResol
 }
 
 Runtime::Task<> ConfigurationService::Initialize(std::shared_ptr<State> state) {
+    const std::string path(ClientConfigFilePath);
     std::exception_ptr failure;
+    bool unreadable = false;  // there is a file, but its text is no cache
     try {
-        Runtime::Task<std::optional<std::string>> read =
-            Utilities::StorageUtils::ReadTextFromPersistentData(std::string(ClientConfigFilePath), true);
+        Runtime::Task<std::optional<std::string>> read = Utilities::StorageUtils::ReadTextFromPersistentData(path, true);
         std::optional<std::string> text = co_await read;
         if (!text) throw std::runtime_error("There is no cached configuration and no shipped copy to seed it");
-        Runtime::Task<VariableMap> parse = Runtime::RunOnThreadPool([text = std::move(*text)] { return ParseCacheFile(text); });
+        Runtime::Task<VariableMap> parse = ParseCacheFileOnWorker(std::move(*text));
         VariableMap loaded = co_await parse;
         std::lock_guard lock(state->mutex);
         state->variables = std::move(loaded);
         state->DropResolvedValues();
+    } catch (const Runtime::JsonError&) {
+        failure = std::current_exception();
+        unreadable = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -238,6 +255,41 @@ Runtime::Task<> ConfigurationService::Initialize(std::shared_ptr<State> state) {
         // Whatever was fetched before is gone with the file: the next start waits for a login again.
         Store().SetInt(VariablesEverLoadedKey, 0);
         Store().Save();
+    }
+    if (unreadable) {
+        // Kept as it is, the file would stay unreadable at every start until a login replaced it with
+        // only what that login delivers. Its text is kept aside for a look into the fault, and the
+        // shipped copy starts a fresh cache, as on a first run.
+        std::string keptAs;
+        std::exception_ptr restartFailure;
+        try {
+            Runtime::Task<std::string> keep = Utilities::StorageUtils::KeepAsideInPersistentData(path);
+            keptAs = co_await keep;
+            Runtime::Task<> seed = Utilities::StorageUtils::CopyStreamingAssetToPersistentData(path, path);
+            co_await seed;
+            Runtime::Task<std::optional<std::string>> reread =
+                Utilities::StorageUtils::ReadTextFromPersistentData(path, false);
+            std::optional<std::string> shipped = co_await reread;
+            if (!shipped) throw std::runtime_error("The shipped configuration did not arrive");
+            Runtime::Task<VariableMap> parse = ParseCacheFileOnWorker(std::move(*shipped));
+            VariableMap loaded = co_await parse;
+            std::lock_guard lock(state->mutex);
+            state->variables = std::move(loaded);
+            state->DropResolvedValues();
+        } catch (...) {
+            restartFailure = std::current_exception();
+        }
+        if (keptAs.empty())
+            Runtime::PlatformLog::Error("The unreadable cached configuration could not be kept aside and stays in place: " +
+                                        Runtime::Diagnostics::DescribeException(restartFailure));
+        else if (restartFailure)
+            Runtime::PlatformLog::Error(fmt::format(
+                "The unreadable cached configuration is kept as \"{}\"; the shipped copy could not start a new one: {}",
+                keptAs, Runtime::Diagnostics::DescribeException(restartFailure)));
+        else
+            Runtime::PlatformLog::Warning(fmt::format(
+                "The unreadable cached configuration is kept as \"{}\"; a new one starts from the shipped copy",
+                keptAs));
     }
     state->ready.store(true);
     Tarnwick::DebugManager::RefreshDebugMode();

@@ -26,7 +26,9 @@ namespace OrrenvaleSDK::Services::Configuration {
 // The cloud client's store of remote variables: every variable the back end has delivered, by name,
 // in memory and in the cached file "Orrenvale/clientConfiguration.json" under persistent data (seeded
 // on first run from the shipped copy). Answers typed reads with a fallback default, merges what each
-// login delivers, and remembers the experiments the player was enrolled in.
+// login delivers, and remembers the experiments the player was enrolled in. A cached file that cannot
+// be read is kept beside it ("<file>.unreadable", see StorageUtils::KeepAsideInPersistentData) and
+// the shipped copy starts a new one, as on a first run.
 //
 // Created, updated and listed on the main thread, where its events are raised. Typed reads may come
 // from any thread (debug mode asks for "testDeviceIds" from worker threads): the variables and the

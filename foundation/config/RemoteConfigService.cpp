@@ -11,7 +11,7 @@
 #include "runtime/core/IClock.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
-#include "services/cloud/OrrenvaleSDKManager.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
 
 namespace Tarnwick::Dovrekant::Application::Configuration {
 
@@ -52,7 +52,7 @@ std::shared_ptr<const VariableMap> ReadStoredOverrides() {
     if (text.empty()) return overrides;
     Runtime::OrderedJson document;
     try {
-        document = Runtime::JsonSerializer::Parse(text);
+        document = Runtime::JsonSerializer::Parse(text, RemoteConfigService::OverridesPrefsKey);
     } catch (const std::exception& e) {
         LogError(fmt::format("The stored variable overrides are not JSON and are ignored: {}", e.what()));
         return overrides;
@@ -76,11 +76,9 @@ std::shared_ptr<const VariableMap> ReadStoredOverrides() {
 Variable OVVariableToVariable(const ClientConfigurationVariable& variable) {
     Runtime::OrderedJson value = variable.value;
     if (variable.type == ConfigurationVariableType::Json && value.is_string()) {
-        try {
-            value = Runtime::JsonSerializer::Parse(variable.value.get_ref<const std::string&>());
-        } catch (const std::exception&) {
-            // Shown as delivered; reading it reports the problem.
-        }
+        // Text that is not JSON is shown as delivered; reading it reports the problem.
+        if (auto parsed = Runtime::JsonSerializer::TryParse(variable.value.get_ref<const std::string&>()))
+            value = std::move(*parsed);
     }
     return Variable(variable.name, variable.type, std::move(value));
 }
@@ -102,15 +100,15 @@ Runtime::Task<> RemoteConfigService::InitializeAsync(std::shared_ptr<State> stat
     if (state->initializeStarted) throw std::logic_error("RemoteConfigService::Initialize may run only once");
     state->initializeStarted = true;
 
-    auto manager = OrrenvaleSDK::OrrenvaleSDKManager::SharedManager();
+    auto manager = GameSystems::TryGet<OrrenvaleSDK::IOrrenvaleSDKManager>();
     // Temporaries are kept out of co_await expressions in this coroutine and the next: the compiler we
     // build with destroys a temporary record or lambda built inside such an expression twice.
     std::shared_ptr<ConfigurationService> store;
-    if (manager) store = manager->ConfigurationService;
+    if (manager) store = manager->GetConfigurationService();
     if (!store)
         throw std::logic_error(
             "RemoteConfigService::Initialize needs the cloud client's configuration store; "
-            "OrrenvaleSDKManager::Initialize has not run");
+            "no initialised OrrenvaleSDKManager is registered");
     {
         std::lock_guard lock(state->storeMutex);
         state->store = store;

@@ -39,7 +39,8 @@ public:
     template <Runtime::JsonReadable T>
     static std::optional<T> ReadJson(const std::string& path, const std::string& fileName) {
         try {
-            return Runtime::JsonSerializer::Read<T>(ReadFileText(ResolvePath(path) / fileName), Runtime::JsonProfile::Plain);
+            const std::filesystem::path file = ResolvePath(path) / fileName;
+            return Runtime::JsonSerializer::Read<T>(ReadFileText(file), Runtime::JsonProfile::Plain, file.string());
         } catch (...) {
             LogCurrentException();
             return std::nullopt;

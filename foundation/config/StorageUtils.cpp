@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/Awaitables.h"
 #include "runtime/io/DataFolders.h"
@@ -111,6 +113,24 @@ Runtime::Task<std::optional<std::string>> StorageUtils::ReadTextFromPersistentDa
     Runtime::Task<std::optional<std::string>> seeded = ReadTextFromPersistentData(path, false);
     std::optional<std::string> result = co_await seeded;
     co_return result;
+}
+
+Runtime::Task<std::string> StorageUtils::KeepAsideInPersistentData(std::string path) {
+    const fs::path persistent = PersistentDataPath();
+    return Runtime::RunOnThreadPool([persistent, path = std::move(path)] {
+        const std::vector<std::uint8_t> bytes = Runtime::Files::ReadBytes(persistent / path);
+        const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        for (int n = 1;; ++n) {
+            std::string kept = path + ".unreadable";
+            if (n > 1) kept += "." + std::to_string(n);
+            const fs::path target = persistent / kept;
+            if (!Runtime::Files::Exists(target)) {
+                Runtime::Files::ReplaceAtomically(target, contents);
+                return kept;
+            }
+            if (Runtime::Files::ReadBytes(target) == bytes) return kept;
+        }
+    });
 }
 
 Runtime::Task<> StorageUtils::CopyStreamingAssetToPersistentData(std::string sourcePath, std::string destinationPath) {

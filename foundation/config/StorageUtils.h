@@ -41,6 +41,15 @@ public:
     // or partial read never leaves a file behind. Ordered with the saves of the same destination.
     static Runtime::Task<> CopyStreamingAssetToPersistentData(std::string sourcePath, std::string destinationPath);
 
+    // Copies a file that could not be read to a name beside it, "<path>.unreadable", before anything
+    // replaces it: the copy is all that is left of the player's data once the file is written again.
+    // A name that holds a copy kept at an earlier start is never overwritten: the copy goes to
+    // "<path>.unreadable.2", ".3" and so on, while the same bytes found again reuse the name that holds
+    // them. The copy is on disk, complete, when the task ends; the file itself is left as it is. The
+    // task's value is the copy's path relative to the persistent-data folder. I/O failures fail the
+    // task with Runtime::IoException.
+    static Runtime::Task<std::string> KeepAsideInPersistentData(std::string path);
+
     // Called on the worker of each save just before it writes (tests hold saves back with it to make
     // them finish out of order). Empty: none.
     using SaveHook = std::function<void(const std::filesystem::path& target, std::string_view contents)>;

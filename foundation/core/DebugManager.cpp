@@ -3,9 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/platform/TestFlightUtility.h"
+#include "runtime/json/JsonSerializer.h"
 #include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick {
@@ -65,10 +64,10 @@ bool DebugManager::IsTestDevice() {
     try {
         std::optional<std::string> text = readIds();
         if (!text) return false;
-        const auto parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-        if (!parsed.is_array()) return false;
+        const auto parsed = Runtime::JsonSerializer::TryParse(*text);
+        if (!parsed || !parsed->is_array()) return false;
         const auto ids = Identifiers();
-        for (const auto& id : parsed) {
+        for (const auto& id : *parsed) {
             if (id.is_string() && ids.count(id.get<std::string>())) return true;
         }
         return false;

@@ -26,9 +26,10 @@ public:
         return Runtime::JsonSerializer::Write(o, Runtime::JsonProfile::Game, Runtime::JsonFormat::Indented);
     }
 
+    // `source` names the file or stored key in the errors, and says whether the text is authored.
     template <Runtime::JsonReadable T>
-    static T FromJson(std::string_view s) {
-        return Runtime::JsonSerializer::Read<T>(s, Runtime::JsonProfile::Game);
+    static T FromJson(std::string_view s, const Runtime::JsonSource& source = {}) {
+        return Runtime::JsonSerializer::Read<T>(s, Runtime::JsonProfile::Game, source);
     }
 
     // The object is moved (or copied) into the task and written on a worker; the text arrives on the
@@ -41,8 +42,9 @@ public:
 
     // Parsed on a worker; the value, or the error, arrives on the main thread.
     template <Runtime::JsonReadable T>
-    static Runtime::Task<T> FromJsonAsync(std::string s) {
-        return Runtime::RunOnThreadPool([s = std::move(s)] { return FromJson<T>(s); });
+    static Runtime::Task<T> FromJsonAsync(std::string s, Runtime::JsonSource source = {}) {
+        return Runtime::RunOnThreadPool(
+            [s = std::move(s), source = std::move(source)] { return FromJson<T>(s, source); });
     }
 };
 

@@ -46,7 +46,7 @@ class PrefsJsonByKey {
 public:
     static std::string Serialize(std::string_view key, const QueuedObject& content);
 
-    // Parses with the library's plain settings, not the game's; the key is not consulted.
+    // Parses with the library's plain settings, not the game's; the key only names the errors.
     template <class T>
     static T Deserialize(std::string_view key, std::string_view json);
 
@@ -59,6 +59,6 @@ private:
 #include "runtime/json/JsonSerializer.h"
 
 template <class T>
-T Tarnwick::PrefsJsonByKey::Deserialize(std::string_view /*key*/, std::string_view json) {
-    return Runtime::JsonSerializer::Read<T>(json, Runtime::JsonProfile::Plain);
+T Tarnwick::PrefsJsonByKey::Deserialize(std::string_view key, std::string_view json) {
+    return Runtime::JsonSerializer::Read<T>(json, Runtime::JsonProfile::Plain, key);
 }

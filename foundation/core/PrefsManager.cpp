@@ -1,8 +1,12 @@
 #include "foundation/core/PrefsManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/Time.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
@@ -19,8 +23,8 @@ void PrefsManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void PrefsManager::OnApplicationPause(bool /*paused*/) { InternalSave(); }
-void PrefsManager::OnApplicationQuit() { InternalSave(); }
+void PrefsManager::OnApplicationPause(bool /*paused*/) { Flush(true); }
+void PrefsManager::OnApplicationQuit() { Flush(true); }
 
 void PrefsManager::SetNeedSave(bool value) {
     if (_instance == nullptr) {
@@ -80,17 +84,67 @@ void PrefsManager::ApplySaves() {
     for (auto& entry : std::exchange(floatSaves, {})) store.SetFloat(entry.key, entry.value);
 }
 
-void PrefsManager::InternalSave() {
-    if (!_needSave) return;
-    ApplySaves();
-    Runtime::KeyValueStore::Shared().Save();
+namespace {
+
+std::chrono::nanoseconds UnscaledNow() {
+    Runtime::FrameLoop* loop = Runtime::FrameLoop::TryCurrent();
+    return loop != nullptr ? loop->GetTime().UnscaledElapsed() : std::chrono::nanoseconds{0};
+}
+
+void LogSaveOutcome(const std::string& message, bool isError) {
+    if (auto debug = GameSystems::TryGet<IDebug>()) {
+        if (isError)
+            debug->LogError(message, "Save/Load");
+        else
+            debug->LogWarning(message, "Save/Load");
+    } else if (isError) {
+        Runtime::PlatformLog::Error(message);
+    } else {
+        Runtime::PlatformLog::Warning(message);
+    }
+}
+
+}  // namespace
+
+void PrefsManager::InternalSave() { Flush(false); }
+
+void PrefsManager::Flush(bool now) {
+    if (!_needSave && _failedSaves == 0) return;
+    // Applied even while a failed save waits for its retry: the store keeps every write pending until
+    // a save works, and reads see them at once.
+    if (_needSave) ApplySaves();
     // Anything queued while the flush ran stays flagged for the next one.
-    SetNeedSave(!objectSaves.empty() || !intSaves.empty() || !stringSaves.empty() || !floatSaves.empty());
+    const auto queued = [] {
+        return !objectSaves.empty() || !intSaves.empty() || !stringSaves.empty() || !floatSaves.empty();
+    };
+    if (_failedSaves > 0 && !now && UnscaledNow() < _retryAt) {
+        SetNeedSave(queued());
+        return;
+    }
+
+    if (Runtime::KeyValueStore::Shared().Save()) {
+        if (_failedSaves > 0)
+            LogSaveOutcome("The game's data was saved after " + std::to_string(_failedSaves) + " failed attempt(s)",
+                           false);
+        _failedSaves = 0;
+    } else {
+        ++_failedSaves;
+        const auto interval = std::min<std::chrono::nanoseconds>(
+            std::chrono::seconds(1) * (1LL << std::min(_failedSaves - 1, 16)), RetryIntervalCap);
+        _retryAt = UnscaledNow() + interval;
+        LogSaveOutcome("Saving the game's data failed (attempt " + std::to_string(_failedSaves) +
+                           "); the changes are kept and saved again in " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(interval).count()) + " s",
+                       true);
+    }
+    SetNeedSave(queued());
 }
 
 void PrefsManager::ResetForTests() {
     _instance = nullptr;
     _needSave = false;
+    _failedSaves = 0;
+    _retryAt = {};
     floatSaves.clear();
     intSaves.clear();
     stringSaves.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,9 +50,20 @@ public:
         Save<T>(key, std::shared_ptr<const T>(std::move(value)));
     }
 
-    // Applies every queued write and saves the store; nothing at all when nothing is queued.
+    // Applies every queued write and saves the store; nothing at all when nothing is queued and no
+    // save has failed.
+    //
+    // A save can fail (another process holding the store's file past its busy time-out, a full disk).
+    // The writes then stay pending in the store, which reads them back as usual, and the failure is
+    // logged; the save is tried again by the next flushes, one second later at first and then at
+    // doubling intervals up to RetryIntervalCap, so that a store that keeps failing does not stall
+    // every frame for its busy time-out. A pause or quit tries at once: the process may not get
+    // another chance.
     static void InternalSave();
     static bool NeedSave() { return _needSave; }
+    // Saves that failed in a row since the last one that worked.
+    static int FailedSaves() { return _failedSaves; }
+    static constexpr std::chrono::seconds RetryIntervalCap{30};
 
     // Back to a fresh process: empty queues, no component (tests).
     static void ResetForTests();
@@ -66,6 +78,8 @@ private:
     static void SaveObject(std::string_view key, QueuedObject value);
     static void SetNeedSave(bool value);
     static void ApplySaves();
+    // `now`: whether a failed save is tried again at once, whatever the interval says.
+    static void Flush(bool now);
 
     static inline PrefsManager* _instance = nullptr;
     static inline bool _needSave = false;
@@ -73,6 +87,9 @@ private:
     static inline std::vector<IntSave> intSaves;
     static inline std::vector<StringSave> stringSaves;
     static inline std::vector<ObjectSave> objectSaves;
+    static inline int _failedSaves = 0;
+    // Unscaled frame-loop time before which a failed save is not tried again.
+    static inline std::chrono::nanoseconds _retryAt{0};
 };
 
 }  // namespace Tarnwick

@@ -15,7 +15,7 @@ std::optional<BuildInfo> BuildInfo::Load() {
         return std::nullopt;
     }
     try {
-        return JsonExtensions::FromJson<BuildInfo>(text.Value());
+        return JsonExtensions::FromJson<BuildInfo>(text.Value(), "BuildInfo");
     } catch (const std::exception& e) {
         Runtime::PlatformLog::Error(std::string("Failed to read the build information: ") + e.what());
         return std::nullopt;

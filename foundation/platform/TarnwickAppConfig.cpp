@@ -18,7 +18,8 @@ std::shared_ptr<const TarnwickAppConfig> TarnwickAppConfig::Get() {
         auto text = Runtime::Resources::TryLoadText("AppConfig");
         if (text) {
             try {
-                s_appConfig = std::make_shared<const TarnwickAppConfig>(JsonExtensions::FromJson<TarnwickAppConfig>(text.Value()));
+                s_appConfig = std::make_shared<const TarnwickAppConfig>(
+                    JsonExtensions::FromJson<TarnwickAppConfig>(text.Value(), Runtime::JsonSource::Authored("AppConfig")));
             } catch (const std::exception& e) {
                 Runtime::PlatformLog::Error(std::string("AppConfig cannot be read: ") + e.what());
             }

@@ -101,7 +101,7 @@ ContextPtr UserProperties::GetSavedAttributes() {
     auto& store = Runtime::KeyValueStore::Shared();
     if (!store.HasKey(SavedAttributesKey)) return nullptr;
     try {
-        const auto json = Runtime::OrderedJson::parse(store.GetString(SavedAttributesKey));
+        const auto json = Runtime::JsonSerializer::Parse(store.GetString(SavedAttributesKey), SavedAttributesKey);
         if (!json.is_object()) throw Runtime::JsonError("the saved attributes are not a JSON object");
         return ToContext(json);
     } catch (const std::exception& e) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rules/data/CSVTable.h"
 #include "rules/data/CsvParsingUtility.h"
@@ -52,23 +54,53 @@ std::optional<std::int32_t> TryReadInt(const std::string& cell) {
     return std::nullopt;
 }
 
-// The line of the text that the table stored at `storedIndex`: the table skips empty lines, and
-// error reports should point at the line a designer sees in the file.
-std::int32_t TextLineOf(std::string_view text, std::size_t storedIndex, bool firstLineSkipped) {
+// Where a line that the table stored stands in the text (1-based, empty lines counted, as a designer
+// sees it in the file) and how many cells it is written with.
+struct StoredLine {
+    std::int32_t textLine;
+    std::size_t cells;
+};
+
+// The lines CSVTable::Parse stores, in its order: every non-empty line, the first one only when it is
+// not taken as the header alone.
+std::vector<StoredLine> StoredLinesOf(std::string_view text, bool firstLineSkipped) {
+    std::vector<StoredLine> lines;
     std::size_t start = 0;
-    std::int32_t lineNumber = 1;
-    std::size_t stored = 0;
-    for (;;) {
+    for (std::int32_t lineNumber = 1;; ++lineNumber) {
         const std::size_t end = text.find('\n', start);
-        const std::size_t length = (end == std::string_view::npos ? text.size() : end) - start;
-        if (!(lineNumber == 1 && firstLineSkipped) && length > 0) {
-            if (stored == storedIndex) return lineNumber;
-            ++stored;
-        }
-        if (end == std::string_view::npos) return 0;
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!(lineNumber == 1 && firstLineSkipped) && !line.empty()) lines.push_back({lineNumber, CSVTable::CountCells(line)});
+        if (end == std::string_view::npos) return lines;
         start = end + 1;
-        ++lineNumber;
     }
+}
+
+std::size_t HeaderCellsOf(std::string_view text) { return CSVTable::CountCells(text.substr(0, text.find('\n'))); }
+
+// A line must be written with exactly the header's cells. One with fewer is cut short (the end of a
+// file lost, a row half typed) and would file a partial row with defaults; one with more has cells
+// that belong to no column. Either way the table is not what its author meant. `columnNames` are the
+// names of the cells from `firstNamed` on.
+[[noreturn]] void ThrowCellCount(const StoredLine& line, std::size_t headerCells,
+                                 const std::vector<std::string>& columnNames, std::size_t firstNamed) {
+    // The place is the first cell missing, or the first one too many.
+    const std::size_t position = std::min(line.cells, headerCells);
+    std::string name;
+    if (line.cells < headerCells && position >= firstNamed && position - firstNamed < columnNames.size())
+        name = columnNames[position - firstNamed];
+    throw CSVConversionError("CSVConverter: the line has " + std::to_string(line.cells) + " cells, but the header has " +
+                                 std::to_string(headerCells),
+                             line.textLine, static_cast<std::int32_t>(position + 1), name);
+}
+
+// The header of a table lacks a column that its converter cannot do without: whatever the lines
+// hold, they would be read as nothing, or as rows of defaults. `alternatives` are the names that
+// would serve.
+[[noreturn]] void ThrowMissingColumn(std::initializer_list<std::string_view> alternatives) {
+    std::string names;
+    for (std::string_view name : alternatives) names += (names.empty() ? "[" : " or [") + std::string(name) + "]";
+    throw CSVConversionError("CSVConverter: the header line has no column " + names + ", which this table needs", 1, 0,
+                             std::string(*alternatives.begin()));
 }
 
 [[noreturn]] void ThrowNoCurrent(const std::string& column, std::string_view part, std::string_view opener) {
@@ -104,7 +136,12 @@ std::optional<std::int32_t> SeatOfColumn(const std::string& column) {
 // the converter's handler. A failing cell is reported with its place, its own error nested inside.
 class LineWalker {
 public:
-    explicit LineWalker(std::string_view text) : _text(text), _table(CSVTable::Parse(text, false, false)) {}
+    // `nameColumns`: the columns that name a row; the header must have one of them.
+    LineWalker(std::string_view text, std::initializer_list<std::string_view> nameColumns)
+        : _table(CSVTable::Parse(text, false, false)), _lines(StoredLinesOf(text, false)), _headerCells(HeaderCellsOf(text)) {
+        if (std::none_of(nameColumns.begin(), nameColumns.end(), [&](std::string_view name) { return HasColumn(name); }))
+            ThrowMissingColumn(nameColumns);
+    }
 
     bool HasColumn(std::string_view name) const { return _table.colIndexes.find(name) != _table.colIndexes.end(); }
 
@@ -114,6 +151,7 @@ public:
         const auto& columns = _table.cols;
         // The first stored line is the header.
         for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (_lines[i].cells != _headerCells) ThrowCellCount(_lines[i], _headerCells, columns, 0);
             startLine();
             const auto& cells = lines[i];
             for (std::size_t j = 0; j < cells.size(); ++j) {
@@ -125,7 +163,7 @@ public:
                                                 std::to_string(columns.size()) + " columns");
                     onCell(columns[j], cell);
                 } catch (const std::exception& error) {
-                    std::throw_with_nested(CSVConversionError(error.what(), TextLineOf(_text, i, false),
+                    std::throw_with_nested(CSVConversionError(error.what(), _lines[i].textLine,
                                                               static_cast<std::int32_t>(j + 1),
                                                               j < columns.size() ? columns[j] : std::string()));
                 }
@@ -134,21 +172,35 @@ public:
     }
 
 private:
-    std::string_view _text;
     CSVTable _table;
+    std::vector<StoredLine> _lines;  // beside _table.indexedRows, one for one
+    std::size_t _headerCells;
 };
 
 // Reads the cells of row-key tables by column name, remembering which cell it read last so that a
 // failure can name its place.
 class RowKeyReader {
 public:
-    explicit RowKeyReader(std::string_view text) : _text(text), _table(CSVTable::Parse(text, true, true)) {}
+    explicit RowKeyReader(std::string_view text)
+        : _table(CSVTable::Parse(text, true, true)), _lines(StoredLinesOf(text, true)), _headerCells(HeaderCellsOf(text)) {}
 
     bool HasColumn(std::string_view name) const { return _table.colIndexes.find(name) != _table.colIndexes.end(); }
+
+    // Each of the columns must be in the header.
+    void Require(std::initializer_list<std::string_view> columns) const {
+        for (std::string_view column : columns)
+            if (!HasColumn(column)) ThrowMissingColumn({column});
+    }
 
     // Calls readRow(key) for each non-blank trimmed row key, in stored order.
     template <class ReadRow>
     void ForEachRow(ReadRow&& readRow) {
+        // Every line that is a row, repeated keys included, must fit the header; blank-key lines are
+        // not rows.
+        for (std::size_t i = 0; i < _table.indexedRows.size(); ++i) {
+            if (TrimWhite(_table.indexedRows[i].front()).empty()) continue;
+            if (_lines[i].cells != _headerCells) ThrowCellCount(_lines[i], _headerCells, _table.cols, 1);
+        }
         for (const auto& [rawKey, cells] : _table.rows) {
             const std::string key(TrimWhite(rawKey));
             if (key.empty()) continue;
@@ -176,7 +228,7 @@ private:
         for (std::size_t i = _table.indexedRows.size(); i-- > 0;) {
             const auto& cells = _table.indexedRows[i];
             if (!cells.empty() && cells.front() == rawKey) {
-                line = TextLineOf(_text, i, true);
+                line = _lines[i].textLine;
                 break;
             }
         }
@@ -186,15 +238,16 @@ private:
         std::throw_with_nested(CSVConversionError(error.what(), line, column, std::string(_column)));
     }
 
-    std::string_view _text;
     CSVTable _table;
+    std::vector<StoredLine> _lines;  // beside _table.indexedRows, one for one
+    std::size_t _headerCells;
     const std::string* _key = nullptr;
     std::string_view _column;
 };
 
 template <class Row>
 void ConvertEventActions(std::string_view sourceData, DataByName<Row>& dataByName) {
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     Row* row = nullptr;
     Tarnwick::ActionData* action = nullptr;
     walker.Walk(
@@ -278,6 +331,7 @@ std::vector<std::shared_ptr<Tarnwick::ConditionData>> CSVConverter::ToConditionD
 
 std::vector<std::shared_ptr<Tarnwick::TriggerData>> CSVConverter::ToTriggerData(std::string_view sourceData) {
     RowKeyReader reader(sourceData);
+    reader.Require({"eventName", "condition", "targetValue", "valueKey", "limit"});
     const bool hasTargetValueOverride = reader.HasColumn("targetValueOverride");
     const bool hasLimitOverride = reader.HasColumn("limitOverride");
 
@@ -313,7 +367,7 @@ void CSVConverter::ToRewardedEventData(std::string_view sourceData,
     using Tarnwick::InventoryItemData;
     using Tarnwick::RewardedEventData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name", "rewardedEvent"});
     // The rewards this text gives each row; they replace the row's rewards at the end, so converting
     // the same rewards file twice leaves one copy.
     OrderedMap<RewardedEventData*, std::vector<InventoryItemData>> rewardsByRow;
@@ -352,7 +406,7 @@ void CSVConverter::ToProgressTrackData(std::string_view sourceData,
                                        DataByName<Tarnwick::ProgressTrackData>& dataByName) {
     using Tarnwick::ProgressTrackData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"statistic"});
     ProgressTrackData* row = nullptr;
     Tarnwick::ConditionalActionData* action = nullptr;
     ProgressTrackData::Limit* limit = nullptr;
@@ -421,7 +475,7 @@ void CSVConverter::ToAnalyticEventData(std::string_view sourceData,
                                        DataByName<Tarnwick::AnalyticEventData>& dataByName) {
     using Tarnwick::AnalyticEventData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     // The parameters this text gives each row; they replace the row's parameters at the end.
     OrderedMap<AnalyticEventData*, std::vector<AnalyticEventData::Parameter>> parametersByRow;
     AnalyticEventData* row = nullptr;
@@ -480,7 +534,7 @@ void CSVConverter::ToWeightedContentData(std::string_view sourceData,
                                          DataByName<Tarnwick::WeightedContentData>& dataByName) {
     using Tarnwick::WeightedContentData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     OrderedMap<WeightedContentData*, std::vector<WeightedContentData::WeightedContent>> entriesByRow;
     WeightedContentData::WeightedContent* entry = nullptr;
     walker.Walk([&] { entry = nullptr; },
@@ -520,7 +574,7 @@ void CSVConverter::ToGroupedContentData(std::string_view sourceData,
     using Tarnwick::GroupContentMemberData;
     using Tarnwick::GroupedContentData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     OrderedMap<GroupedContentData*, std::vector<GroupContentMemberData>> membersByRow;
     // Carried from line to line: a line without a name adds to the group of the last named line.
     std::vector<GroupContentMemberData>* group = nullptr;
@@ -545,7 +599,7 @@ void CSVConverter::ToCustomDeckData(std::string_view sourceData, DataByName<Tarn
     using SeatMap = OrderedMap<std::int32_t, Cards>;
     using RoundMap = OrderedMap<std::int32_t, SeatMap>;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"deckName"});
     OrderedMap<std::string, RoundMap> decks;
     RoundMap* deck = nullptr;
     SeatMap* seats = nullptr;
@@ -582,7 +636,7 @@ void CSVConverter::ToCustomDeckData(std::string_view sourceData, DataByName<Tarn
 
 void CSVConverter::ToOnTheRailsData(std::string_view sourceData,
                                     DataByName<Tarnwick::OnTheRailsData>& onTheRailsDataByName) {
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     const bool isCardScript = walker.HasColumn("trickCount");
     Tarnwick::OnTheRailsData* row = nullptr;
     std::int32_t game = 1;
@@ -627,7 +681,7 @@ void CSVConverter::ToOfflineLeagueData(std::string_view sourceData,
     using Tarnwick::OfflineLeagueData;
     using Tarnwick::OfflineLeagueTierData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name", "leagueName"});
     // The tiers this text gives each league; they replace the league's tiers at the end, so the same
     // tiers table converted twice does not double them.
     OrderedMap<OfflineLeagueData*, std::vector<OfflineLeagueTierData>> tiersByLeague;
@@ -710,7 +764,7 @@ void CSVConverter::ToOfflineLeagueBotScoreTypeData(
     using Tarnwick::OfflineLeagueBotScoreTypeData;
     using Step = OfflineLeagueBotScoreTypeData::ScoringData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"scoreType"});
     OrderedMap<OfflineLeagueBotScoreTypeData*, std::vector<Step>> stepsByRow;
     OfflineLeagueBotScoreTypeData* row = nullptr;
     Step* step = nullptr;
@@ -744,7 +798,7 @@ void CSVConverter::ToStoreItemData(std::string_view sourceData, DataByName<Tarnw
     using Tarnwick::InventoryItemData;
     using Tarnwick::StoreItemData;
 
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     StoreItemData* row = nullptr;
     InventoryItemData* item = nullptr;
     Tarnwick::ActionData* action = nullptr;
@@ -807,7 +861,7 @@ void CSVConverter::ToStoreItemData(std::string_view sourceData, DataByName<Tarnw
 
 void CSVConverter::ToStoreCatalogData(std::string_view sourceData,
                                       DataByName<Tarnwick::StoreCatalogData>& dataByName) {
-    LineWalker walker(sourceData);
+    LineWalker walker(sourceData, {"name"});
     Tarnwick::StoreCatalogData* row = nullptr;
     walker.Walk([&] { row = nullptr; },
                 [&](const std::string& column, const std::string& cell) {

@@ -34,6 +34,12 @@
 // same time on worker threads, each call on its own text and map. A text that cannot be converted
 // raises CSVConversionError naming the line and column of the failing cell (the cell's own error
 // nested inside); rows already changed in the map stay changed.
+//
+// Before any cell is read, a table must have the shape its converter reads: a header with the
+// columns the converter cannot do without (the column that names a row; the trigger table's five),
+// and every line that is a row written with exactly as many cells as the header. A line cut short or
+// one that runs on, a broken header and a text that is no table at all fail at the line concerned
+// instead of filing rows of defaults or nothing at all.
 class CSVConverter {
 public:
     CSVConverter() = delete;

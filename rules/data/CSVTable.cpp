@@ -120,6 +120,19 @@ void CSVTable::ParseLineInto(std::string_view line, std::string& cellBuilder, Ce
     if (!cellBuilder.empty() || (!line.empty() && line.back() == ',')) cells.emplace_back(cellBuilder);
 }
 
+std::size_t CSVTable::CountCells(std::string_view line) {
+    if (line.empty()) return 0;
+    std::size_t cells = 1;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            ++cells;
+    }
+    return cells;
+}
+
 CSVTable CSVTable::Parse(std::string_view csv, bool hasHeader, bool hasRowHeaders) {
     CSVTable table;
     std::string cellBuilder;

@@ -77,6 +77,11 @@ public:
     // cell made only of quotes, gives no last cell.
     static std::vector<std::string> ParseLine(std::string_view line, std::string& cellBuilder);
 
+    // How many cells the line is written with: the commas outside quotes, plus one; none for an empty
+    // line. Unlike ParseLine, a last cell made only of quotes counts, so that a line can be compared
+    // with its header cell for cell.
+    static std::size_t CountCells(std::string_view line);
+
     // The keys of `rows`, in their stored order.
     std::vector<std::string> GetAllRowHeaders() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
 
 namespace Tarnwick::Utility::CsvDetail {
@@ -280,6 +281,9 @@ bool DictReader::Next(CsvStringDict& out) {
     while (NextLine(line)) {
         SplitValues(line, _values);
         if (_values.front().empty()) continue;
+        if (_sameWidthAsHeader && _values.size() != _headers.size())
+            throw CsvShapeError("The line has " + std::to_string(_values.size()) + " values, but the header has " +
+                                std::to_string(_headers.size()));
         out.clear();
         const std::size_t count = std::min(_headers.size(), _values.size());
         for (std::size_t j = 0; j < count; ++j) out.insert_or_assign(_headers[j], CleanValue(_values[j]));

@@ -36,6 +36,12 @@ public:
     using std::overflow_error::overflow_error;
 };
 
+// A record line that is not written with as many values as its header has names.
+class CsvShapeError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
 struct CsvStringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
@@ -76,7 +82,10 @@ bool ParseBool(std::string_view value);
 // borrowed and must outlive the reader.
 class DictReader {
 public:
-    explicit DictReader(std::string_view text) : _text(text) {}
+    // `sameWidthAsHeader`: a data line with more or fewer values than the header has names throws
+    // CsvShapeError instead of being paired up as far as both go.
+    explicit DictReader(std::string_view text, bool sameWidthAsHeader = false)
+        : _text(text), _sameWidthAsHeader(sameWidthAsHeader) {}
     // Fills `out` with the next data line that is not skipped; false once the text is exhausted.
     bool Next(CsvStringDict& out);
 
@@ -84,6 +93,7 @@ private:
     bool NextLine(std::string_view& line);
 
     std::string_view _text;
+    bool _sameWidthAsHeader;
     std::size_t _position = 0;
     bool _started = false;
     bool _exhausted = false;
@@ -101,8 +111,8 @@ class CsvSequence {
     using Convert = Element (*)(CsvStringDict&);
 
     struct Pass {
-        Pass(std::shared_ptr<const std::string> text, Convert convert)
-            : text(std::move(text)), reader(*this->text), convert(convert) {}
+        Pass(std::shared_ptr<const std::string> text, Convert convert, bool sameWidthAsHeader)
+            : text(std::move(text)), reader(*this->text, sameWidthAsHeader), convert(convert) {}
 
         void Advance() {
             current.reset();
@@ -151,11 +161,12 @@ public:
         std::shared_ptr<Pass> _pass;
     };
 
-    CsvSequence(std::shared_ptr<const std::string> text, Convert convert) : _text(std::move(text)), _convert(convert) {}
+    CsvSequence(std::shared_ptr<const std::string> text, Convert convert, bool sameWidthAsHeader = false)
+        : _text(std::move(text)), _convert(convert), _sameWidthAsHeader(sameWidthAsHeader) {}
 
     // Splits and converts up to the first record; its errors are thrown here.
     Iterator begin() const {
-        auto pass = std::make_shared<Pass>(_text, _convert);
+        auto pass = std::make_shared<Pass>(_text, _convert, _sameWidthAsHeader);
         pass->Advance();
         return Iterator(std::move(pass));
     }
@@ -164,6 +175,7 @@ public:
 private:
     std::shared_ptr<const std::string> _text;
     Convert _convert;
+    bool _sameWidthAsHeader;
 };
 
 // Reads tables that map one line to one record whose members are named like the columns. Its line and
@@ -188,10 +200,14 @@ public:
     // table (RUNTIME_JSON_MEMBERS) whose type is text or primitive, in table order, matched to the
     // columns by their table name, case-sensitively. Columns without a member are ignored; members
     // without a column keep their constructed values.
+    //
+    // A data line must have exactly as many values as the header has names: one cut short would give
+    // a record whose later members silently keep their defaults, and the values of a longer one belong
+    // to no column. Such a line fails the sequence there with CsvShapeError.
     template <Runtime::JsonRecord T>
         requires std::is_default_constructible_v<T>
     static CsvSequence<T> ParseAsType(std::string csvContents) {
-        return CsvSequence<T>(std::make_shared<const std::string>(std::move(csvContents)), &FillRecord<T>);
+        return CsvSequence<T>(std::make_shared<const std::string>(std::move(csvContents)), &FillRecord<T>, true);
     }
 
     // The whole table as a list, parsed on a worker and delivered on the main thread; a failing line

@@ -1,8 +1,10 @@
 #include "rules/objectives/EngineObjectiveStorage.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
@@ -11,17 +13,18 @@
 #include "runtime/json/JsonError.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/store/UnreadableEntry.h"
 
 namespace Tarnwick {
 
 namespace {
 using Objectives = std::vector<std::shared_ptr<ObjectiveInstance>>;
 
-void ReportUnreadable(const std::string& detail) {
+void ReportUnreadable(const std::string& detail, const Runtime::UnreadableEntry::Kept& kept) {
     const std::string message = "Stored objectives under [" + std::string(EngineObjectiveStorage::key) +
                                 "] could not be read (" + detail +
                                 "); starting without stored progress, the unreadable text is kept under [" +
-                                std::string(EngineObjectiveStorage::backupKey) + "]";
+                                kept.key + "]" + (kept.durable ? "" : ", not yet saved");
     if (auto debug = GameSystems::TryGet<IDebug>())
         debug->LogError(message, "Objectives");
     else
@@ -34,20 +37,23 @@ void EngineObjectiveStorage::Save(Objectives objectives) {
 }
 
 Runtime::Task<Objectives> EngineObjectiveStorage::Load() {
-    std::string text = Runtime::KeyValueStore::Shared().GetString(key, "[]");
-    std::string failure;
-    try {
-        auto parse = JsonExtensions::FromJsonAsync<Objectives>(text);
-        auto objectives = co_await parse;
-        std::erase(objectives, nullptr);
-        co_return objectives;
-    } catch (const Runtime::JsonError& error) {
-        failure = error.what();
+    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(key);
+    if (!stored) co_return Objectives{};
+    std::string failure = "the entry is not text";
+    if (const auto* text = std::get_if<std::string>(&*stored)) {
+        try {
+            auto parse = JsonExtensions::FromJsonAsync<Objectives>(*text, key);
+            auto objectives = co_await parse;
+            std::erase(objectives, nullptr);
+            co_return objectives;
+        } catch (const Runtime::JsonError& error) {
+            failure = error.WithoutSource();
+        }
     }
-    // Written straight to the store: the next flush of the write queue replaces the unreadable text
-    // under `key` and saves the store, so the backup is made durable no later than the loss.
-    Runtime::KeyValueStore::Shared().SetString(backupKey, std::move(text));
-    ReportUnreadable(failure);
+    // Never over a text kept at an earlier start, and durable before the next flush of the write
+    // queue can replace the unreadable entry under `key`.
+    const auto kept = Runtime::UnreadableEntry::Keep(Runtime::KeyValueStore::Shared(), backupKey, *stored);
+    ReportUnreadable(failure, kept);
     co_return Objectives{};
 }
 

@@ -13,7 +13,8 @@ class EngineObjectiveStorage final : public IObjectiveStorage {
 public:
     static constexpr std::string_view key = "ObjectiveStorage";
     // Where stored text that could not be read is kept, so that a fault in it can still be looked into
-    // (and the progress mended by hand) after the game has started afresh.
+    // (and the progress mended by hand) after the game has started afresh. A text kept at an earlier
+    // start stays: a later one goes to ".2", ".3" and so on.
     static constexpr std::string_view backupKey = "ObjectiveStorage.unreadable";
 
     EngineObjectiveStorage() = default;

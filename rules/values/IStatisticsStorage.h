@@ -19,9 +19,9 @@ public:
     virtual void Save(const Statistic& statistic) = 0;
     // 2: a progress start, kept apart from the counters.
     virtual void SaveProgressStart(const Statistic& statistic) = 0;
-    // 3: the stored counters. Fails when the stored text cannot be read.
+    // 3: the stored counters.
     virtual Runtime::Task<std::vector<Statistic>> Load() = 0;
-    // 4: the stored progress starts. Fails when the stored text cannot be read.
+    // 4: the stored progress starts.
     virtual Runtime::Task<std::vector<Statistic>> LoadProgressStart() = 0;
 };
 

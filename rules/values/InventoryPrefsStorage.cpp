@@ -1,11 +1,18 @@
 #include "rules/values/InventoryPrefsStorage.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "runtime/json/JsonError.h"
+#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/store/UnreadableEntry.h"
 #include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick {
@@ -44,26 +51,50 @@ void InventoryPrefsStorage::SaveAll() {
     PrefsManager::Save(PrefsKey, std::shared_ptr<const InventoryItemsByType>(lazyBlob));
 }
 
-Runtime::Task<InventoryItemsByType> InventoryPrefsStorage::Load(std::string /*playerId*/) {
-    auto& store = Runtime::KeyValueStore::Shared();
-    if (store.HasKey(PrefsKey)) {
-        try {
-            auto parse = JsonExtensions::FromJsonAsync<InventoryItemsByType>(store.GetString(PrefsKey));
-            auto parsed = co_await parse;
-            // Filled in place: a write already queued refers to this very object.
-            *lazyBlob = std::move(parsed);
-            for (const auto& change : _heldBack) Apply(change);
-        } catch (...) {
-            // Unreadable: the load fails, and what this run changes is kept from now on.
-            _loaded = true;
-            _heldBack.clear();
-            if (std::exchange(_writeHeldBack, false)) SaveAll();
-            throw;
-        }
-    }
+void InventoryPrefsStorage::Settle() {
     _loaded = true;
     _heldBack.clear();
     if (std::exchange(_writeHeldBack, false)) SaveAll();
+}
+
+void InventoryPrefsStorage::KeepUnreadable(const Runtime::KeyValue& entry, const std::string& detail) {
+    const auto kept = Runtime::UnreadableEntry::Keep(Runtime::KeyValueStore::Shared(),
+                                                     Runtime::UnreadableEntry::BackupKeyOf(PrefsKey), entry);
+    const std::string message = "The stored inventory under [" + std::string(PrefsKey) + "] could not be read (" +
+                                detail + "); starting without the stored items, the unreadable text is kept under [" +
+                                kept.key + "]" + (kept.durable ? "" : ", not yet saved");
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(message, LogCategory);
+    else
+        Runtime::PlatformLog::Error(message);
+}
+
+Runtime::Task<InventoryItemsByType> InventoryPrefsStorage::Load(std::string /*playerId*/) {
+    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(PrefsKey);
+    if (stored) {
+        std::optional<std::string> unreadable;
+        if (const auto* text = std::get_if<std::string>(&*stored)) {
+            try {
+                auto parse = JsonExtensions::FromJsonAsync<InventoryItemsByType>(*text, PrefsKey);
+                auto parsed = co_await parse;
+                // Filled in place: a write already queued refers to this very object.
+                *lazyBlob = std::move(parsed);
+                for (const auto& change : _heldBack) Apply(change);
+            } catch (const Runtime::JsonError& error) {
+                unreadable = error.what();
+            } catch (...) {
+                // Not the text's fault: the load fails, and what this run changes is kept from now on.
+                Settle();
+                throw;
+            }
+        } else {
+            unreadable = "it is not a text";
+        }
+        // The lists stay as they are (at start, just the changes made so far): the first of them to be
+        // written replaces the unreadable text, which is therefore kept aside first.
+        if (unreadable) KeepUnreadable(*stored, *unreadable);
+    }
+    Settle();
     co_return *lazyBlob;
 }
 

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "runtime/json/JsonError.h"
+#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
+#include "runtime/store/UnreadableEntry.h"
 
 namespace Tarnwick {
 
@@ -58,42 +65,69 @@ void StatisticsStoragePrefs::SaveProgressStart(const Statistic& statistic) {
     Write(list);
 }
 
+void StatisticsStoragePrefs::KeepUnreadable(const StoredList& list, const Runtime::KeyValue& entry,
+                                            const std::string& detail) {
+    const auto kept = Runtime::UnreadableEntry::Keep(Runtime::KeyValueStore::Shared(),
+                                                     Runtime::UnreadableEntry::BackupKeyOf(list.key), entry);
+    const std::string message = "The stored statistics under [" + std::string(list.key) + "] could not be read (" +
+                                detail + "); starting without them, the unreadable text is kept under [" + kept.key +
+                                "]" + (kept.durable ? "" : ", not yet saved");
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(message, LogCategory);
+    else
+        Runtime::PlatformLog::Error(message);
+}
+
 Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::Load() {
     const auto list = Counters();
-    auto& store = Runtime::KeyValueStore::Shared();
-    if (!store.HasKey(StatisticsKey)) {
-        Settle(list);
-        co_return std::vector<Statistic>{};
-    }
+    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(StatisticsKey);
     std::vector<Statistic> loaded;
-    try {
-        auto parse = JsonExtensions::FromJsonAsync<std::vector<Statistic>>(store.GetString(StatisticsKey, "[]"));
-        loaded = co_await parse;
-    } catch (...) {
-        // The unreadable text fails the load; the saves of this run are kept from then on.
-        Settle(list);
-        throw;
+    std::optional<std::string> unreadable;
+    if (!stored) {
+        // Nothing stored: nothing to read.
+    } else if (const auto* text = std::get_if<std::string>(&*stored)) {
+        try {
+            auto parse = JsonExtensions::FromJsonAsync<std::vector<Statistic>>(*text, StatisticsKey);
+            loaded = co_await parse;
+            storedStatistics = loaded;
+        } catch (const Runtime::JsonError& error) {
+            unreadable = error.what();
+        } catch (...) {
+            // Not the text's fault: the load fails; the saves of this run are kept from then on.
+            Settle(list);
+            throw;
+        }
+    } else {
+        unreadable = "it is not a text";
     }
-    storedStatistics = loaded;
+    // The list stays as it is (at start, just the saves made so far); the first write of it replaces
+    // the unreadable text, which is therefore kept aside first.
+    if (unreadable) KeepUnreadable(list, *stored, *unreadable);
     Settle(list);
     co_return loaded;
 }
 
 Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::LoadProgressStart() {
     const auto list = ProgressStarts();
-    auto& store = Runtime::KeyValueStore::Shared();
-    if (!store.HasKey(ProgressStartKey)) {
-        Settle(list);
-        co_return std::vector<Statistic>{};
-    }
+    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(ProgressStartKey);
     std::vector<Statistic> loaded;
-    try {
-        loaded = JsonExtensions::FromJson<std::vector<Statistic>>(store.GetString(ProgressStartKey, "[]"));
-    } catch (...) {
-        Settle(list);
-        throw;
+    std::optional<std::string> unreadable;
+    if (!stored) {
+        // Nothing stored: nothing to read.
+    } else if (const auto* text = std::get_if<std::string>(&*stored)) {
+        try {
+            loaded = JsonExtensions::FromJson<std::vector<Statistic>>(*text, ProgressStartKey);
+            storedProgressStarts = loaded;
+        } catch (const Runtime::JsonError& error) {
+            unreadable = error.what();
+        } catch (...) {
+            Settle(list);
+            throw;
+        }
+    } else {
+        unreadable = "it is not a text";
     }
-    storedProgressStarts = loaded;
+    if (unreadable) KeepUnreadable(list, *stored, *unreadable);
     Settle(list);
     co_return loaded;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/values/IStatisticsStorage.h"
+#include "runtime/store/IKeyValueStore.h"
 
 namespace Tarnwick {
 
@@ -18,11 +20,16 @@ class StatisticsStoragePrefs final : public IStatisticsStorage {
 public:
     static constexpr std::string_view StatisticsKey = "Statistics";
     static constexpr std::string_view ProgressStartKey = "StatisticsProgressStart";
+    static constexpr std::string_view LogCategory = "Statistics";
 
     void Save(const std::vector<Statistic>& statistics) override;
     void Save(const Statistic& statistic) override;
     void SaveProgressStart(const Statistic& statistic) override;
     // Parsed on a worker thread. Gives what the store held, without the held-back saves.
+    //
+    // A stored text that cannot be read (of either load) is kept under "<key>.unreadable" (".2",
+    // ".3"… when an earlier one is kept there), logged as an error, and read as an empty list, so the
+    // game goes on and its next save does not destroy the only copy. Only other failures fail the task.
     Runtime::Task<std::vector<Statistic>> Load() override;
     // Parsed at once; the task is complete when returned.
     Runtime::Task<std::vector<Statistic>> LoadProgressStart() override;
@@ -47,6 +54,7 @@ private:
     static void Write(const StoredList& list);
     // After a load (or a failed one): the held-back saves go over the list and are written.
     static void Settle(const StoredList& list);
+    static void KeepUnreadable(const StoredList& list, const Runtime::KeyValue& entry, const std::string& detail);
 
     std::vector<Statistic> storedStatistics;
     std::vector<Statistic> storedProgressStarts;

@@ -19,7 +19,8 @@ namespace Runtime {
 //
 // The command line beats the environment, which beats the defaults. Relative folders are made
 // absolute against the working directory at resolution. Nothing is created here; the code that
-// writes into a folder creates it.
+// writes into a folder creates it. The persistent folder belongs to one running game at a time:
+// start-up takes its DataFolderLock before anything there is read or written.
 class DataFolders {
 public:
     // Looks up an environment variable; nullopt when it is not set.

@@ -142,7 +142,8 @@ IoStatus Files::TryReplaceAtomically(const fs::path& path, std::string_view cont
     }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     // Hidden, in the same folder (a rename only stays atomic within one file system), and unique so
-    // that two writers of one file never share a temporary file.
+    // that two writers of one file never share a temporary file. IsReplacementTemporary knows this
+    // naming: change both together.
     const fs::path temporary = folder / fmt::format(".{}.{}.tmp", path.filename().string(), Guid::NewGuid().ToString());
 
     int fd = -1;
@@ -187,6 +188,63 @@ IoStatus Files::TryReplaceAtomically(const fs::path& path, std::string_view cont
 
 void Files::ReplaceAtomically(const fs::path& path, std::string_view contents) {
     TryReplaceAtomically(path, contents).ThrowIfFailed();
+}
+
+bool Files::IsReplacementTemporary(std::string_view fileName) {
+    constexpr std::string_view suffix = ".tmp";
+    constexpr std::size_t guidLength = 36;
+    // "." + at least one character of the target's name + "." + guid + ".tmp"
+    if (fileName.size() < 1 + 1 + 1 + guidLength + suffix.size()) return false;
+    if (fileName.front() != '.' || !fileName.ends_with(suffix)) return false;
+    const std::string_view guid = fileName.substr(fileName.size() - suffix.size() - guidLength, guidLength);
+    if (fileName[fileName.size() - suffix.size() - guidLength - 1] != '.') return false;
+    for (std::size_t i = 0; i < guid.size(); ++i) {
+        const char c = guid[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Files::TemporarySweep Files::RemoveStaleTemporaries(const fs::path& folder) {
+    TemporarySweep sweep;
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(folder, code);
+    if (status.type() == fs::file_type::not_found) return sweep;
+    if (!fs::is_directory(status)) {
+        sweep.failures.push_back(MakeError(
+            folder, code ? code : std::make_error_code(std::errc::not_a_directory), "look for temporary files in"));
+        return sweep;
+    }
+    std::vector<fs::path> pending{folder};
+    while (!pending.empty()) {
+        const fs::path current = std::move(pending.back());
+        pending.pop_back();
+        // A folder that cannot be read is reported, and the sweep goes on beside it.
+        fs::directory_iterator it(current, code);
+        for (const fs::directory_iterator end; !code && it != end; it.increment(code)) {
+            std::error_code typeCode;
+            const fs::file_status entry = it->symlink_status(typeCode);
+            if (typeCode) continue;
+            if (fs::is_directory(entry)) {
+                pending.push_back(it->path());
+            } else if (fs::is_regular_file(entry) && IsReplacementTemporary(it->path().filename().string())) {
+                if (::unlink(it->path().c_str()) == 0 || errno == ENOENT)
+                    sweep.removed.push_back(it->path());
+                else
+                    sweep.failures.push_back(MakeError(it->path(), LastError(), "remove the temporary file"));
+            }
+        }
+        if (code) {
+            sweep.failures.push_back(MakeError(current, code, "look for temporary files in"));
+            code.clear();
+        }
+    }
+    std::sort(sweep.removed.begin(), sweep.removed.end());
+    return sweep;
 }
 
 bool Files::Exists(const fs::path& path) {

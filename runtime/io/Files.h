@@ -28,6 +28,19 @@ public:
     static IoStatus TryReplaceAtomically(const std::filesystem::path& path, std::string_view contents);
     static void ReplaceAtomically(const std::filesystem::path& path, std::string_view contents);
 
+    // Whether a file name is that of a replacement's temporary file: ".<target name>.<guid>.tmp".
+    static bool IsReplacementTemporary(std::string_view fileName);
+
+    struct TemporarySweep {
+        std::vector<std::filesystem::path> removed;
+        std::vector<IoError> failures;  // files that could not be removed, folders that could not be read
+    };
+    // Removes the temporary files that replacements cut short by a kill or a crash left behind, in the
+    // folder and in every folder below it (symbolic links are not followed). Only files of the naming
+    // above are touched. A replacement still running would lose its temporary file, so this is for
+    // start-up, while nothing else can write there. A folder that does not exist has nothing to remove.
+    static TemporarySweep RemoveStaleTemporaries(const std::filesystem::path& folder);
+
     // Whether anything (file or folder) is at the path; an unreadable location counts as absent.
     static bool Exists(const std::filesystem::path& path);
     // Deletes a file or an empty folder; nothing there is not an error.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,13 @@ namespace Runtime {
 
 using OrderedJson = nlohmann::ordered_json;
 
+// The deepest nesting of arrays and objects that a text may have. Copying, comparing and writing a
+// JSON value, and reading one into records, recurse once per level: a value nested tens of
+// thousands of levels deep would overflow the stack. Texts deeper than this are refused where they
+// are read, and writers refuse chains of objects deeper than this, so neither outside text nor the
+// game's own objects can make a deeper value. The game's data nests a few dozen levels at most.
+inline constexpr std::size_t JsonMaxDepth = 256;
+
 template <class T>
 struct JsonAdapter;
 
@@ -55,6 +64,8 @@ namespace detail {
 
 // "expected <what>, found <the token's kind>"
 [[noreturn]] void JsonThrowExpected(std::string_view expected, const OrderedJson& found);
+// The message of an error of the JSON library, without the library's tag.
+std::string JsonLibraryMessage(const std::exception& error);
 std::int64_t JsonReadSigned(const OrderedJson& token, std::int64_t min, std::int64_t max, std::string_view what);
 std::uint64_t JsonReadUnsigned(const OrderedJson& token, std::uint64_t max, std::string_view what);
 OrderedJson JsonWriteDouble(double value);
@@ -63,7 +74,7 @@ double JsonReadDouble(const OrderedJson& token);
 float JsonReadFloat(const OrderedJson& token);
 
 // Shared objects can point back at themselves; writing one that is already being written is an
-// error instead of endless recursion.
+// error instead of endless recursion. A chain of objects deeper than JsonMaxDepth is an error too.
 class JsonLoopGuard {
 public:
     explicit JsonLoopGuard(const void* object);
@@ -71,6 +82,39 @@ public:
     JsonLoopGuard(const JsonLoopGuard&) = delete;
     JsonLoopGuard& operator=(const JsonLoopGuard&) = delete;
 };
+
+// The authored text being read on this thread, or null (JsonSerializer sets it for one read).
+const JsonSource* JsonAuthoredReading() noexcept;
+
+// Makes `source` the text being read on this thread until the end of the scope; a text that is not
+// authored hides an outer authored one.
+class JsonReadingScope {
+public:
+    explicit JsonReadingScope(const JsonSource& source) noexcept;
+    ~JsonReadingScope();
+    JsonReadingScope(const JsonReadingScope&) = delete;
+    JsonReadingScope& operator=(const JsonReadingScope&) = delete;
+
+private:
+    const JsonSource* _previous;
+};
+
+// Logs the member unless this text name and member name were logged before.
+void JsonReportUnknownMember(const JsonSource& source, const std::type_info& record, std::string_view member);
+
+template <JsonRecord T>
+void JsonReportUnknownMembers(const OrderedJson& object, const JsonSource& source) {
+    static const std::vector<std::string_view> known = [] {
+        std::vector<std::string_view> names;
+        std::apply([&](const auto&... member) { (names.push_back(member.name), ...); }, JsonMembersOf<T>());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    for (const auto& [key, item] : object.items()) {
+        if (!std::binary_search(known.begin(), known.end(), std::string_view(key)))
+            JsonReportUnknownMember(source, typeid(T), key);
+    }
+}
 
 template <class T>
 bool JsonIsDefault(const T& value) {
@@ -162,6 +206,17 @@ void JsonWriteMember(const M& member, const typename M::ClassType& record, Order
     out[std::string(member.name)] = std::move(token);
 }
 
+// Converters work on the token with the library's own calls, whose errors become ours here, where
+// the member's name can still be put on them.
+template <class M>
+typename M::MemberType JsonConvertMember(const M& member, const OrderedJson& token) {
+    try {
+        return member.converter.Read(token);
+    } catch (const OrderedJson::exception& e) {
+        throw JsonError(JsonLibraryMessage(e));
+    }
+}
+
 template <class M>
 void JsonReadMember(const M& member, const OrderedJson& object, typename M::ClassType& record, JsonProfile profile) {
     auto& value = record.*member.pointer;
@@ -173,7 +228,7 @@ void JsonReadMember(const M& member, const OrderedJson& object, typename M::Clas
     if (profile == JsonProfile::Game && it->is_null()) return;
     try {
         if constexpr (M::hasConverter)
-            value = member.converter.Read(*it);
+            value = JsonConvertMember(member, *it);
         else
             JsonAdapter<typename M::MemberType>::Read(*it, value, profile);
     } catch (JsonError& e) {
@@ -300,6 +355,8 @@ struct JsonAdapter<T> {
     }
     static void Read(const OrderedJson& token, T& value, JsonProfile profile) {
         if (!token.is_object()) detail::JsonThrowExpected("an object", token);
+        if (const JsonSource* authored = detail::JsonAuthoredReading())
+            detail::JsonReportUnknownMembers<T>(token, *authored);
         std::apply([&](const auto&... member) { (detail::JsonReadMember(member, token, value, profile), ...); },
                    JsonMembersOf<T>());
     }

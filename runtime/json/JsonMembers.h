@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -38,8 +39,31 @@ namespace Runtime {
 //  Plain: every member written, none as null, enumerations as numbers (read from numbers or names);
 //         a JSON null is taken as none (an error for a member that cannot be none); a member that the
 //         text lacks keeps its constructed value.
-// Both skip members they do not know.
+// Both skip members they do not know (authored texts report them, see JsonSource).
 enum class JsonProfile { Game, Plain };
+
+// Where a text comes from, told to the reader. `name` is the file or stored key that the reader's
+// errors name. Authored texts are written by people (the data files the game ships, configuration
+// typed in by hand): in them a member that no table knows is most likely a typo that would silently
+// read as its default, so each one is logged as a warning, once per process for each text name and
+// member name. Stored records (saves, caches, the store's entries) are written by the game itself and
+// may carry members of other versions: nothing is logged for them. Either way the values read are
+// the same.
+struct JsonSource {
+    std::string name;
+    bool authored = false;
+
+    JsonSource() = default;
+    JsonSource(std::string_view sourceName) : name(sourceName) {}
+    JsonSource(const std::string& sourceName) : name(sourceName) {}
+    JsonSource(const char* sourceName) : name(sourceName) {}
+
+    static JsonSource Authored(std::string_view sourceName) {
+        JsonSource source(sourceName);
+        source.authored = true;
+        return source;
+    }
+};
 
 template <class T>
 struct JsonTag {};

@@ -3,7 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
+
+#include "runtime/platform/PlatformLog.h"
+#include "runtime/util/Demangle.h"
 
 namespace Runtime {
 
@@ -55,6 +61,49 @@ OrderedJson NonFiniteToText(double value) {
 }
 
 thread_local std::vector<const void*> objectsBeingWritten;
+thread_local const JsonSource* authoredReading = nullptr;
+
+// The parser keeps its own nesting on the heap, but everything done with the value afterwards
+// recurses once per level, so text nested too deep is refused before the parser builds anything.
+// Brackets inside strings do not count; up to the first fault the parser would report, this counts
+// exactly the levels the parser would build.
+void RequireDepthWithinLimit(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth <= JsonMaxDepth) continue;
+            const std::string_view before = text.substr(0, i);
+            const std::size_t lineStart = before.rfind('\n');
+            const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+            const std::size_t column = i - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+            throw JsonError("JSON nested deeper than " + std::to_string(JsonMaxDepth) + " levels at line " +
+                            std::to_string(line) + ", column " + std::to_string(column));
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+struct UnknownMembersLogged {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>, std::less<>> pairs;
+};
+
+UnknownMembersLogged& LoggedUnknownMembers() {
+    static UnknownMembersLogged logged;
+    return logged;
+}
 
 }  // namespace
 
@@ -63,6 +112,8 @@ namespace detail {
 void JsonThrowExpected(std::string_view expected, const OrderedJson& found) {
     throw JsonError("expected " + std::string(expected) + ", found " + FoundDescription(found));
 }
+
+std::string JsonLibraryMessage(const std::exception& error) { return WithoutExceptionTag(error.what()); }
 
 std::int64_t JsonReadSigned(const OrderedJson& token, std::int64_t min, std::int64_t max, std::string_view what) {
     if (token.is_number_integer() && !token.is_number_unsigned()) {
@@ -135,18 +186,67 @@ float JsonReadFloat(const OrderedJson& token) {
 JsonLoopGuard::JsonLoopGuard(const void* object) {
     if (std::find(objectsBeingWritten.begin(), objectsBeingWritten.end(), object) != objectsBeingWritten.end())
         throw JsonError("reference loop: an object contains itself");
+    if (objectsBeingWritten.size() >= JsonMaxDepth)
+        throw JsonError("objects nested deeper than " + std::to_string(JsonMaxDepth) + " levels");
     objectsBeingWritten.push_back(object);
 }
 
 JsonLoopGuard::~JsonLoopGuard() { objectsBeingWritten.pop_back(); }
 
+const JsonSource* JsonAuthoredReading() noexcept { return authoredReading; }
+
+JsonReadingScope::JsonReadingScope(const JsonSource& source) noexcept : _previous(authoredReading) {
+    authoredReading = source.authored ? &source : nullptr;
+}
+
+JsonReadingScope::~JsonReadingScope() { authoredReading = _previous; }
+
+void JsonReportUnknownMember(const JsonSource& source, const std::type_info& record, std::string_view member) {
+    auto& logged = LoggedUnknownMembers();
+    {
+        std::lock_guard lock(logged.mutex);
+        if (!logged.pairs.emplace(source.name, std::string(member)).second) return;
+    }
+    std::string text = source.name.empty() ? std::string() : source.name + ": ";
+    text += "unknown member \"" + std::string(member) + "\" of " + DemangledName(record) + " is ignored";
+    PlatformLog::Warning(text);
+}
+
 }  // namespace detail
 
-OrderedJson JsonSerializer::Parse(std::string_view text) {
+OrderedJson JsonSerializer::Parse(std::string_view text, std::string_view source) {
     try {
+        RequireDepthWithinLimit(text);
         return OrderedJson::parse(text.begin(), text.end());
-    } catch (const OrderedJson::parse_error& e) {
-        throw JsonError("malformed JSON: " + WithoutExceptionTag(e.what()));
+    } catch (JsonError& e) {
+        e.SetSource(source);
+        throw;
+    } catch (const OrderedJson::exception& e) {
+        // Parse errors, and the out-of-range error of a number beyond the range of a double (1e400).
+        JsonError error("malformed JSON: " + WithoutExceptionTag(e.what()));
+        error.SetSource(source);
+        throw error;
+    }
+}
+
+std::optional<OrderedJson> JsonSerializer::TryParse(std::string_view text) {
+    try {
+        return Parse(text);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+void JsonSerializer::RethrowAsJsonError(std::string_view source) {
+    try {
+        throw;
+    } catch (JsonError& e) {
+        e.SetSource(source);
+        throw;
+    } catch (const OrderedJson::exception& e) {
+        JsonError error(detail::JsonLibraryMessage(e));
+        error.SetSource(source);
+        throw error;
     }
 }
 

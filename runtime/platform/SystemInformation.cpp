@@ -3,10 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "runtime/io/DataFolders.h"
 #include "runtime/io/Resources.h"
+#include "runtime/json/JsonSerializer.h"
 #include "runtime/util/Md5.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -95,11 +94,11 @@ void ReadBuildInformation(SystemFacts& facts) {
     if (!DataFolders::HasCurrent()) return;
     auto text = Resources::TryLoadText("BuildInfo");
     if (!text) return;
-    const auto json = nlohmann::json::parse(text.Value(), nullptr, false);
-    if (!json.is_object()) return;
+    const auto json = JsonSerializer::TryParse(text.Value());
+    if (!json || !json->is_object()) return;
     auto member = [&](const char* name) -> std::string {
-        const auto it = json.find(name);
-        return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+        const auto it = json->find(name);
+        return it != json->end() && it->is_string() ? it->get<std::string>() : std::string();
     };
     facts.applicationIdentifier = member("bundleIdentifier");
     facts.applicationVersion = member("longVersion");

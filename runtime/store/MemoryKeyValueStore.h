@@ -6,7 +6,8 @@
 namespace Runtime {
 
 // A store that lives in memory only, for tests. It follows the same rules as the file store; Save()
-// always succeeds and is counted, so tests can see whether (and how often) something saved.
+// is counted, so tests can see whether (and how often) something saved, and succeeds unless a test
+// makes it fail (FailSaves), as a file store does when another process holds its file.
 class MemoryKeyValueStore final : public IKeyValueStore {
 public:
     std::optional<KeyValue> Find(std::string_view key) const override { return _table.Find(key); }
@@ -16,15 +17,17 @@ public:
     void DeleteAll() override { _table.Clear(); }
     bool Save() override {
         ++_saveCount;
-        return true;
+        return !_failSaves;
     }
 
     int SaveCount() const { return _saveCount; }
+    void FailSaves(bool fail) { _failSaves = fail; }
     std::size_t KeyCount() const { return _table.Size(); }
 
 private:
     KeyValueTable _table;
     int _saveCount = 0;
+    bool _failSaves = false;
 };
 
 }  // namespace Runtime

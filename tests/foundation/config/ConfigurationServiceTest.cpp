@@ -7,6 +7,7 @@
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/JsonExtensions.h"
 #include "services/cloud/FakeAPIClient.h"
+#include "tests/runtime/json/CorruptJsonTexts.h"
 
 namespace ConfigTests {
 
@@ -102,31 +103,85 @@ TEST_F(ConfigurationServiceTest, TheShippedCopyIsAValidEmptyCache) {
     EXPECT_TRUE(file.variables->empty());
 }
 
-TEST_F(ConfigurationServiceTest, ABrokenCacheLeavesAReadyStoreWithoutVariables) {
-    struct Case {
-        const char* what;
-        std::optional<std::string> file;
-    };
-    const Case cases[] = {
-        {"not JSON", "{\"variables\":["},
-        {"no variables list", R"({"joinedExperiments":[]})"},
-        {"one name twice", R"({"variables":[{"name":"a","value":1},{"name":"a","value":2}]})"},
-        {"a variable without a name", R"({"variables":[{"value":1}]})"},
-        {"no file and no shipped copy", std::nullopt},
-    };
-    for (const auto& c : cases) {
+// Cache texts that are JSON of the wrong shape; the JSON faults come from the shared table.
+std::vector<JsonTestTexts::CorruptText> UnreadableCaches() {
+    auto cases = JsonTestTexts::CorruptVariantsOf(R"({"variables":[{"name":"rounds.max","type":$INT,"value":13}]})");
+    cases.push_back({"no variables list", R"({"joinedExperiments":[]})"});
+    cases.push_back({"one name twice", R"({"variables":[{"name":"a","value":1},{"name":"a","value":2}]})"});
+    cases.push_back({"a variable without a name", R"({"variables":[{"value":1}]})"});
+    return cases;
+}
+
+const std::string KeptPath = std::string(CachePath) + ".unreadable";
+
+// Starting empty would leave the file unreadable until a login replaced it with only what that login
+// brought: the text is kept beside the file and the shipped copy starts a new cache, as on a first run.
+TEST_F(ConfigurationServiceTest, AnUnreadableCacheIsKeptAsideAndTheShippedCopyStartsANewOne) {
+    const std::string shipped = R"({"variables":[{"name":"shipped.flag","type":"Bool","value":true}]})";
+    Write(Streaming(CachePath), shipped);
+    for (const auto& c : UnreadableCaches()) {
         SCOPED_TRACE(c.what);
         fs::remove_all(Persistent("Orrenvale"));
-        if (c.file) WriteCache(*c.file);
+        WriteCache(c.text);
+        store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
+        log.Clear();
+
+        auto service = Start();
+        ASSERT_EQ(service->GetAllVariables().size(), 1u);
+        EXPECT_TRUE(service->GetVariable<bool>("shipped.flag", false));
+        EXPECT_EQ(Read(Persistent(CachePath)), shipped);
+        EXPECT_EQ(Read(Persistent(KeptPath)), c.text);
+        EXPECT_EQ(log.Count("Encountered an exception while loading configuration from persistent storage"), 1);
+        EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();
+        EXPECT_TRUE(log.AnyErrorContains("Runtime::JsonError: " + std::string(CachePath) + ": ")) << log.Dump();
+        EXPECT_EQ(log.Count("The unreadable cached configuration is kept as \"" + KeptPath +
+                            "\"; a new one starts from the shipped copy"),
+                  1)
+            << log.Dump();
+        // The variables fetched before are gone with the file: the facade waits for a login again.
+        EXPECT_FALSE(service->RemoteVariablesFetchedAtLeastOnce());
+        service.reset();
+
+        log.Clear();
+        auto restarted = Start();
+        EXPECT_EQ(restarted->GetAllVariables().size(), 1u);
+        EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+        EXPECT_EQ(Read(Persistent(KeptPath)), c.text);
+        EXPECT_FALSE(fs::exists(Persistent(KeptPath + ".2")));
+    }
+}
+
+TEST_F(ConfigurationServiceTest, AKeptCacheIsNeverOverwrittenAndTheSameTextIsKeptOnce) {
+    Write(Streaming(CachePath), R"({"variables":[]})");
+    for (const char* text : {"first garbage", "second garbage", "first garbage"}) {
+        WriteCache(text);
+        Start();
+    }
+    EXPECT_EQ(Read(Persistent(KeptPath)), "first garbage");
+    EXPECT_EQ(Read(Persistent(KeptPath + ".2")), "second garbage");
+    EXPECT_FALSE(fs::exists(Persistent(KeptPath + ".3")));
+}
+
+TEST_F(ConfigurationServiceTest, WithoutAShippedCopyABrokenCacheLeavesAReadyStoreWithoutVariables) {
+    for (const bool broken : {true, false}) {
+        SCOPED_TRACE(broken ? "broken file" : "no file");
+        fs::remove_all(Persistent("Orrenvale"));
+        if (broken) WriteCache("{\"variables\":[");
         store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
         log.Clear();
 
         auto service = Start();
         EXPECT_TRUE(service->GetAllVariables().empty());
         EXPECT_EQ(log.Count("Encountered an exception while loading configuration from persistent storage"), 1);
-        EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();
-        // The facade will wait for a fresh login again.
         EXPECT_FALSE(service->RemoteVariablesFetchedAtLeastOnce());
+        if (broken) {
+            EXPECT_EQ(Read(Persistent(KeptPath)), "{\"variables\":[");
+            EXPECT_EQ(Read(Persistent(CachePath)), "{\"variables\":[") << "nothing took its place";
+            EXPECT_EQ(log.Count("; the shipped copy could not start a new one: "), 1) << log.Dump();
+            EXPECT_EQ(log.ErrorCount(), 3) << log.Dump();
+        } else {
+            EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();
+        }
     }
 }
 

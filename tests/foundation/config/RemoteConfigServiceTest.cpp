@@ -16,7 +16,7 @@
 #include "runtime/core/IClock.h"
 #include "runtime/core/ManualClock.h"
 #include "runtime/core/Time.h"
-#include "services/cloud/OrrenvaleSDKManager.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
 #include "support/ScopedServices.h"
 
 namespace RemoteConfigTests {
@@ -40,7 +40,6 @@ namespace RemoteConfigTests {
 namespace {
 
 using namespace std::chrono_literals;
-using OrrenvaleSDK::OrrenvaleSDKManager;
 using OrrenvaleSDK::Services::Configuration::ClientConfigurationResponse;
 using OrrenvaleSDK::Services::Configuration::ClientConfigurationVariable;
 using OrrenvaleSDK::Services::Configuration::ConfigurationService;
@@ -79,14 +78,12 @@ std::vector<ClientConfigurationVariable> Catalogue() {
 class RemoteConfigServiceTest : public ConfigTests::ConfigEnvironment {
 protected:
     RemoteConfigServiceTest() {
-        OrrenvaleSDKManager::ResetForTests();
         services.container->AddService<IDebug>(debug);
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         NotificationManager::AddObserver([this](const Tarnwick::NotificationPtr& n) { posts.push_back(n->name); });
     }
     ~RemoteConfigServiceTest() override {
         service.reset();
-        OrrenvaleSDKManager::ResetForTests();
         NotificationManager::ResetForTests();
     }
 
@@ -105,11 +102,13 @@ protected:
         store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
     }
 
-    // The cloud client as start-up makes it, run until its store has read the cached file.
+    // The cloud client's configuration store, registered as the launch registers the manager (a new
+    // one replaces the last), run until it has read the cached file. No back end: nothing is delivered
+    // but what a test delivers.
     std::shared_ptr<ConfigurationService> StartCloudClient() {
-        auto initialized = OrrenvaleSDKManager::Initialize("spades", false, false);
-        EXPECT_TRUE(initialized.IsCompletedSuccessfully());
-        auto cloud = OrrenvaleSDKManager::SharedManager()->ConfigurationService;
+        auto cloud = std::make_shared<ConfigurationService>(nullptr);
+        services.container->AddService<OrrenvaleSDK::IOrrenvaleSDKManager>(
+            std::make_shared<OrrenvaleSDK::OfflineOrrenvaleSDKManager>(cloud));
         EXPECT_TRUE(RunUntil([&] { return cloud->IsReady(); }));
         return cloud;
     }
@@ -356,7 +355,6 @@ TEST_F(RemoteConfigServiceTest, OverridesAreStoredAsTheyAreAndSurviveARestart) {
 
     // A new run reads them back from the key-value store.
     service = std::make_unique<RemoteConfigService>();
-    OrrenvaleSDKManager::ResetForTests();
     StartCloudClient();
     ASSERT_TRUE(service->Initialize().IsCompletedSuccessfully());
     DebugManager::SetForceDebug(true);
@@ -401,7 +399,6 @@ TEST_F(RemoteConfigServiceTest, BrokenStoredOverridesAreReportedAndSkipped) {
 
     store->SetString(RemoteConfigService::OverridesPrefsKey, "{not json");
     service = std::make_unique<RemoteConfigService>();
-    OrrenvaleSDKManager::ResetForTests();
     StartCloudClient();
     ASSERT_TRUE(service->Initialize().IsCompletedSuccessfully());
     EXPECT_TRUE(log.Contains("The stored variable overrides are not JSON and are ignored"));
@@ -424,45 +421,6 @@ TEST_F(RemoteConfigServiceTest, ListingShowsEveryCloudVariableOnceWithOverridesI
     EXPECT_EQ(all[0], RemoteConfigService::Variable("count", Type::Int, 3));
     EXPECT_EQ(all[9].VariableValueRaw(), Runtime::OrderedJson::parse(R"({"count":2,"label":"x"})"))
         << "a Json variable is shown as its JSON, not its text";
-}
-
-// --- the cloud client's manager -------------------------------------------------------------------
-
-TEST_F(RemoteConfigServiceTest, TheManagerIsSharedOnceAndItsLoginDeliversNothing) {
-    // This installation is listed as a test device.
-    store->SetString(OrrenvaleSDK::Utilities::UserProperties::InstallationIdKey, "install-1");
-    auto shipped = Catalogue();
-    shipped.push_back(Var("testDeviceIds", Type::Json, R"(["someone-else","install-1"])"));
-    FirstInstallation(shipped);
-    EXPECT_FALSE(OrrenvaleSDKManager::SharedManager());
-    auto cloud = StartCloudClient();
-    auto manager = OrrenvaleSDKManager::SharedManager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->ApplicationId(), "spades");
-    ASSERT_NE(manager->InstallationContext(), nullptr);
-    EXPECT_FALSE(manager->InstallationContext()->advertisingId.has_value());
-    EXPECT_TRUE(DebugManager::IsDebug()) << "the store must learn this device's identifiers from the manager";
-
-    auto again = OrrenvaleSDKManager::Initialize("other", false, false);
-    ASSERT_TRUE(again.IsFaulted());
-    try {
-        again.Result();
-        ADD_FAILURE() << "a second Initialize must fail";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "OrrenvaleSDKManager.Initialize is only supposed to be called once");
-    }
-    EXPECT_EQ(OrrenvaleSDKManager::SharedManager(), manager);
-
-    int updates = 0;
-    auto subscription = cloud->OnVariablesUpdated().Subscribe([&] { ++updates; });
-    auto login = manager->Login();
-    ASSERT_TRUE(RunUntil([&] { return login.IsCompleted(); }));
-    ASSERT_TRUE(login.Result().Error().has_value());
-    EXPECT_EQ(login.Result().Error()->errorCode, OrrenvaleSDK::APIErrorCode::NetworkError);
-    EXPECT_FALSE(manager->IsLoggedIn());
-    Settle();
-    EXPECT_EQ(updates, 0);
-    EXPECT_FALSE(cloud->RemoteVariablesFetchedAtLeastOnce());
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/PrefsManager.h"
 #include "rules/values/Statistic.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/ManualClock.h"
+#include "runtime/io/TempFolder.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
+#include "runtime/store/SqliteKeyValueStore.h"
 #include "support/ScopedServices.h"
 
 namespace PrefsTestRecords {
@@ -133,6 +141,96 @@ TEST_F(PrefsManagerTest, AnObjectThatCannotBeWrittenDoesNotStopTheFlush) {
     auto errors = debug->GetLastKnownLogs("Save/Load");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("broken"), std::string::npos) << errors[0].message;
+}
+
+// A save the store cannot make (another process holding its file, a full disk) loses nothing: the
+// writes stay in the store, every failure is logged, and the save is tried again, after a growing
+// interval so that a store that keeps failing does not stall each frame, and at once on a pause or
+// quit, after which the process may get no other chance.
+TEST_F(PrefsManagerTest, AFailedSaveIsLoggedKeptAndTriedAgain) {
+    using namespace std::chrono_literals;
+    auto messages = [&] {
+        std::vector<std::string> texts;
+        for (const auto& entry : debug->GetLastKnownLogs("Save/Load")) texts.push_back(entry.message);
+        return texts;
+    };
+    store->FailSaves(true);
+    PrefsManager::Save("coins", 5);
+    loop.RunFrame();
+    EXPECT_EQ(store->SaveCount(), 1);
+    EXPECT_EQ(store->GetInt("coins"), 5) << "the write is in the store, waiting for a save";
+    EXPECT_EQ(PrefsManager::FailedSaves(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("attempt 1"), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("in 1 s"), std::string::npos) << messages()[0];
+
+    // Within the interval, frames apply new writes but do not save.
+    PrefsManager::Save("gems", 1);
+    loop.RunFrames(10);
+    EXPECT_EQ(store->SaveCount(), 1);
+    EXPECT_EQ(store->GetInt("gems"), 1);
+
+    // Once it has passed, the next frame tries again, with nothing new queued; the intervals double.
+    loop.GetManualClock().Advance(1s);
+    loop.RunFrame();
+    EXPECT_EQ(store->SaveCount(), 2);
+    EXPECT_NE(messages().back().find("in 2 s"), std::string::npos) << messages().back();
+    loop.GetManualClock().Advance(1s);
+    loop.RunFrame();
+    EXPECT_EQ(store->SaveCount(), 2);
+    loop.GetManualClock().Advance(1s);
+    loop.RunFrame();
+    EXPECT_EQ(store->SaveCount(), 3);
+    for (int attempt = 4; attempt <= 8; ++attempt) {
+        loop.GetManualClock().Advance(PrefsManager::RetryIntervalCap);
+        loop.RunFrame();
+    }
+    EXPECT_EQ(store->SaveCount(), 8);
+    EXPECT_NE(messages().back().find("attempt 8"), std::string::npos) << messages().back();
+    EXPECT_NE(messages().back().find("in 30 s"), std::string::npos) << "the interval has a cap";
+
+    // A pause tries at once; once the store works again, everything goes and the retries stop.
+    loop.RequestApplicationPause(true);
+    EXPECT_EQ(store->SaveCount(), 9);
+    store->FailSaves(false);
+    loop.RequestApplicationPause(false);
+    EXPECT_EQ(store->SaveCount(), 10);
+    EXPECT_EQ(PrefsManager::FailedSaves(), 0);
+    EXPECT_NE(messages().back().find("saved after 9 failed"), std::string::npos) << messages().back();
+    loop.GetManualClock().Advance(PrefsManager::RetryIntervalCap);
+    loop.RunFrames(3);
+    EXPECT_EQ(store->SaveCount(), 10);
+}
+
+// The same through the real store, whose file another process holds past its busy time-out.
+TEST_F(PrefsManagerTest, WritesOfASaveThatFoundTheStoreLockedReachTheFileLater) {
+    using namespace std::chrono_literals;
+    RuntimeTests::TempFolder folder;
+    const auto file = folder / "prefs.sqlite";
+    std::shared_ptr<Runtime::IKeyValueStore> sqlite = Runtime::SqliteKeyValueStore::Open(file).store;
+    ASSERT_NE(sqlite, nullptr);
+    Runtime::KeyValueStore::SetShared(sqlite);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    TestSupport::CapturedPlatformLog console;
+    PrefsManager::Save("localInventory", "{\"coins\":[{\"type\":\"coins\",\"amount\":5}]}");
+    loop.RunFrame();
+    EXPECT_EQ(PrefsManager::FailedSaves(), 1);
+    EXPECT_TRUE(console.AnyErrorContains(file.string()));
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    loop.GetManualClock().Advance(1s);
+    loop.RunFrame();
+    EXPECT_EQ(PrefsManager::FailedSaves(), 0);
+
+    Runtime::KeyValueStore::SetShared(store);
+    sqlite.reset();
+    const auto reopened = Runtime::SqliteKeyValueStore::Open(file).store;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("localInventory"), "{\"coins\":[{\"type\":\"coins\",\"amount\":5}]}");
 }
 
 TEST_F(PrefsManagerTest, TheQueueOwnsOneSurvivingObject) {

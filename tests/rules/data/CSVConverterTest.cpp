@@ -123,17 +123,36 @@ TEST(CSVConverterTest, LineWalkingConvertersShareTheirReadingRules) {
     for (const WalkingConverter& c : converters) {
         SCOPED_TRACE(c.label);
         const std::string& h = c.header;
-        // Nothing to convert: no text, a header only; empty trailing cells are harmless.
-        EXPECT_NO_THROW(c.convert(""));
+        const std::string nameColumn = h.substr(0, h.find(','));
+        // Nothing to convert: a header only, or a line of empty cells.
         EXPECT_NO_THROW(c.convert(h + "\n"));
-        EXPECT_NO_THROW(c.convert(h + "\nr," + c.cell + ",,,\n"));
+        EXPECT_NO_THROW(c.convert(h + "\n,\n"));
 
-        // A non-empty cell beyond the last column fails, at its line (empty lines counted) and cell.
-        const Failure beyond = ConversionErrorOf([&] { c.convert(h + "\n\nr,,,x\n"); });
-        EXPECT_EQ(beyond.Line(), 3);
-        EXPECT_EQ(beyond.Column(), 4);
-        EXPECT_EQ(beyond.ColumnName(), "");
-        EXPECT_TRUE(NestsA<std::out_of_range>(beyond));
+        // A line must have the header's cells: one cut short or one that runs on (even with empty
+        // cells) fails at its line (empty lines counted), at the first cell missing or too many.
+        struct Shape {
+            std::string lines;
+            std::int32_t column;
+            std::string columnName;
+        };
+        for (const Shape& shape : {Shape{"r,,,x\n", 3, ""}, Shape{"r," + c.cell + ",,,\n", 3, ""},
+                                   Shape{"r\n", 2, h.substr(h.find(',') + 1)}}) {
+            SCOPED_TRACE(shape.lines);
+            const Failure misfit = ConversionErrorOf([&] { c.convert(h + "\n\n" + shape.lines); });
+            EXPECT_EQ(misfit.Line(), 3);
+            EXPECT_EQ(misfit.Column(), shape.column);
+            EXPECT_EQ(misfit.ColumnName(), shape.columnName);
+        }
+
+        // A header without the column that names the rows: nothing of the text could be filed.
+        for (const std::string& text : {std::string(), "\n" + h + "\n", h.substr(h.find(',') + 1) + "\nx\n",
+                                       "\"" + h + "\nr," + c.cell + "\n"}) {
+            SCOPED_TRACE(text);
+            const Failure headless = ConversionErrorOf([&] { c.convert(text); });
+            EXPECT_EQ(headless.Line(), 1);
+            EXPECT_EQ(headless.Column(), 0);
+            EXPECT_EQ(headless.ColumnName(), nameColumn);
+        }
 
         // The row's other cells need a name cell before them on their line.
         const Failure noRow = ConversionErrorOf([&] { c.convert(h + "\n," + c.cell + "\n"); });
@@ -173,7 +192,7 @@ TEST(CSVConverterTest, EventActionsBuildOneRowFromSeveralLinesAndFiles) {
         "greet,T1,Log,hi,InventoryAdd,coins\n";
     const std::string second =
         "name,action,value,valueOverride,valueContextKey,valueContextMeasure,valueContextModifier,sessionCondition\n"
-        "greet,Stat,2.5,bonus.value,bid,abs,x2\n"
+        "greet,Stat,2.5,bonus.value,bid,abs,x2,\n"
         "other,Log,,,,,,firstSession\n";
 
     DataByName<EventActionData> rows;
@@ -236,11 +255,11 @@ TEST(CSVConverterTest, RewardedEventsTakeTheirRewardsFromTheLatestRewardsText) {
     const std::string rewards =
         "rewardedEvent,itemType,itemValue,valueContextKey,valueContextMeasure,valueContextModifier,valueOverride\n"
         "winRound,coins,5,bid,abs,x2,ignored\n"
-        "winRound,gems,1\n";
+        "winRound,gems,1,,,,\n";
     const std::string events =
         "name,trigger,sessionCondition\n"
         "winRound,T_win,firstSession\n"
-        "loseRound,T_lose\n";
+        "loseRound,T_lose,\n";
 
     DataByName<RewardedEventData> rows;
     CSVConverter::ToRewardedEventData(rewards, rows);
@@ -266,7 +285,7 @@ TEST(CSVConverterTest, ProgressTracksExtendTheirActionsAndLimits) {
     const std::string first =
         "statistic,type,condition,limit,limitOverride,contextKey,contextModifier,contextMeasure\n"
         "gamesWon,aggregate,isVip,10,vip.limit,bid,x2,abs\n"
-        "gamesWon,,,20\n";
+        "gamesWon,,,20,,,,\n";
     const std::string second =
         "statistic,action,content,value,valueOverride,valueContextKey,valueContextMeasure,valueContextModifier,"
         "actionCondition,limit,condition\n"
@@ -407,12 +426,14 @@ TEST(CSVConverterTest, TriggerTables) {
     EXPECT_EQ(badTarget.ColumnName(), "targetValue");
     EXPECT_TRUE(NestsA<Utility::CsvFormatError>(badTarget));
 
-    // A required column is missing.
-    const Failure missing =
-        ConversionErrorOf([] { CSVConverter::ToTriggerData("trigger,eventName,condition,targetValue,valueKey\nt,E,,1,\n"); });
-    EXPECT_EQ(missing.ColumnName(), "limit");
-    EXPECT_EQ(missing.Column(), 0);
-    EXPECT_EQ(missing.Line(), 2);
+    // A required column is missing: the header fails, even with no row to read.
+    for (const std::string text : {"trigger,eventName,condition,targetValue,valueKey\nt,E,,1,\n",
+                                   "trigger,eventName,condition,targetValue,valueKey\n"}) {
+        const Failure missing = ConversionErrorOf([&] { CSVConverter::ToTriggerData(text); });
+        EXPECT_EQ(missing.ColumnName(), "limit");
+        EXPECT_EQ(missing.Column(), 0);
+        EXPECT_EQ(missing.Line(), 1);
+    }
 }
 
 TEST(CSVConverterTest, AnalyticEvents) {
@@ -567,7 +588,8 @@ TEST(CSVConverterTest, CustomDecksDealByRoundAndSeat) {
     EXPECT_THAT(deckA.at(1).at(1), ElementsAre(Card(2, Suit::Heart)));
     EXPECT_FALSE(deckA.at(1).contains(2));  // seat columns are matched case-sensitively
 
-    const Failure noDeck = ConversionErrorOf([&] { CSVConverter::ToCustomDeckData("round,seat0\n1,s2\n", rows); });
+    const Failure noDeck =
+        ConversionErrorOf([&] { CSVConverter::ToCustomDeckData("deckName,round,seat0\n,1,s2\n", rows); });
     EXPECT_EQ(noDeck.ColumnName(), "seat0");
     const Failure badCard = ConversionErrorOf([&] { CSVConverter::ToCustomDeckData("deckName,seat0\nA,x2\n", rows); });
     EXPECT_EQ(badCard.Message(), "Couldn't parse Suit out of this cell content: x2");

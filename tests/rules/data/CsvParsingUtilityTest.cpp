@@ -50,6 +50,7 @@ using CsvRecords::Bot;
 using Tarnwick::Utility::CsvFormatError;
 using Tarnwick::Utility::CsvOverflowError;
 using Tarnwick::Utility::CsvParsingUtility;
+using Tarnwick::Utility::CsvShapeError;
 using testing::HasSubstr;
 using Dict = std::map<std::string, std::string>;
 
@@ -233,7 +234,7 @@ TEST(CsvParsingUtilityTest, ParseAsTypeFillsTheMembersNamedByTheColumns) {
         "name,botName,level,score,wins,ratio,weight,active,Avatar,notFromTables,unknown\n"
         "Bob,Bobby,3,-9000000000,7,0.25,1.5, TRUE ,ignored,9,x\n"
         ",skipped\n"
-        "Ann\n");
+        "Ann,,4,0,0,0,0,false,,,\n");
     ASSERT_EQ(bots.size(), 2u);
     const Bot& bob = bots[0];
     EXPECT_EQ(bob.name, "Bob");  // a member of the base record, listed in the table
@@ -247,11 +248,31 @@ TEST(CsvParsingUtilityTest, ParseAsTypeFillsTheMembersNamedByTheColumns) {
     EXPECT_EQ(bob.avatar, "default");  // names match case-sensitively
     EXPECT_EQ(bob.notFromTables, (std::vector<int>{1, 2}));
 
-    // A short line leaves the later members as constructed.
+    // An empty value makes a text member empty.
     const Bot& ann = bots[1];
     EXPECT_EQ(ann.name, "Ann");
-    EXPECT_EQ(ann.level, -1);
-    EXPECT_EQ(ann.avatar, "default");
+    EXPECT_EQ(ann.botName, "");
+    EXPECT_EQ(ann.level, 4);
+}
+
+TEST(CsvParsingUtilityTest, ParseAsTypeFailsAtALineThatDoesNotFitTheHeader) {
+    // A line cut short would leave its later members at their defaults; a longer one has values
+    // that belong to no column. Quoted commas do not split, and a skipped line is not looked at.
+    for (const std::string bad : {"Ann", "Ann,4,x", "Ann,\"4,5\",6"}) {
+        SCOPED_TRACE(bad);
+        auto sequence = CsvParsingUtility::ParseAsType<Bot>("name,level\nfirst,1\n,skipped,x,y\n\"a,b\",2\n" + bad + "\n");
+        auto it = sequence.begin();
+        ASSERT_NE(it, sequence.end());
+        ++it;
+        EXPECT_EQ(it->name, "a,b");
+        try {
+            ++it;
+            ADD_FAILURE() << "no error";
+        } catch (const CsvShapeError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("header has 2"));
+        }
+        EXPECT_EQ(it, sequence.end());
+    }
 }
 
 TEST(CsvParsingUtilityTest, ParseAsTypeFailsAtTheBadLineAfterHandingOutTheEarlierOnes) {

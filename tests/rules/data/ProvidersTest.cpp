@@ -1,12 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "engine/ai/SpadesAIDataContainer.h"
 #include "rules/data/GameData.h"
 #include "rules/data/ProviderAnalyticEventData.h"
 #include "rules/data/ProviderConditionData.h"
@@ -181,40 +182,76 @@ TEST_F(ProvidersTest, ABrokenAndAMissingTableAreReportedAndEverythingElseIsFiled
     EXPECT_THAT(logged[1], HasSubstr("[GameData/EventActions - MultiBuckets - Spades] (ProviderEventActionData) line 4, column 4"));
 }
 
-class AIProfilesTest : public ProvidersTest {
-protected:
-    void SetUp() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
-    void TearDown() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
-    static constexpr const char* path = "GameData/AIProfiles/CoreSpadesDifficulties";
-};
+// Damaged tables of each reading kind go through the registry as the game loads them: each is
+// reported with its file and the line where the damage shows, and none of it is filed.
+TEST_F(ProvidersTest, DamagedTablesAreReportedWithTheirFileAndLineAndFileNothing) {
+    using Provider = Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider;
+    struct Kind {
+        const char* label;
+        std::function<std::shared_ptr<Provider>()> make;
+        std::string path;
+        std::string header;
+        std::string row;  // a good line naming the row "kept"
+    };
+    const Kind kinds[] = {
+        {"line walking", [] { return std::make_shared<Tarnwick::ProviderEventActionData>(); },
+         "GameData/EventActions - Singles - Spades", "name,trigger,action,content", "kept,T1,Log,hi"},
+        {"row keys", [] { return std::make_shared<Tarnwick::ProviderTriggerData>(); }, "GameData/TriggerData - Spades",
+         "name,eventName,condition,targetValue,valueKey,limit", "kept,GameWon,,1,,0"},
+        {"typed records", [] { return std::make_shared<Tarnwick::ProviderUnlockableCosmeticsData>(); },
+         std::string(Tarnwick::ProviderUnlockableCosmeticsData::FileName), "name,configKey,fallbackDataIndex",
+         "kept,a,1"},
+    };
+    std::string randomBytes;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        randomBytes += static_cast<char>(seed >> 24);
+    }
 
-TEST_F(AIProfilesTest, LoadsTheProfileDocumentIntoTheStaticTable) {
-    folder.Write(path,
-                 R"({"profileByName": {"Easy": {"name": "Easy", "weightThreshold": 0.25, "utility": 1},
-                                       "Hard": {"name": "Hard", "utility": 3}}})",
-                 ".json");
-    auto container = std::make_shared<Tarnwick::SpadesAIDataContainer>();
-    ASSERT_TRUE(LoadProvider(*container).empty());
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        const struct {
+            const char* label;
+            std::string text;
+            std::int32_t line;  // 0: wherever the junk first shows
+        } damages[] = {
+            {"random bytes", randomBytes, 0},
+            {"cut in the middle of a row", kind.header + "\n" + kind.row + "\n" + kind.row.substr(0, kind.row.find(',') + 2), 3},
+            {"a row with more cells", kind.header + "\n" + kind.row + ",\n", 2},
+            // The stray quote makes the whole header one cell for the grid tables; the record tables
+            // split it anyway, and then their rows have no name.
+            {"a broken header", "\"" + kind.header + "\n" + kind.row + "\n", kind.label == std::string("typed records") ? 2 : 1},
+        };
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(damage.label);
+            const auto provider = kind.make();
+            if (kind.label != std::string("typed records"))
+                for (const auto& path : kind.label == std::string("row keys") ? Tarnwick::ProviderTriggerData::fileNames
+                                                                               : Tarnwick::ProviderEventActionData::fileNames)
+                    folder.Write(path, kind.header + "\n");
+            folder.Write(kind.path, damage.text);
 
-    EXPECT_EQ(Tarnwick::SpadesAIDataContainer::Instance(), container);
-    const auto rows = container->GetConfiguration();
-    ASSERT_EQ(rows->size(), 2u);
-    const auto easy = std::dynamic_pointer_cast<const Tarnwick::DataAIProfile>(rows->at("Easy"));
-    ASSERT_NE(easy, nullptr);
-    EXPECT_FLOAT_EQ(easy->weightThreshold, 0.25f);
-    EXPECT_EQ(container->ConfigurationType(), std::type_index(typeid(Tarnwick::DataAIProfile)));
-}
+            auto debug = std::make_shared<RecordingDebug>();
+            Tarnwick::GameData gameData(debug);
+            const auto result = RunToEnd(loop, gameData.Load({provider}));
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_EQ(result.failures[0].path, kind.path);
+            if (damage.line != 0)
+                EXPECT_EQ(result.failures[0].line, damage.line) << result.failures[0].Describe();
+            else
+                EXPECT_GT(result.failures[0].line, 0) << result.failures[0].Describe();
+            EXPECT_TRUE(gameData.GetAll().empty());
+            EXPECT_EQ(debug->Errors().size(), 1u);
+        }
 
-TEST_F(AIProfilesTest, AnAbsentDocumentGivesNoProfilesAndABrokenOneFailsWithItsPath) {
-    auto absent = std::make_shared<Tarnwick::SpadesAIDataContainer>();
-    EXPECT_TRUE(LoadProvider(*absent).empty());
-    EXPECT_TRUE(absent->GetConfiguration()->empty());
-
-    folder.Write(path, "{\"profileByName\": ", ".json");
-    auto broken = std::make_shared<Tarnwick::SpadesAIDataContainer>();
-    const auto failures = LoadProvider(*broken);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].path, path);
+        // The same table undamaged loads.
+        folder.Write(kind.path, kind.header + "\n" + kind.row + "\n");
+        Tarnwick::GameData gameData(std::make_shared<RecordingDebug>());
+        const auto result = RunToEnd(loop, gameData.Load({kind.make()}));
+        EXPECT_TRUE(result.failures.empty());
+        EXPECT_EQ(gameData.GetAll().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -107,6 +107,14 @@ TEST_F(EngineObjectiveStorageTest, UnreadableTextIsKeptAsideAndReadAsNothing) {
                   std::string::npos);
         EXPECT_EQ(debug->lines[0].category, "Objectives");
     }
+
+    // A text kept at an earlier start stays: the next unreadable one goes beside it.
+    const std::string earlier = store->GetString("ObjectiveStorage.unreadable");
+    store->SetString("ObjectiveStorage", "again not json");
+    EXPECT_TRUE(RunToEnd(objectiveStorage.Load()).empty());
+    EXPECT_EQ(store->GetString("ObjectiveStorage.unreadable"), earlier);
+    EXPECT_EQ(store->GetString("ObjectiveStorage.unreadable.2"), "again not json");
+    EXPECT_NE(debug->Texts("error").back().find("[ObjectiveStorage.unreadable.2]"), std::string::npos);
 }
 
 TEST_F(EngineObjectiveStorageTest, RowsSharingATriggerKeepTheirProgressAcrossARestart) {

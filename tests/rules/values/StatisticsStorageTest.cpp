@@ -4,9 +4,12 @@
 #include <memory>
 #include <thread>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/support/ScopedServices.h"
 #include "rules/values/StatisticsStorageDummy.h"
 #include "rules/values/StatisticsStoragePrefs.h"
 #include "runtime/core/FrameLoop.h"
@@ -17,6 +20,8 @@ namespace StatisticsStorageTests {
 
 using Tarnwick::Statistic;
 using Statistics = std::vector<Statistic>;
+constexpr std::string_view StatisticsKey = Tarnwick::StatisticsStoragePrefs::StatisticsKey;
+constexpr std::string_view ProgressStartKey = Tarnwick::StatisticsStoragePrefs::ProgressStartKey;
 
 class StatisticsStorageTest : public ::testing::Test {
 protected:
@@ -86,16 +91,67 @@ TEST_F(StatisticsStorageTest, LoadsWhatWasWritten) {
     EXPECT_EQ(starts.Result(), (Statistics{{"xp", 100}}));
 }
 
-TEST_F(StatisticsStorageTest, UnreadableTextFailsTheLoad) {
-    store->SetString("Statistics", "[{");
-    store->SetString("StatisticsProgressStart", "{not json");
-    auto load = storage.Load();
-    RunUntilDone(load);
-    EXPECT_TRUE(load.IsFaulted());
-    EXPECT_TRUE(load.Exception());
-    auto starts = storage.LoadProgressStart();
-    EXPECT_TRUE(starts.IsFaulted());
-    EXPECT_TRUE(starts.Exception());
+// An unreadable list must not cost the player everything it held: the first save of a session writes
+// the whole list, so the unreadable entry is kept aside before the game starts without it.
+TEST_F(StatisticsStorageTest, AnUnreadableListIsKeptAsideAndTheGameGoesOnWithoutIt) {
+    const Runtime::KeyValue damages[] = {
+        std::string("[{"),
+        std::string(""),
+        std::string("{\"name\":\"games\",\"amount\":4}"),
+        std::string(R"([{"name":"games","amount":"many"}])"),
+        std::string(R"([{"name":"games","amount":1e400}])"),
+        std::string(R"([{"name":"games","amount":4}] trailing)"),
+        std::int32_t{17},
+    };
+    for (const std::string_view key : {StatisticsKey, ProgressStartKey}) {
+        const std::string backup = std::string(key) + ".unreadable";
+        for (const Runtime::KeyValue& damage : damages) {
+            SCOPED_TRACE(std::string(key) + ": " +
+                         (std::holds_alternative<std::string>(damage) ? std::get<std::string>(damage) : "a number"));
+            store->DeleteAll();
+            store->Set(key, damage);
+            TestSupport::CapturedPlatformLog log;
+            const int savesBefore = store->SaveCount();
+
+            // A save made before the load; then the load itself.
+            Tarnwick::StatisticsStoragePrefs first;
+            if (key == StatisticsKey) {
+                first.Save(Statistic{"early", 1});
+                EXPECT_TRUE(Finish(first.Load()).empty());
+            } else {
+                first.SaveProgressStart(Statistic{"early", 1});
+                EXPECT_TRUE(Finish(first.LoadProgressStart()).empty());
+            }
+            EXPECT_EQ(store->Find(backup), damage) << "kept as it was";
+            EXPECT_GT(store->SaveCount(), savesBefore) << "and made durable at once";
+            ASSERT_EQ(log.ErrorCount(), 1) << log.Dump();
+            EXPECT_NE(log.Errors()[0].find("[" + backup + "]"), std::string::npos) << log.Errors()[0];
+
+            // The session's saves now write, and the kept copy stays.
+            EXPECT_EQ(Stored(key), R"([{"name":"early","amount":1}])");
+            EXPECT_EQ(store->Find(backup), damage);
+
+            // The next start reads what this one wrote.
+            Tarnwick::StatisticsStoragePrefs restarted;
+            const auto loaded =
+                key == StatisticsKey ? Finish(restarted.Load()) : Finish(restarted.LoadProgressStart());
+            EXPECT_EQ(loaded, (Statistics{{"early", 1}}));
+            EXPECT_EQ(log.ErrorCount(), 1);
+        }
+
+        // A second unreadable entry goes beside the first one, never over it; the same one found
+        // again reuses its key.
+        store->DeleteAll();
+        TestSupport::CapturedPlatformLog log;
+        for (const char* text : {"[{", "{not json", "{not json"}) {
+            store->SetString(key, text);
+            Tarnwick::StatisticsStoragePrefs storage;
+            Finish(key == StatisticsKey ? storage.Load() : storage.LoadProgressStart());
+        }
+        EXPECT_EQ(store->GetString(backup), "[{");
+        EXPECT_EQ(store->GetString(backup + ".2"), "{not json");
+        EXPECT_FALSE(store->HasKey(backup + ".3"));
+    }
 }
 
 TEST_F(StatisticsStorageTest, SavesBeforeTheLoadNeverReplaceWhatIsStored) {

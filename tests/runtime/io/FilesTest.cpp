@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -101,20 +102,114 @@ TEST(FilesTest, FailedReplaceKeepsTheOldContentAndRemovesTheTemporaryFile) {
     EXPECT_EQ(TempFolder::Read(folder / "busy" / "inner.txt"), "keep");
     EXPECT_EQ(TempFolder::Entries(folder.Path()), (std::vector<std::string>{"busy", "save.json"}));
 
-    // A folder that cannot be written (root writes anyway).
-    if (::geteuid() != 0) {
+    // A folder that cannot be written, tried by a child without root (root writes anyway).
+    {
         const fs::path locked = folder.Write("locked/save.json", "old");
-        fs::permissions(locked.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-        const auto denied = Files::TryReplaceAtomically(locked, "new");
+        const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(folder.Path(), readOnly | fs::perms::owner_write);
+        fs::permissions(locked.parent_path(), readOnly);
+        const std::string previousStyle = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                if (!RuntimeTests::GiveUpRoot()) std::_Exit(10);
+                const auto denied = Files::TryReplaceAtomically(locked, "new");
+                std::_Exit(!denied.Ok() && denied.Error().code == std::errc::permission_denied ? 0 : 11);
+            },
+            testing::ExitedWithCode(0), "");
+        GTEST_FLAG_SET(death_test_style, previousStyle);
         fs::permissions(locked.parent_path(), fs::perms::owner_all);
-        EXPECT_EQ(denied.Error().code, std::errc::permission_denied);
         EXPECT_EQ(TempFolder::Read(locked), "old");
+        EXPECT_EQ(TempFolder::Entries(locked.parent_path()), std::vector<std::string>{"save.json"});
+        fs::remove_all(locked.parent_path());
     }
 
     // A folder that does not exist.
     const auto nowhere = Files::TryReplaceAtomically(folder / "no" / "such" / "file", "x");
     ASSERT_FALSE(nowhere.Ok());
     EXPECT_NE(nowhere.Error().message.find((folder / "no" / "such" / "file").string()), std::string::npos);
+}
+
+TEST(FilesTest, TheTemporaryFilesOfReplacementsAreKnownByTheirNames) {
+    const std::string guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    struct Case {
+        std::string name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".save.json." + guid + ".tmp", true},
+        {".a." + guid + ".tmp", true},
+        {"..." + guid + ".tmp", true},  // a target named "."
+        {"save.json." + guid + ".tmp", false},  // not hidden
+        {".." + guid + ".tmp", false},  // no target name
+        {".save.json." + guid, false},
+        {".save.json." + guid + ".tmp.bak", false},
+        {".save.json.0F8FAD5B-D9CB-469F-A165-70867728950E.tmp", false},  // not the written form
+        {".save.json.0f8fad5bd9cb469fa16570867728950e.tmp", false},
+        {".save.json.0f8fad5b-d9cb-469f-a165-70867728950g.tmp", false},
+        {".save.json-" + guid + ".tmp", false},
+        {"prefs.sqlite-wal", false},
+        {".lock", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Files::IsReplacementTemporary(c.name), c.temporary) << c.name;
+}
+
+// A kill in the middle of an atomic save leaves its temporary file; the sweep at the next start
+// removes it, and such files in the folders below, and nothing else.
+TEST(FilesTest, StaleTemporaryFilesOfReplacementsAreSweptAway) {
+    TempFolder folder;
+    const fs::path target = folder.Write("Orrenvale/clientConfiguration.json", "old");
+    const std::string previousStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // The file size limit kills the child half way through its write.
+            rlimit small{};
+            small.rlim_cur = small.rlim_max = 16;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            (void)Files::TryReplaceAtomically(target, std::string(1000, 'n'));
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGXFSZ), "");
+    GTEST_FLAG_SET(death_test_style, previousStyle);
+    ASSERT_EQ(TempFolder::Entries(target.parent_path()).size(), 2u) << "the kill left the temporary file";
+
+    const std::string guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const fs::path deep = folder.Write("a/b/c/.saved.json." + guid + ".tmp", "partial");
+    const std::vector<fs::path> kept = {
+        target,
+        folder.Write("prefs.sqlite", "store"),
+        folder.Write("prefs.sqlite-wal", "journal"),
+        folder.Write(".lock", ""),
+        folder.Write("notes." + guid + ".tmp", "not hidden: not ours"),
+        folder.Write("a/.config.json." + guid + ".tmp.bak", "not ours"),
+    };
+    fs::create_directories(folder / "a" / (".hidden." + guid + ".tmp"));  // a folder of that name stays
+    // A link to a folder elsewhere is not followed.
+    TempFolder elsewhere;
+    const fs::path outside = elsewhere.Write(".other.json." + guid + ".tmp", "someone else's");
+    fs::create_directory_symlink(elsewhere.Path(), folder / "link");
+    fs::create_symlink(outside, folder / (".link.json." + guid + ".tmp"));
+
+    const auto sweep = Files::RemoveStaleTemporaries(folder.Path());
+    EXPECT_TRUE(sweep.failures.empty());
+    ASSERT_EQ(sweep.removed.size(), 2u);
+    EXPECT_EQ(sweep.removed[1], deep);
+    EXPECT_EQ(sweep.removed[0].parent_path(), target.parent_path());
+    EXPECT_EQ(TempFolder::Entries(target.parent_path()), std::vector<std::string>{"clientConfiguration.json"});
+    EXPECT_EQ(TempFolder::Read(target), "old");
+    EXPECT_FALSE(fs::exists(deep));
+    for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::is_directory(folder / "a" / (".hidden." + guid + ".tmp")));
+    EXPECT_EQ(TempFolder::Read(outside), "someone else's");
+    EXPECT_TRUE(fs::is_symlink(folder / (".link.json." + guid + ".tmp")));
+
+    // A folder that is not there has nothing to sweep; a file in its place is a failure.
+    EXPECT_TRUE(Files::RemoveStaleTemporaries(folder / "missing").removed.empty());
+    EXPECT_TRUE(Files::RemoveStaleTemporaries(folder / "missing").failures.empty());
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder / "prefs.sqlite").failures.size(), 1u);
 }
 
 TEST(FilesTest, ExistsDeleteAndCreateDirectories) {

@@ -10,6 +10,9 @@
 #include <iterator>
 #include <vector>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace RuntimeTests {
 
 // A fresh folder under the system temporary folder, removed with everything in it afterwards.
@@ -58,5 +61,15 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+// For the child process of a death test: gives up root, so that file permissions bind the child as
+// they bind a player (root may write into any folder, and CI runs as root). The child can no longer
+// enter folders that only root may enter, such as a TempFolder: open them up first. False when the
+// system refuses.
+inline bool GiveUpRoot() {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t nobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && ::geteuid() == nobody;
+}
 
 }  // namespace RuntimeTests

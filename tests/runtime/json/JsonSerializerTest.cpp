@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/json/JsonSerializer.h"
+#include "tests/runtime/core/LogCapture.h"
 
 namespace JsonTestRecords {
 
@@ -397,6 +398,149 @@ TEST(JsonSerializer, DatesAreIsoTextAndTheMinimumIsTheDefault) {
     } catch (const JsonError& e) {
         EXPECT_STREQ(e.what(), "started: expected an ISO 8601 date and time, found a string");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// `levels` arrays (or objects, with the opening "{\"a\":" and a leaf value) inside each other.
+std::string Nested(std::size_t levels, std::string_view open = "[", std::string_view close = "]",
+                   std::string_view leaf = "") {
+    std::string text;
+    text.reserve(levels * (open.size() + close.size()) + leaf.size());
+    for (std::size_t i = 0; i < levels; ++i) text += open;
+    text += leaf;
+    for (std::size_t i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+// Whatever the library raises while a text is read leaves as JsonError, named by where the text
+// came from, so that a reader that keeps unreadable text aside sees every fault of the text.
+TEST(JsonSerializerReading, EveryFaultOfTheTextIsAJsonErrorNamingItsSource) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // after "<source>: "
+    };
+    const Case cases[] = {
+        {"a number beyond a double", R"({"count":1e400})", "malformed JSON: number overflow parsing '1e400'"},
+        {"a negative one in an integer member", R"({"count":-1e400})",
+         "malformed JSON: number overflow parsing '-1e400'"},
+        {"truncated", R"({"count":1,"enab)", nullptr},
+        {"a wrong type", R"({"count":"many"})", "count: expected a 32-bit integer, found a string"},
+        {"nested 70,000 levels", Nested(70000), "JSON nested deeper than 256 levels at line 1, column 257"},
+        {"nested 70,000 levels in a member", R"({"count":)" + Nested(70000) + "}",
+         "JSON nested deeper than 256 levels at line 1, column 265"},  // the object is a level too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            JsonSerializer::Read<Flags>(c.text, JsonProfile::Game, "Store.flags");
+            ADD_FAILURE() << "no error";
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.Source(), "Store.flags");
+            EXPECT_THAT(e.what(), ::testing::StartsWith("Store.flags: "));
+            if (c.message) {
+                EXPECT_EQ(e.WithoutSource(), c.message);
+            }
+        }
+    }
+    // A converter's own library call fails as the member it reads.
+    try {
+        JsonSerializer::Read<Tagged>(R"({"code":5})", JsonProfile::Game, "tags.json");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("tags.json: code: type must be string"));
+    }
+    // Without a source the message is as it always was.
+    try {
+        JsonSerializer::Parse("[1e400]");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_STREQ(e.what(), "malformed JSON: number overflow parsing '1e400'");
+    }
+}
+
+TEST(JsonSerializerReading, TryParseGivesNoneWhereParseThrows) {
+    for (const std::string& text : {std::string("{"), std::string("1e400"), std::string("[] []"), Nested(300)}) {
+        EXPECT_FALSE(JsonSerializer::TryParse(text).has_value()) << text.substr(0, 20);
+    }
+    const auto parsed = JsonSerializer::TryParse(R"(["a",{"b":null}])");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->dump(), R"(["a",{"b":null}])");
+}
+
+// Deep values are refused before the parser builds them: copying, comparing and writing one all
+// recurse once per level. The limit counts real nesting only.
+TEST(JsonSerializerReading, NestingUpToTheLimitIsReadAndDeeperIsRefused) {
+    const std::string deepest = Nested(JsonSerializer::MaxDepth, "{\"a\":", "}", "0");
+    OrderedJson token = JsonSerializer::Parse(deepest);
+    const OrderedJson copy = token;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the test
+    EXPECT_EQ(copy, token);
+    EXPECT_EQ(JsonSerializer::Dump(copy), deepest);
+    EXPECT_EQ(JsonSerializer::Read<OrderedJson>(deepest, JsonProfile::Game), token);
+
+    EXPECT_THROW(JsonSerializer::Parse(Nested(JsonSerializer::MaxDepth + 1)), JsonError);
+    EXPECT_THROW(JsonSerializer::Parse(Nested(70000, "{\"a\":", "}", "0")), JsonError);
+    try {
+        JsonSerializer::Parse("[\n  [\n" + Nested(300));
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_STREQ(e.what(), "JSON nested deeper than 256 levels at line 3, column 255");
+    }
+
+    // Brackets in texts, escaped quotes included, are no nesting.
+    const std::string brackets = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+    const auto inText = JsonSerializer::Parse(brackets);
+    ASSERT_TRUE(inText.is_array());
+    EXPECT_EQ(inText[0].get<std::string>().size(), 2001u);
+}
+
+TEST(JsonSerializerWriting, AChainOfObjectsDeeperThanTheLimitIsAnError) {
+    const auto chain = [](std::size_t length) {
+        auto head = std::make_shared<Node>();
+        for (std::size_t i = 1; i < length; ++i) head = std::make_shared<Node>(Node{"n", head});
+        return head;
+    };
+    const std::string written = JsonSerializer::Write(chain(JsonSerializer::MaxDepth), JsonProfile::Game);
+    EXPECT_EQ(JsonSerializer::Read<std::shared_ptr<Node>>(written, JsonProfile::Game)->name, "n");
+    try {
+        JsonSerializer::Write(chain(JsonSerializer::MaxDepth + 1), JsonProfile::Game);
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Detail(), "objects nested deeper than 256 levels");
+    }
+}
+
+// An authored text's members that no table knows are typos until proven otherwise: each is logged
+// once per file, nested records included; dynamic tokens are not members. What is read stays the same.
+TEST(JsonSerializerReading, UnknownMembersOfAuthoredTextsAreLoggedOncePerFileAndMember) {
+    const std::string typo =
+        R"({"configuration":{"retires":2,"origin":{"x":1,"z":2},"variables":[{"name":"a","value":{"free":1}},)"
+        R"({"name":"b","vaule":3}]}})";
+    const std::string plain = R"({"configuration":{"origin":{"x":1},"variables":[{"name":"a","value":{"free":1}},)"
+                              R"({"name":"b"}]}})";
+    RuntimeTest::LogCapture log;
+    const auto fromAuthored = JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game,
+                                                                Runtime::JsonSource::Authored("Data/Typo.json"));
+    JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game, Runtime::JsonSource::Authored("Data/Typo.json"));
+    EXPECT_EQ(fromAuthored.configuration, JsonSerializer::Read<LoginResult>(plain, JsonProfile::Game).configuration);
+
+    ASSERT_EQ(log.lines.size(), 3u) << log.Dump();
+    EXPECT_EQ(log.lines[0].level, Runtime::LogLevel::Warning);
+    EXPECT_EQ(log.lines[0].text,
+              R"(Data/Typo.json: unknown member "retires" of JsonTestRecords::Configuration is ignored)");
+    EXPECT_EQ(log.lines[1].text, R"(Data/Typo.json: unknown member "vaule" of JsonTestRecords::Variable is ignored)");
+    EXPECT_EQ(log.lines[2].text, R"(Data/Typo.json: unknown member "z" of JsonTestRecords::Point is ignored)");
+
+    // Another file with the same typo is another report; stored texts never report.
+    log.Clear();
+    JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Game, Runtime::JsonSource::Authored("Data/Other.json"));
+    JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Plain, "StoredFlags");
+    JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Game);
+    EXPECT_EQ(log.Count("unknown member"), 1) << log.Dump();
+    EXPECT_EQ(log.Count("Data/Other.json"), 1);
 }
 
 }  // namespace

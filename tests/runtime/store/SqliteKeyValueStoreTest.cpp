@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
@@ -189,16 +190,62 @@ TEST_F(SqliteKeyValueStoreTest, AFolderThatCannotBeMadeIsAClearFailure) {
 }
 
 TEST_F(SqliteKeyValueStoreTest, AFolderThatCannotBeWrittenIsAClearFailure) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+    // The check runs in a child that has given up root, for which permissions hold as they do for a
+    // player; it reports the message it got on its error output.
     fs::create_directories(file.parent_path());
-    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    const auto result = SqliteKeyValueStore::Open(file);
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string previousStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (!RuntimeTests::GiveUpRoot()) std::_Exit(10);
+            LogCapture log;
+            const auto result = SqliteKeyValueStore::Open(file);
+            std::fprintf(stderr, "[%s]\n", result.message.c_str());
+            const bool clear = result.status == KeyValueStoreOpenStatus::Failed && result.store == nullptr &&
+                               log.Errors() == std::vector<std::string>{result.message};
+            std::_Exit(clear ? 0 : 11);
+        },
+        testing::ExitedWithCode(0), "\\[Cannot open the key-value store .*prefs\\.sqlite.*ermission denied.*\\]");
+    GTEST_FLAG_SET(death_test_style, previousStyle);
     fs::permissions(file.parent_path(), fs::perms::owner_all);
-    EXPECT_EQ(result.status, KeyValueStoreOpenStatus::Failed);
-    EXPECT_NE(result.message.find(file.string()), std::string::npos) << result.message;
-    EXPECT_NE(result.message.find("ermission denied"), std::string::npos) << result.message;
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{result.message});
+    EXPECT_EQ(TempFolder::Entries(file.parent_path()), std::vector<std::string>{}) << "nothing was made";
+}
+
+// Another process holding the store's write lock past the busy time-out fails the save: the caller
+// hears of it, the changes stay readable and pending, and the next save after the lock is gone
+// makes them durable.
+TEST_F(SqliteKeyValueStoreTest, ASaveThatCannotGetTheLockFailsAndKeepsItsChanges) {
+    auto store = SqliteKeyValueStore::Open(file).store;
+    ASSERT_NE(store, nullptr);
+    store->SetInt("coins", 1);
+    ASSERT_TRUE(store->Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->SetInt("coins", 2);
+    store->SetString("localInventory", "{}");
+    {
+        LogCapture log;
+        EXPECT_FALSE(store->Save());
+        ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_NE(log.Errors()[0].find(file.string()), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("stay pending"), std::string::npos) << log.Errors()[0];
+    }
+    EXPECT_EQ(store->GetInt("coins"), 2);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+    auto reopened = SqliteKeyValueStore::Open(file).store;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("coins"), 2);
+    EXPECT_EQ(reopened->GetString("localInventory"), "{}");
 }
 
 TEST_F(SqliteKeyValueStoreTest, SomethingThatCannotBeOpenedIsNeverMovedAside) {

@@ -49,6 +49,7 @@ public:
 void LoadAll(benchmark::State& state, const std::filesystem::path& root) {
     Runtime::DataFolders::SetCurrent(Runtime::DataFolders(root / "unused", root, root / "unused"));
     Runtime::FrameLoop loop;
+    Tarnwick::SpadesAIDataContainer::RegisterShippedTable();
     for (auto _ : state) {
         Tarnwick::SpadesAIDataContainer::ResetForTests();
         auto debug = std::make_shared<CountingDebug>();

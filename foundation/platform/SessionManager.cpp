@@ -7,6 +7,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/EventExtensions.h"
+#include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/platform/LoggerFallback.h"
 #include "runtime/core/Awaitables.h"
@@ -18,7 +19,7 @@
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/time/WallClock.h"
-#include "services/notifications/LocalNotificationService.h"
+#include "services/notifications/ILocalNotificationService.h"
 
 using Runtime::DateTime;
 using Runtime::TimeSpan;
@@ -49,6 +50,14 @@ std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// The registered notification service's answer; a game that registered none has the least service,
+// which refuses nothing.
+bool NotificationsEnabled() {
+    if (const auto service = Tarnwick::GameSystems::TryGet<Tarnwick::LocalNotifications::ILocalNotificationService>())
+        return service->IsNotificationsEnabled();
+    return Tarnwick::LocalNotifications::NoLocalNotificationService().IsNotificationsEnabled();
 }
 
 // Whole days from the first session to now, fractions dropped.
@@ -250,7 +259,7 @@ Runtime::Task<> SessionManager::SendSessionStartNotification(bool backFromSleep)
     co_await loaded;
     if (!self) co_return;
 
-    const bool notificationsEnabled = Tarnwick::LocalNotifications::LocalNotificationService::Shared().IsNotificationsEnabled();
+    const bool notificationsEnabled = NotificationsEnabled();
     auto sessionStart = Tarnwick::MakeContext({
         {"backFromSleep", backFromSleep},
         {"count", sessionCount},

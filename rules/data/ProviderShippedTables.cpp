@@ -1,6 +1,9 @@
 #include "rules/data/ProviderShippedTables.h"
 
-#include "engine/ai/SpadesAIDataContainer.h"
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
 #include "rules/data/ProviderAnalyticEventData.h"
 #include "rules/data/ProviderConditionData.h"
 #include "rules/data/ProviderCustomDeckData.h"
@@ -19,9 +22,34 @@
 
 namespace Tarnwick {
 
+namespace {
+
+struct RegisteredProvider {
+    std::type_index configurationType;
+    ShippedTableProviderMaker maker;
+};
+
+std::vector<RegisteredProvider>& Registered() {
+    static std::vector<RegisteredProvider> registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterShippedTableProvider(std::type_index configurationType, ShippedTableProviderMaker maker) {
+    if (!maker) throw std::invalid_argument("RegisterShippedTableProvider needs a maker of the provider");
+    auto& registered = Registered();
+    const auto same = std::find_if(registered.begin(), registered.end(),
+                                   [&](const RegisteredProvider& r) { return r.configurationType == configurationType; });
+    if (same != registered.end())
+        same->maker = std::move(maker);
+    else
+        registered.push_back({configurationType, std::move(maker)});
+}
+
 std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>>
 CreateShippedTableProviders() {
-    return {
+    std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>> providers{
         std::make_shared<ProviderConditionData>(),
         std::make_shared<ProviderTriggerData>(),
         std::make_shared<ProviderRewardedEventData>(),
@@ -37,8 +65,9 @@ CreateShippedTableProviders() {
         std::make_shared<ProviderOfflineLeagueBotScoreTypeData>(),
         std::make_shared<ProviderOfflineLeagueBotAestheticsData>(),
         std::make_shared<ProviderUnlockableCosmeticsData>(),
-        std::make_shared<SpadesAIDataContainer>(),
     };
+    for (const auto& registered : Registered()) providers.push_back(registered.maker());
+    return providers;
 }
 
 }  // namespace Tarnwick

@@ -8,8 +8,8 @@
 #include "foundation/core/NotificationManager.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "runtime/core/Awaitables.h"
-#include "services/ads/AdManager.h"
 #include "runtime/util/SaturatingMath.h"
+#include "services/ads/IAdManager.h"
 
 namespace Tarnwick {
 
@@ -41,10 +41,10 @@ std::shared_ptr<T> Require(std::shared_ptr<T> service, const char* name) {
 
 Inventory::Inventory()
     : Inventory(GameSystems::Get<IInventoryStorage>(), GameSystems::Get<IObjectiveSystem>(),
-                GameSystems::Get<Ads::AdManager>()) {}
+                GameSystems::Get<Ads::IAdManager>()) {}
 
 Inventory::Inventory(std::shared_ptr<IInventoryStorage> storage, std::shared_ptr<IObjectiveSystem> objectiveSystem,
-                     std::shared_ptr<Ads::AdManager> adManager)
+                     std::shared_ptr<Ads::IAdManager> adManager)
     : _storage(Require(std::move(storage), "an inventory storage")),
       _objectiveSystem(Require(std::move(objectiveSystem), "the objective system")),
       _adManager(Require(std::move(adManager), "the ad manager")) {}

@@ -14,7 +14,7 @@ namespace Tarnwick {
 
 class IObjectiveSystem;
 namespace Ads {
-class AdManager;
+class IAdManager;
 }
 
 // The inventory service. Every change goes to the storage as the same change of the same entry, so
@@ -41,7 +41,7 @@ public:
     Inventory();
     // Throws std::invalid_argument for a missing service.
     Inventory(std::shared_ptr<IInventoryStorage> storage, std::shared_ptr<IObjectiveSystem> objectiveSystem,
-              std::shared_ptr<Ads::AdManager> adManager);
+              std::shared_ptr<Ads::IAdManager> adManager);
 
     Runtime::Task<> LoadFromStorage(std::string playerId) override;
     std::int64_t GetCurrentAmount(std::string_view itemType) override;
@@ -62,7 +62,7 @@ private:
 
     std::shared_ptr<IInventoryStorage> _storage;
     std::shared_ptr<IObjectiveSystem> _objectiveSystem;
-    std::shared_ptr<Ads::AdManager> _adManager;
+    std::shared_ptr<Ads::IAdManager> _adManager;
     InventoryItemsByType itemsByType;
     std::string playerId{LocalPlayerId};
 };

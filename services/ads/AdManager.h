@@ -11,6 +11,7 @@
 #include "runtime/core/CancellationTokenSource.h"
 #include "runtime/core/Task.h"
 #include "runtime/time/TimeSpan.h"
+#include "services/ads/IAdManager.h"
 
 namespace Tarnwick::Ads {
 
@@ -21,7 +22,7 @@ namespace Tarnwick::Ads {
 // was watched to its end.
 //
 // Main thread only; every wait is polled once per frame by the frame loop.
-class AdManager {
+class AdManager : public IAdManager {
 public:
     static constexpr std::string_view DebugCategory = "AdManager";
     static constexpr std::string_view RvTimeoutVariable = "ads.rv.fetchTimeout";
@@ -46,7 +47,7 @@ public:
     bool IsRewardedVideoReady() const { return _isReady && _rewardedVideoLoaded; }
 
     // "ads.rv.fetchTimeout" seconds; 5 s while remote configuration is not there to ask.
-    Runtime::TimeSpan RvTimeout() const {
+    Runtime::TimeSpan RvTimeout() const override {
         float seconds = DefaultRvTimeoutSeconds;
         if (_remoteConfigService && _remoteConfigService->IsReady())
             seconds = _remoteConfigService->GetVariable<float>(std::string(RvTimeoutVariable), DefaultRvTimeoutSeconds);
@@ -63,7 +64,7 @@ public:
     // True when a rewarded video is ready within `timeout` in all. The time running out while waiting for
     // the video gives false; running out while still waiting for readiness ends the task cancelled.
     // It only loads; nothing is earned before ShowRewardedVideo.
-    Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) {
+    Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) override {
         auto limit = std::make_shared<Runtime::CancellationTokenSource>();
         Runtime::CancellationTokenSource timerStop;
         auto timer = CancelAfter(limit, timeout, timerStop.Token());
@@ -89,7 +90,7 @@ public:
 
     // True only when the player watched the loaded video to its end and so earned its reward. The video
     // is used up either way.
-    Runtime::Task<bool> ShowRewardedVideo() {
+    Runtime::Task<bool> ShowRewardedVideo() override {
         ++_rewardedVideoShows;
         if (!IsRewardedVideoReady()) co_return false;
         _rewardedVideoLoaded = false;

@@ -14,6 +14,7 @@
 #include "runtime/core/TaskCompletionSource.h"
 #include "services/cloud/APIResponse.h"
 #include "services/cloud/IAPIClient.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
 
 // The cloud client's process-wide manager, as far as the game needs it before the cloud client itself
 // is built: the shared instance, its configuration store, an installation context and a login. There
@@ -44,7 +45,7 @@ protected:
 
 }  // namespace APIClient
 
-class OrrenvaleSDKManager : public std::enable_shared_from_this<OrrenvaleSDKManager> {
+class OrrenvaleSDKManager : public IOrrenvaleSDKManager, public std::enable_shared_from_this<OrrenvaleSDKManager> {
 public:
     OrrenvaleSDKManager(const OrrenvaleSDKManager&) = delete;
     OrrenvaleSDKManager& operator=(const OrrenvaleSDKManager&) = delete;
@@ -92,6 +93,9 @@ public:
 
     // The cloud configuration store; created by Initialize.
     std::shared_ptr<Services::Configuration::ConfigurationService> ConfigurationService;
+    std::shared_ptr<Services::Configuration::ConfigurationService> GetConfigurationService() const override {
+        return ConfigurationService;
+    }
 
     // Back to a process that never initialised the manager (tests).
     static void ResetForTests() { _sharedManager.store(nullptr, std::memory_order_release); }

@@ -10,6 +10,7 @@
 #include "runtime/scene/Ref.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
+#include "services/notifications/ILocalNotificationService.h"
 
 namespace Tarnwick::LocalNotifications {
 
@@ -34,7 +35,7 @@ public:
 // The local-notification service: one component on its own scene object, kept across scene loads.
 // Whoever adds the component makes it the shared one (a second one replaces the first); Shared makes
 // one when there is none. Main thread only.
-class LocalNotificationService : public Runtime::Component {
+class LocalNotificationService : public Runtime::Component, public ILocalNotificationService {
 public:
     explicit LocalNotificationService(
         std::unique_ptr<ILocalNotificationPlatform> platform = std::make_unique<DummyLocalNotificationPlatform>())
@@ -49,9 +50,9 @@ public:
         return *sharedInstance;
     }
 
-    bool IsInitialized() const { return _platform->IsInitialized(); }
-    bool IsNotificationsEnabled() const { return _platform->IsNotificationsEnabled(); }
-    std::string DeviceToken() const { return _platform->DeviceToken(); }
+    bool IsInitialized() const override { return _platform->IsInitialized(); }
+    bool IsNotificationsEnabled() const override { return _platform->IsNotificationsEnabled(); }
+    std::string DeviceToken() const override { return _platform->DeviceToken(); }
 
 protected:
     void Awake() override {
@@ -69,6 +70,16 @@ protected:
 private:
     static inline Runtime::Ref<LocalNotificationService> sharedInstance;
     std::unique_ptr<ILocalNotificationPlatform> _platform;
+};
+
+// What the launch registers in the service locator under ILocalNotificationService. The component
+// belongs to its scene object, not to the locator, so the entry asks the shared component each time,
+// which Shared makes when there is none.
+class SharedLocalNotificationService final : public ILocalNotificationService {
+public:
+    bool IsInitialized() const override { return LocalNotificationService::Shared().IsInitialized(); }
+    bool IsNotificationsEnabled() const override { return LocalNotificationService::Shared().IsNotificationsEnabled(); }
+    std::string DeviceToken() const override { return LocalNotificationService::Shared().DeviceToken(); }
 };
 
 }  // namespace Tarnwick::LocalNotifications

@@ -10,6 +10,7 @@
 
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
+#include "engine/ai/SpadesAIDataContainer.h"
 #include "rules/data/GameDataTestSupport.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
@@ -28,7 +29,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
-#include "services/ads/AdManager.h"
+#include "services/ads/IAdManager.h"
 #include "foundation/support/ScopedServices.h"
 
 namespace {
@@ -85,7 +86,7 @@ public:
     explicit Launch(Runtime::FrameLoop& loop) : _loop(loop) {
         auto& c = *services.container;
         c.AddService<IDebug>(debug);
-        c.AddService<Ads::AdManager>(std::make_shared<Ads::AdManager>());
+        c.AddService<Ads::IAdManager>(std::make_shared<Ads::NoAdManager>());
         c.AddService<GameData, IGameData>();
         c.AddService<ValueFetcher, IValueFetcher>();
         c.AddService<Conditions::SpadesConditionLibrary, Conditions::IConditionLibrary>();
@@ -104,6 +105,7 @@ public:
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, GameSystems::Get<IObjectiveSystem>()));
 
+        SpadesAIDataContainer::RegisterShippedTable();
         auto load = GameSystems::Get<IGameData>()->Load(CreateShippedTableProviders());
         const auto result = RunToCompletion(_loop, load);
         EXPECT_TRUE(result.Succeeded()) << (result.failures.empty() ? "" : result.failures.front().Describe());

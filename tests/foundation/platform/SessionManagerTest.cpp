@@ -21,7 +21,7 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
-#include "services/notifications/LocalNotificationService.h"
+#include "services/notifications/ILocalNotificationService.h"
 #include "support/ScopedServices.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string Describe(const Context& context) {
     return text;
 }
 
-class DisabledNotifications final : public Tarnwick::LocalNotifications::ILocalNotificationPlatform {
+class DisabledNotifications final : public Tarnwick::LocalNotifications::ILocalNotificationService {
 public:
     bool IsInitialized() const override { return true; }
     bool IsNotificationsEnabled() const override { return false; }
@@ -420,8 +420,8 @@ TEST_F(SessionManagerTest, SessionStartCallbacksAreGuardedAndTheNotificationStat
 
     clock->Set(Local(2024, 1, 31, 12, 0));
     Launch();
-    auto& object = Runtime::GameObject::Create("LocalNotificationService");
-    object.AddComponent<Tarnwick::LocalNotifications::LocalNotificationService>(std::make_unique<DisabledNotifications>());
+    services.container->AddService<Tarnwick::LocalNotifications::ILocalNotificationService>(
+        std::make_shared<DisabledNotifications>());
     CompleteLoading();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains("listener broke"));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
@@ -19,15 +20,47 @@
 #include "rules/values/InventoryDummyStorage.h"
 #include "rules/values/InventoryPrefsStorage.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/OperationCanceledError.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
-#include "services/ads/AdManager.h"
+#include "runtime/time/TimeSpan.h"
+#include "services/ads/IAdManager.h"
 
 namespace InventoryTests {
 
 using Tarnwick::Context;
 using Tarnwick::InventoryItem;
 using Items = std::vector<InventoryItem>;
+
+// The ad manager as the inventory sees it: how the next load ends and how the video ends, as the test
+// sets them, and what the inventory asked for. A manager that never becomes ready ends the load
+// cancelled, as the game's does when its time runs out.
+class ScriptedAdManager final : public Tarnwick::Ads::IAdManager {
+public:
+    enum class Load { Loaded, NoVideo, NeverReady };
+    struct Request {
+        Runtime::TimeSpan timeout;
+        bool showLoadingWidget = false;
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+    static constexpr Runtime::TimeSpan Timeout = Runtime::TimeSpan::FromTicks(7 * Runtime::TimeSpan::TicksPerSecond);
+
+    Load load = Load::NeverReady;
+    bool watchedToEnd = true;
+    std::vector<Request> loads;
+    int shows = 0;
+
+    Runtime::TimeSpan RvTimeout() const override { return Timeout; }
+    Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) override {
+        loads.push_back({timeout, showLoadingWidget});
+        if (load == Load::NeverReady) throw Runtime::OperationCanceledError();
+        co_return load == Load::Loaded;
+    }
+    Runtime::Task<bool> ShowRewardedVideo() override {
+        ++shows;
+        co_return watchedToEnd;
+    }
+};
 
 // Writes down every data event with a copy of its context.
 class RecordingObjectives final : public Tarnwick::IObjectiveSystem {
@@ -133,7 +166,7 @@ protected:
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     std::shared_ptr<RecordingObjectives> objectives = std::make_shared<RecordingObjectives>();
     std::shared_ptr<Tarnwick::InventoryPrefsStorage> storage = std::make_shared<Tarnwick::InventoryPrefsStorage>();
-    std::shared_ptr<Tarnwick::Ads::AdManager> ads = std::make_shared<Tarnwick::Ads::AdManager>();
+    std::shared_ptr<ScriptedAdManager> ads = std::make_shared<ScriptedAdManager>();
     std::shared_ptr<Tarnwick::Inventory> inventory = std::make_shared<Tarnwick::Inventory>(storage, objectives, ads);
 
 private:
@@ -253,20 +286,65 @@ TEST_F(InventoryTest, ChangesBeforeTheLoadAreKeptAndNeverOverwriteTheStoredInven
               R"({"coins":[{"type":"coins","amount":15}],"gems":[{"type":"gems","amount":1}],"hotHand":[{"type":"hotHand","amount":2}]})");
 }
 
-TEST_F(InventoryTest, AnUnreadableStoredInventoryFailsTheLoadAndKeepsWhatThereWas) {
+// The whole inventory is written by its first change, so an unreadable one is kept aside before the
+// game goes on without it; the next start reads what this one wrote, and the copy stays.
+TEST_F(InventoryTest, AnUnreadableStoredInventoryIsKeptAsideAndTheGameGoesOnWithoutIt) {
+    services.container->AddService<IDebug>(debug);
+    const Runtime::KeyValue damages[] = {
+        std::string("{broken"),
+        std::string(""),
+        std::string("[]"),
+        std::string(R"({"coins":[{"type":"coins","amount":"ten"}]})"),
+        std::string(R"({"coins":[{"type":"coins","amount":1e400}]})"),
+        std::string(R"({"coins":[{"type":"coins","amount":10}]} trailing)"),
+        std::int32_t{10},
+    };
+    for (const Runtime::KeyValue& damage : damages) {
+        SCOPED_TRACE(std::holds_alternative<std::string>(damage) ? std::get<std::string>(damage) : "a number");
+        store->DeleteAll();
+        store->Set("localInventory", damage);
+        debug->lines.clear();
+        auto firstStorage = std::make_shared<Tarnwick::InventoryPrefsStorage>();
+        Tarnwick::Inventory first(firstStorage, objectives, ads);
+        first.Add("gems", 2);  // before the load: held back, then kept
+
+        auto load = first.LoadFromStorage("Local Only");
+        RunUntilDone(load);
+        ASSERT_TRUE(load.IsCompletedSuccessfully());
+        EXPECT_EQ(first.GetAll(), (Items{{"gems", 2}}));
+        EXPECT_EQ(store->Find("localInventory.unreadable"), damage) << "kept as it was";
+        ASSERT_EQ(debug->Texts("error").size(), 1u);
+        EXPECT_NE(debug->Texts("error")[0].find("[localInventory.unreadable]"), std::string::npos);
+        EXPECT_EQ(debug->Errors()[0].category, "Inventory");
+
+        first.Add("coins", 5);
+        EXPECT_EQ(StoredText(), R"({"coins":[{"type":"coins","amount":5}],"gems":[{"type":"gems","amount":2}]})");
+        EXPECT_EQ(store->Find("localInventory.unreadable"), damage);
+
+        auto secondStorage = std::make_shared<Tarnwick::InventoryPrefsStorage>();
+        Tarnwick::Inventory second(secondStorage, objectives, ads);
+        auto reload = second.LoadFromStorage("Local Only");
+        RunUntilDone(reload);
+        ASSERT_TRUE(reload.IsCompletedSuccessfully());
+        EXPECT_EQ(second.GetCurrentAmount("coins"), 5);
+        EXPECT_EQ(second.GetCurrentAmount("gems"), 2);
+        EXPECT_EQ(debug->Texts("error").size(), 1u);
+    }
+
+    // Loaded again in the same run over a damaged entry, the inventory keeps what it had.
+    store->DeleteAll();
     LoadStored(R"({"coins":[{"type":"coins","amount":10}]})");
-    store->SetString("localInventory", "{broken");
+    store->SetString("localInventory", "{broken again");
     auto load = inventory->LoadFromStorage("Local Only");
     RunUntilDone(load);
-    EXPECT_TRUE(load.IsFaulted());
-    EXPECT_TRUE(load.Exception());
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
     EXPECT_EQ(inventory->GetCurrentAmount("coins"), 10);
+    EXPECT_EQ(store->GetString("localInventory.unreadable"), "{broken again");
 }
 
 struct RewardedVideoCase {
     const char* name;
-    bool ready;
-    bool videoAvailable;
+    ScriptedAdManager::Load load;
     bool watchedToEnd;
     bool granted;
     friend void PrintTo(const RewardedVideoCase& c, std::ostream* os) { *os << c.name; }
@@ -277,14 +355,15 @@ class InventoryRewardedVideoTest : public InventoryTest, public ::testing::WithP
 TEST_P(InventoryRewardedVideoTest, WatchRvToAddGrantsOnlyForAVideoWatchedToItsEnd) {
     const auto& c = GetParam();
     LoadStored("{}");
-    if (c.ready) ads->SimulateReady();
-    ads->SimulateRewardedVideoAvailable(c.videoAvailable);
-    ads->SimulateRewardedVideoWatched(c.watchedToEnd);
+    ads->load = c.load;
+    ads->watchedToEnd = c.watchedToEnd;
 
     auto watch = inventory->WatchRvToAdd("hotHand", 3);
     RunUntilDone(watch, 1000);
 
-    if (!c.ready) {
+    EXPECT_EQ(ads->loads, (std::vector<ScriptedAdManager::Request>{{ScriptedAdManager::Timeout, true}}))
+        << "one load, given the manager's own time-out, with the loading widget";
+    if (c.load == ScriptedAdManager::Load::NeverReady) {
         EXPECT_TRUE(watch.IsCanceled());  // the ad manager never became ready within the time-out
         EXPECT_TRUE(watch.Exception());
     } else {
@@ -293,19 +372,19 @@ TEST_P(InventoryRewardedVideoTest, WatchRvToAddGrantsOnlyForAVideoWatchedToItsEn
     EXPECT_EQ(inventory->GetCurrentAmount("hotHand"), c.granted ? 3 : 0);
     EXPECT_EQ(EventNames(), c.granted ? (std::vector<std::string>{"InventoryAdded", "InventoryUpdated"})
                                       : std::vector<std::string>{});
-    EXPECT_EQ(ads->RewardedVideoShows(), c.ready && c.videoAvailable ? 1 : 0);
+    EXPECT_EQ(ads->shows, c.load == ScriptedAdManager::Load::Loaded ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, InventoryRewardedVideoTest,
-                         ::testing::Values(RewardedVideoCase{"Watched", true, true, true, true},
-                                           RewardedVideoCase{"ClosedEarly", true, true, false, false},
-                                           RewardedVideoCase{"NoVideoInTime", true, false, true, false},
-                                           RewardedVideoCase{"AdsNeverReady", false, true, true, false}),
+                         ::testing::Values(RewardedVideoCase{"Watched", ScriptedAdManager::Load::Loaded, true, true},
+                                           RewardedVideoCase{"ClosedEarly", ScriptedAdManager::Load::Loaded, false, false},
+                                           RewardedVideoCase{"NoVideoInTime", ScriptedAdManager::Load::NoVideo, true, false},
+                                           RewardedVideoCase{"AdsNeverReady", ScriptedAdManager::Load::NeverReady, true,
+                                                             false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryTest, WatchRvToAddFinishesHalfASecondAfterTheVideo) {
-    ads->SimulateReady();
-    ads->SimulateRewardedVideoAvailable(true);
+    ads->load = ScriptedAdManager::Load::Loaded;
     auto watch = inventory->WatchRvToAdd("hotHand", 1);
     EXPECT_EQ(inventory->GetCurrentAmount("hotHand"), 1);  // granted at once, the pause follows
     loop.RunFrames(24);                                    // 0.4 s
@@ -315,12 +394,12 @@ TEST_F(InventoryTest, WatchRvToAddFinishesHalfASecondAfterTheVideo) {
 }
 
 TEST_F(InventoryTest, ANegativeRewardIsRefusedBeforeAnyVideo) {
-    ads->SimulateReady();
-    ads->SimulateRewardedVideoAvailable(true);
+    ads->load = ScriptedAdManager::Load::Loaded;
     auto watch = inventory->WatchRvToAdd("hotHand", -1);
     EXPECT_TRUE(watch.IsFaulted());
     EXPECT_TRUE(watch.Exception());
-    EXPECT_EQ(ads->RewardedVideoShows(), 0);
+    EXPECT_TRUE(ads->loads.empty());
+    EXPECT_EQ(ads->shows, 0);
 }
 
 TEST(InventoryDummyStorageTest, LogsWhatItPretendsToDo) {

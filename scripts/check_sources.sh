@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The source checks of the test command, run before anything is built: the folder order of every
+# #include (scripts/check_layering.py) and the GCC 12 coroutine rule (scripts/check_coroutines.py).
+# Both always run, so that one run shows every problem; fails when either finds one.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+python3 scripts/check_layering.py || status=1
+python3 scripts/check_coroutines.py || status=1
+exit "$status"

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "rules/data/CSVConversionError.h"
-#include "runtime/io/Resources.h"
 
 namespace Tarnwick::TableLoading {
 
@@ -39,15 +38,22 @@ bool IsSkipped(std::string_view line) {
 
 }  // namespace
 
-std::optional<std::string> LoadTableText(const std::string& path, std::vector<DataLoadFailure>& failures) {
+Runtime::Task<std::shared_ptr<TextResource>> LoadTableText(std::string path, std::vector<DataLoadFailure>& failures) {
+    std::shared_ptr<TextResource> resource;
+    std::string error;
     try {
-        auto loaded = Runtime::Resources::TryLoadText(path);
-        if (loaded) return std::move(loaded).Value();
-        failures.push_back({{}, path, 0, 0, loaded.Error().message});
-    } catch (const std::exception& error) {
-        failures.push_back({{}, path, 0, 0, error.what()});
+        auto load = ResourcesHelper::LoadAsync<TextResource>(path);
+        resource = co_await load;
+    } catch (const std::exception& failure) {
+        error = failure.what();  // a table that is there but cannot be read, or a broken name
+    } catch (...) {
+        error = "unknown error";
     }
-    return std::nullopt;
+    if (!resource) {
+        if (error.empty()) error = "No table text (.csv, .json or .txt) is stored under this path";
+        failures.push_back({{}, path, 0, 0, std::move(error)});
+    }
+    co_return resource;
 }
 
 DataLoadFailure FailureOf(const std::string& path, const std::exception_ptr& error) {

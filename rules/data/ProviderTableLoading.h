@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ResourcesHelper.h"
 #include "rules/data/CsvParsingUtility.h"
 #include "rules/data/DataDefinition.h"
 #include "rules/data/IConfigurationProvider.h"
@@ -17,16 +18,18 @@
 #include "runtime/core/Task.h"
 
 // The three ways the table providers read their files. Each provider's steps run strictly one after
-// another: the text is taken on the main thread, parsed on a worker, and the next file is taken back
-// on the main thread. Different providers run at the same time and share nothing.
+// another: a file is read on a worker, its text taken on the main thread, parsed on a worker, and the
+// next file is asked for back on the main thread. Different providers run at the same time and share
+// nothing; the main thread never reads or parses a table.
 //
 // A table that cannot be read or parsed does not stop its provider: the provider goes on with its
 // other files, hands over the rows of every table that did load, and then fails with a DataLoadError
 // that lists each broken table with its path, line and column.
 namespace Tarnwick::TableLoading {
 
-// The text of a shipped table; nullopt with the failure added when there is none.
-std::optional<std::string> LoadTableText(const std::string& path, std::vector<DataLoadFailure>& failures);
+// The text of a shipped table, found and read on the worker pool; completes on the main thread, with
+// null and the failure added when there is no text to take.
+Runtime::Task<std::shared_ptr<TextResource>> LoadTableText(std::string path, std::vector<DataLoadFailure>& failures);
 
 // The failure of a table whose text did not convert, with the place the converter gave.
 DataLoadFailure FailureOf(const std::string& path, const std::exception_ptr& error);
@@ -52,8 +55,10 @@ Runtime::Task<> ReadSharedMap(std::vector<std::string> paths, Convert convert, s
     std::vector<DataLoadFailure> failures;
     DataByName<Row> working;
     for (const std::string& path : paths) {
-        std::optional<std::string> text = LoadTableText(path, failures);
-        if (!text) continue;
+        auto load = LoadTableText(path, failures);
+        const std::shared_ptr<TextResource> resource = co_await load;
+        if (!resource) continue;
+        std::optional<std::string> text(resource->TakeText());
         co_await Runtime::SwitchToThreadPool();
         try {
             DataByName<Row> trial;
@@ -76,8 +81,10 @@ template <class Convert>
 Runtime::Task<> ReadRowList(std::vector<std::string> paths, Convert convert, std::shared_ptr<DataDefinitionMap> loadedData) {
     std::vector<DataLoadFailure> failures;
     for (const std::string& path : paths) {
-        std::optional<std::string> text = LoadTableText(path, failures);
-        if (!text) continue;
+        auto load = LoadTableText(path, failures);
+        const std::shared_ptr<TextResource> resource = co_await load;
+        if (!resource) continue;
+        std::optional<std::string> text(resource->TakeText());
         co_await Runtime::SwitchToThreadPool();
         try {
             auto rows = convert(*text);
@@ -99,8 +106,10 @@ Runtime::Task<> ReadRowList(std::vector<std::string> paths, Convert convert, std
 template <class Row>
 Runtime::Task<> ReadTypedRecords(std::string path, std::shared_ptr<DataDefinitionMap> loadedData) {
     std::vector<DataLoadFailure> failures;
-    std::optional<std::string> text = LoadTableText(path, failures);
-    if (!text) ThrowFailures(std::move(failures));
+    auto load = LoadTableText(path, failures);
+    const std::shared_ptr<TextResource> resource = co_await load;
+    if (!resource) ThrowFailures(std::move(failures));
+    std::optional<std::string> text(resource->TakeText());
     co_await Runtime::SwitchToThreadPool();
     std::size_t index = 0;
     try {

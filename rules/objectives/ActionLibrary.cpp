@@ -133,6 +133,18 @@ void ActionLibrary::LogUnknownAction(const std::weak_ptr<IGameSystemsContainer>&
     Runtime::PlatformLog::Error(std::string("[") + std::string(debugCategory) + "] " + text);
 }
 
+void ActionLibrary::LogRefusedAmount(const std::weak_ptr<IGameSystemsContainer>& gameSystems, std::string_view actionType,
+                                     std::int64_t amount, std::string_view itemType) {
+    const std::string text = std::string(actionType) + " refused the amount [" + std::to_string(amount) + "] of [" +
+                             std::string(itemType) + "]: an amount of items cannot be negative";
+    std::shared_ptr<IDebug> debug;
+    if (auto container = gameSystems.lock(); container && container->TryGet(debug) && debug) {
+        debug->LogError(text, debugCategory);
+        return;
+    }
+    Runtime::PlatformLog::Error(std::string("[") + std::string(debugCategory) + "] " + text);
+}
+
 void ActionLibrary::LogActionFailure(const std::weak_ptr<IGameSystemsContainer>& gameSystems,
                                      const std::exception_ptr& error) {
     std::shared_ptr<IDebug> debug;
@@ -167,6 +179,11 @@ Runtime::Task<> ActionLibrary::Log::ExecuteAwaitable(std::int64_t calculatedValu
 // Inventory
 
 void ActionLibrary::InventoryAdd::Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr&) {
+    // The inventory throws for a negative amount, which would end the row's remaining actions.
+    if (calculatedValue < 0) {
+        LogRefusedAmount(_gameSystems, "InventoryAdd", calculatedValue, content);
+        return;
+    }
     Get<IInventory>()->Add(content, calculatedValue);
 }
 
@@ -177,6 +194,10 @@ Runtime::Task<> ActionLibrary::InventoryAdd::ExecuteAwaitable(std::int64_t calcu
 }
 
 void ActionLibrary::InventoryRemove::Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr&) {
+    if (calculatedValue < 0) {
+        LogRefusedAmount(_gameSystems, "InventoryRemove", calculatedValue, content);
+        return;
+    }
     auto inventory = Get<IInventory>();
     const std::int64_t current = inventory->GetCurrentAmount(content);
     inventory->Remove(content, std::min(current, calculatedValue));

@@ -62,7 +62,8 @@ public:
         Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
-    // Adds calculatedValue items of the type named by the content.
+    // Adds calculatedValue items of the type named by the content; a negative number is logged and
+    // refused.
     class InventoryAdd final : public IAction, public IAwaitableAction, ServiceAction {
     public:
         explicit InventoryAdd(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
@@ -70,7 +71,8 @@ public:
         Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
-    // Removes calculatedValue items of the type named by the content, never more than the player holds.
+    // Removes calculatedValue items of the type named by the content, never more than the player holds;
+    // a negative number is logged and refused.
     class InventoryRemove final : public IAction, public IAwaitableAction, ServiceAction {
     public:
         explicit InventoryRemove(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
@@ -165,6 +167,10 @@ protected:
 private:
     static void LogUnknownAction(const std::weak_ptr<IGameSystemsContainer>& gameSystems, std::string_view actionType);
     static void LogActionFailure(const std::weak_ptr<IGameSystemsContainer>& gameSystems, const std::exception_ptr& error);
+    // A negative number of items is data gone wrong (a "subtract" modifier, say), not a reason to stop
+    // the row: it is logged as an error in "Actions" and the action does nothing.
+    static void LogRefusedAmount(const std::weak_ptr<IGameSystemsContainer>& gameSystems, std::string_view actionType,
+                                 std::int64_t amount, std::string_view itemType);
 };
 
 }  // namespace Tarnwick

@@ -40,13 +40,13 @@ EventActionManager::EventActionManager(std::shared_ptr<IGameData> gameData, std:
                                        std::shared_ptr<IConditionSystem> conditionSystem, std::shared_ptr<IDebug> debug,
                                        std::shared_ptr<IValueFetcher> valueFetcher,
                                        std::shared_ptr<IActionLibrary> actionLibrary)
-    : _objectiveSystem(std::move(objectiveSystem)),
+    : _objectiveSystem(objectiveSystem),
       _conditionSystem(std::move(conditionSystem)),
       _gameData(std::move(gameData)),
       _debug(std::move(debug)),
       _valueFetcher(std::move(valueFetcher)),
       _actionLibrary(std::move(actionLibrary)) {
-    if (!_gameData || !_objectiveSystem || !_conditionSystem || !_debug || !_valueFetcher || !_actionLibrary)
+    if (!_gameData || !objectiveSystem || !_conditionSystem || !_debug || !_valueFetcher || !_actionLibrary)
         throw std::invalid_argument("EventActionManager needs game data, the objective system, a condition system, "
                                     "a logger, a value fetcher and an action library");
 }
@@ -55,33 +55,40 @@ void EventActionManager::Initialize() {
     // The objective system keeps the callback for good; it must not keep this manager alive.
     std::weak_ptr<EventActionManager> weak = weak_from_this();
     if (weak.expired()) throw std::logic_error("EventActionManager must be owned by a std::shared_ptr");
-    _objectiveSystem->RegisterProvider(shared_from_this(), [weak] {
+    RequireObjectiveSystem()->RegisterProvider(shared_from_this(), [weak] {
         if (auto self = weak.lock()) self->RegisterObjectives();
     });
 }
 
+std::shared_ptr<IObjectiveSystem> EventActionManager::RequireObjectiveSystem() const {
+    auto objectiveSystem = _objectiveSystem.lock();
+    if (!objectiveSystem) throw std::logic_error("EventActionManager: the objective system is gone");
+    return objectiveSystem;
+}
+
 void EventActionManager::RegisterObjectives() {
     const Context sessionContext;
+    const auto objectiveSystem = RequireObjectiveSystem();
 
     RestoredByName restored;
-    for (auto& instance : _objectiveSystem->GetAllRegistered(this)) {
-        _objectiveSystem->UnregisterObjective(instance);
+    for (auto& instance : objectiveSystem->GetAllRegistered(this)) {
+        objectiveSystem->UnregisterObjective(instance);
         restored.insert_or_assign(instance->dataName, std::move(instance));
     }
 
     for (const auto& row : _gameData->GetAllOfType<EventActionData>()) {
         if (!_conditionSystem->Evaluate(row->sessionCondition, sessionContext)) continue;
         if (auto instance = TakeRestored(restored, row->name, row->trigger, false))
-            _objectiveSystem->RegisterObjective(std::move(instance));
+            objectiveSystem->RegisterObjective(std::move(instance));
         else
-            _objectiveSystem->RegisterObjective(*this, row->trigger, row->name);
+            objectiveSystem->RegisterObjective(*this, row->trigger, row->name);
     }
     for (const auto& row : _gameData->GetAllOfType<EventAwaitableActionData>()) {
         if (!_conditionSystem->Evaluate(row->sessionCondition, sessionContext)) continue;
         if (auto instance = TakeRestored(restored, row->name, row->trigger, true))
-            _objectiveSystem->RegisterObjective(std::move(instance));
+            objectiveSystem->RegisterObjective(std::move(instance));
         else
-            _objectiveSystem->RegisterAwaitableObjective(*this, row->trigger, row->name);
+            objectiveSystem->RegisterAwaitableObjective(*this, row->trigger, row->name);
     }
 }
 

@@ -21,7 +21,8 @@ namespace Tarnwick {
 // actions in order through the action library, each with its number fetched for the event's context.
 // Main thread only, apart from construction.
 //
-// Must be owned by a std::shared_ptr (it hands itself to the objective system, which keeps it weakly).
+// Must be owned by a std::shared_ptr (it hands itself to the objective system, which keeps it). It
+// holds the objective system weakly in turn, so that the two do not keep each other alive.
 class EventActionManager final : public IEventActionManager,
                                  public IObjectiveProvider,
                                  public std::enable_shared_from_this<EventActionManager> {
@@ -57,7 +58,10 @@ private:
     std::int64_t CalculatedValue(const ActionData& action, const ContextPtr& context) const;
     void LogMissingRow(const ObjectiveInstance& instance) const;
 
-    std::shared_ptr<IObjectiveSystem> _objectiveSystem;
+    // The objective system that this manager registers with; it needs to outlive the manager.
+    std::shared_ptr<IObjectiveSystem> RequireObjectiveSystem() const;
+
+    std::weak_ptr<IObjectiveSystem> _objectiveSystem;
     std::shared_ptr<IConditionSystem> _conditionSystem;
     std::shared_ptr<IGameData> _gameData;
     std::shared_ptr<IDebug> _debug;

@@ -13,9 +13,11 @@ namespace Tarnwick {
 // Does the real work when one of its objectives completes: runs actions, grants items, reports an
 // analytics event. The declaration order is the slot order other parts of the game rely on.
 //
-// The objective system does not own its providers (the service container does): a provider that has
-// been destroyed counts as not registered. A provider that hands the system a storage-loaded callback
-// must not capture a strong reference to itself in it, since the system keeps its callbacks.
+// The objective system keeps its providers, so a provider must not own the system in turn (hold it
+// weakly), or neither is ever freed. A scene component provider is the exception to being kept: its
+// object owns it, and the system lets it go when it is destroyed. A provider that hands the system a
+// storage-loaded callback must not capture a strong reference to itself in it, since the system keeps
+// its callbacks.
 class IObjectiveProvider {
 public:
     virtual ~IObjectiveProvider() = default;

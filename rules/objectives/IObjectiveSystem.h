@@ -51,10 +51,11 @@ public:
     virtual void RegisterObjective(std::shared_ptr<ObjectiveInstance> instance) = 0;
     // 6: removes that very object; one that is not registered leaves everything unchanged.
     virtual void UnregisterObjective(const std::shared_ptr<ObjectiveInstance>& instance) = 0;
-    // 7: files the provider under its id (replacing one of the same id). The system does not keep it
-    // alive: once destroyed it counts as not registered. `onStorageLoaded` (may be empty) runs once the
-    // stored objectives are loaded, at once (inside this call) when they already are; it is kept, so it
-    // must not own the provider.
+    // 7: files the provider under its id (replacing one of the same id) and keeps it until it is
+    // unregistered or replaced. A scene component, which its object owns, is handed over without
+    // ownership (an aliasing std::shared_ptr with no owner) and drops out when it is destroyed.
+    // `onStorageLoaded` (may be empty) runs once the stored objectives are loaded, at once (inside this
+    // call) when they already are; it is kept, so it must not own the provider.
     virtual void RegisterProvider(std::shared_ptr<IObjectiveProvider> provider, std::function<void()> onStorageLoaded) = 0;
     // 8: the provider's objectives stay registered.
     virtual void UnregisterProvider(std::string_view providerId) = 0;
@@ -64,11 +65,11 @@ public:
     // 10: files the stored objectives (every one, by provider, row and trigger) and then runs the
     // providers' storage-loaded callbacks. Once per process.
     virtual Runtime::Task<> LoadFromStorage() = 0;
-    // 11: `context` may be none only for a name no objective listens for; otherwise that is an error
-    // (std::invalid_argument) before anything counts. Implementations may write into the context:
-    // every later recipient of the same post sees what they wrote.
+    // 11: `context` may be none (a post by name alone): the objectives then see an empty context of
+    // their own. Implementations may write into the context: every later recipient of the same post
+    // sees what they wrote.
     virtual void DataEvent(std::string_view eventName, const ContextPtr& context) = 0;
-    // 12: taken by value because the work may outlast the caller's frame.
+    // 12: taken by value because the work may outlast the caller's frame; none as for 11.
     virtual Runtime::Task<> DataEventAwaitable(std::string eventName, ContextPtr context) = 0;
 };
 

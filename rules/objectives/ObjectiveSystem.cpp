@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "foundation/core/GameSystems.h"
+#include "runtime/scene/Object.h"
 
 namespace Tarnwick {
 
@@ -15,11 +16,6 @@ namespace {
 constexpr std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
-}
-
-std::invalid_argument NoContext(std::string_view eventName) {
-    return std::invalid_argument("Data event [" + std::string(eventName) +
-                                 "] has no context, but objectives listen for it");
 }
 
 }  // namespace
@@ -184,12 +180,28 @@ void ObjectiveSystem::UnregisterObjective(const std::shared_ptr<ObjectiveInstanc
 
 void ObjectiveSystem::RegisterProvider(std::shared_ptr<IObjectiveProvider> provider, std::function<void()> onStorageLoaded) {
     if (!provider) throw std::invalid_argument("RegisterProvider: no provider given");
-    providersById.insert_or_assign(std::string(provider->id()), std::weak_ptr<IObjectiveProvider>(provider));
+    std::string providerId(provider->id());
+
+    // A scene component is its object's, not ours: it leaves when it is destroyed, or its objectives
+    // would complete into freed memory.
+    Runtime::CancellationToken destroyed;
+    if (const auto* object = dynamic_cast<const Runtime::Object*>(provider.get())) {
+        if (object->IsDestroyed()) return;
+        destroyed = object->DestroyCancellationToken();
+    }
+    FiledProvider& filed = providersById.insert_or_assign(providerId, FiledProvider{provider, {}}).first->second;
+    if (destroyed.CanBeCanceled()) {
+        filed.onDestroyed = destroyed.Register([this, providerId, gone = provider.get()] {
+            const auto it = providersById.find(providerId);
+            if (it != providersById.end() && it->second.provider.get() == gone) providersById.erase(it);
+        });
+    }
+
     if (!onStorageLoaded) return;
     if (hasLoaded)
         onStorageLoaded();
     else
-        _onStorageLoaded.push_back(std::move(onStorageLoaded));
+        _onStorageLoaded.push_back({std::move(onStorageLoaded), std::move(destroyed)});
 }
 
 void ObjectiveSystem::UnregisterProvider(std::string_view providerId) {
@@ -250,7 +262,8 @@ Runtime::Task<> ObjectiveSystem::LoadFromStorage() {
     // By index: a callback may register a provider, whose own callback then runs at once instead of
     // joining this list.
     for (std::size_t i = 0; i < _onStorageLoaded.size(); ++i) {
-        auto callback = _onStorageLoaded[i];
+        if (_onStorageLoaded[i].providerDestroyed.IsCancellationRequested()) continue;
+        auto callback = _onStorageLoaded[i].callback;
         callback();
     }
 }
@@ -307,7 +320,7 @@ ObjectiveSystem::Step ObjectiveSystem::Advance(const Filed& filed, std::string_v
     if (objective.value < target) return Step::Counted;
 
     if (const auto it = providersById.find(objective.providerId); it != providersById.end())
-        provider = it->second.lock();
+        provider = it->second.provider;
     if (!provider) {
         _debug->LogWarning("An Objective Trigger [" + row.name +
                                "] completed but the provider isn't there, onus will be on the provider to check when "
@@ -321,10 +334,11 @@ ObjectiveSystem::Step ObjectiveSystem::Advance(const Filed& filed, std::string_v
     return Step::Completed;
 }
 
-void ObjectiveSystem::DataEvent(std::string_view eventName, const ContextPtr& context) {
+void ObjectiveSystem::DataEvent(std::string_view eventName, const ContextPtr& eventContext) {
     const FiledList* list = objectivesByEvent.Find(eventName);
     if (list == nullptr || list->empty()) return;
-    if (!context) throw NoContext(eventName);
+    // A post by name alone ("LoadingCompleted") still counts; its objectives get a context of their own.
+    const ContextPtr context = eventContext ? eventContext : MakeContext();
 
     // The event walks its own copy: completions may register and unregister objectives, and raise
     // nested events, while it runs.
@@ -341,7 +355,7 @@ void ObjectiveSystem::DataEvent(std::string_view eventName, const ContextPtr& co
 Runtime::Task<> ObjectiveSystem::DataEventAwaitable(std::string eventName, ContextPtr context) {
     const FiledList* list = awaitableObjectivesByEvent.Find(eventName);
     if (list == nullptr || list->empty()) co_return;
-    if (!context) throw NoContext(eventName);
+    if (!context) context = MakeContext();
 
     SafeInstances copy(*this, *list);
     bool processed = false;

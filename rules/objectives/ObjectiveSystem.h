@@ -18,6 +18,7 @@
 #include "rules/objectives/IObjectiveStorage.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "rules/values/IValueFetcher.h"
+#include "runtime/core/CancellationToken.h"
 
 namespace Tarnwick {
 
@@ -134,12 +135,22 @@ private:
     std::shared_ptr<IObjectiveStorage> _storage;
     std::shared_ptr<IValueFetcher> _valueFetcher;
 
+    // A provider, and for a scene component the hook that files it out when it is destroyed.
+    struct FiledProvider {
+        std::shared_ptr<IObjectiveProvider> provider;
+        Runtime::CancellationTokenRegistration onDestroyed;
+    };
+    // A storage-loaded callback; one of a scene component that has since been destroyed is not run.
+    struct PendingCallback {
+        std::function<void()> callback;
+        Runtime::CancellationToken providerDestroyed;
+    };
+
     ObjectivesByEvent objectivesByEvent;
     ObjectivesByEvent awaitableObjectivesByEvent;
-    // Not owned: the service container keeps the providers.
-    std::unordered_map<std::string, std::weak_ptr<IObjectiveProvider>, TextHash, std::equal_to<>> providersById;
+    std::unordered_map<std::string, FiledProvider, TextHash, std::equal_to<>> providersById;
     bool hasLoaded = false;
-    std::vector<std::function<void()>> _onStorageLoaded;
+    std::vector<PendingCallback> _onStorageLoaded;
     // Spare copies; grows to the deepest nesting of events seen.
     std::vector<std::unique_ptr<FiledList>> safeInstances;
 };

@@ -19,13 +19,13 @@ RewardedEventsManager::RewardedEventsManager(std::shared_ptr<IGameData> gameData
                                              std::shared_ptr<IConditionSystem> conditionSystem,
                                              std::shared_ptr<IInventory> inventory,
                                              std::shared_ptr<IValueFetcher> valueFetcher, std::shared_ptr<IDebug> debug)
-    : _objectiveSystem(std::move(objectiveSystem)),
+    : _objectiveSystem(objectiveSystem),
       _conditionSystem(std::move(conditionSystem)),
       _inventory(std::move(inventory)),
       _gameData(std::move(gameData)),
       _valueFetcher(std::move(valueFetcher)),
       _debug(std::move(debug)) {
-    if (!_objectiveSystem || !_conditionSystem || !_inventory || !_gameData || !_valueFetcher || !_debug)
+    if (!objectiveSystem || !_conditionSystem || !_inventory || !_gameData || !_valueFetcher || !_debug)
         throw std::invalid_argument("RewardedEventsManager needs game data, the objective system, a condition system, "
                                     "the inventory, a value fetcher and a logger");
 }
@@ -34,17 +34,24 @@ void RewardedEventsManager::Initialize() {
     // The objective system keeps the callback for good; it must not keep this manager alive.
     std::weak_ptr<RewardedEventsManager> weak = weak_from_this();
     if (weak.expired()) throw std::logic_error("RewardedEventsManager must be owned by a std::shared_ptr");
-    _objectiveSystem->RegisterProvider(shared_from_this(), [weak] {
+    RequireObjectiveSystem()->RegisterProvider(shared_from_this(), [weak] {
         if (auto self = weak.lock()) self->RegisterObjectives();
     });
 }
 
+std::shared_ptr<IObjectiveSystem> RewardedEventsManager::RequireObjectiveSystem() const {
+    auto objectiveSystem = _objectiveSystem.lock();
+    if (!objectiveSystem) throw std::logic_error("RewardedEventsManager: the objective system is gone");
+    return objectiveSystem;
+}
+
 void RewardedEventsManager::RegisterObjectives() {
     const Context sessionContext;
+    const auto objectiveSystem = RequireObjectiveSystem();
 
     std::map<std::string, std::shared_ptr<ObjectiveInstance>, std::less<>> restored;
-    for (auto& instance : _objectiveSystem->GetAllRegistered(this)) {
-        _objectiveSystem->UnregisterObjective(instance);
+    for (auto& instance : objectiveSystem->GetAllRegistered(this)) {
+        objectiveSystem->UnregisterObjective(instance);
         restored.insert_or_assign(instance->dataName, std::move(instance));
     }
 
@@ -53,9 +60,9 @@ void RewardedEventsManager::RegisterObjectives() {
         const auto it = restored.find(row->name);
         // Progress made on another trigger does not count toward the row's present one.
         if (it != restored.end() && it->second->trigger == row->trigger)
-            _objectiveSystem->RegisterObjective(it->second);
+            objectiveSystem->RegisterObjective(it->second);
         else
-            _objectiveSystem->RegisterObjective(*this, row->trigger, row->name);
+            objectiveSystem->RegisterObjective(*this, row->trigger, row->name);
     }
 }
 
@@ -69,7 +76,7 @@ void RewardedEventsManager::ObjectiveComplete(const std::shared_ptr<ObjectiveIns
         _debug->LogError("Rewarded Event objective completed but no data? Removing [" + instance->dataName +
                              "] from objective tracking",
                          debugCategory);
-        _objectiveSystem->UnregisterObjective(instance);
+        RequireObjectiveSystem()->UnregisterObjective(instance);
         return;
     }
 

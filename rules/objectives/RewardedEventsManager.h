@@ -20,7 +20,8 @@ namespace Tarnwick {
 // The objective provider "RewardedEvents": one plain objective per rewarded-event row, whose
 // completion adds the row's rewards to the inventory. Main thread only, apart from construction.
 //
-// Must be owned by a std::shared_ptr (it hands itself to the objective system).
+// Must be owned by a std::shared_ptr (it hands itself to the objective system, which keeps it). It
+// holds the objective system weakly in turn, so that the two do not keep each other alive.
 class RewardedEventsManager final : public IRewardedEventsManager,
                                     public IObjectiveProvider,
                                     public std::enable_shared_from_this<RewardedEventsManager> {
@@ -50,8 +51,10 @@ private:
     // The storage-loaded callback: takes back this provider's restored objectives and files one
     // objective for every row that takes part in this session.
     void RegisterObjectives();
+    // The objective system that this manager registers with; it needs to outlive the manager.
+    std::shared_ptr<IObjectiveSystem> RequireObjectiveSystem() const;
 
-    std::shared_ptr<IObjectiveSystem> _objectiveSystem;
+    std::weak_ptr<IObjectiveSystem> _objectiveSystem;
     std::shared_ptr<IConditionSystem> _conditionSystem;
     std::shared_ptr<IInventory> _inventory;
     std::shared_ptr<IGameData> _gameData;

@@ -167,6 +167,24 @@ std::int32_t DataExtensions::ToHash(std::string_view text) {
     return static_cast<std::int32_t>(bits);
 }
 
+namespace {
+
+template <class Entries>
+std::string Parenthesized(const Entries& entries) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += entries[i].ToString();
+    }
+    return text + ")";
+}
+
+}  // namespace
+
+std::string DataExtensions::ToSmallString(std::span<const InventoryItemData> rows) { return Parenthesized(rows); }
+
+std::string DataExtensions::ToSmallString(std::span<const InventoryItem> items) { return Parenthesized(items); }
+
 std::string DataExtensions::ToSmallString(const Context& context) {
     std::string text;
     for (const auto& [key, value] : context) {

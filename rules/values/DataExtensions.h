@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/core/Context.h"
+#include "rules/data/InventoryItemData.h"
+#include "rules/values/InventoryItem.h"
 
 namespace Tarnwick {
 
@@ -80,6 +83,10 @@ public:
 
     // " [key]value" for every entry, in order; nothing after the key for null.
     static std::string ToSmallString(const Context& context);
+    // "(" + the rows' texts ("coins[5]", "coins[5:score,abs,]") joined by ", " + ")".
+    static std::string ToSmallString(std::span<const InventoryItemData> rows);
+    // "(" + the entries' texts joined by ", " + ")": "([coins]250, [gems]5)".
+    static std::string ToSmallString(std::span<const InventoryItem> items);
 };
 
 }  // namespace Tarnwick

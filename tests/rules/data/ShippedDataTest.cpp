@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "engine/ai/SpadesAIDataContainer.h"
 #include "rules/data/AnalyticEventData.h"
 #include "rules/data/ConditionData.h"
 #include "rules/data/CustomDeckData.h"
@@ -55,9 +54,6 @@ const std::filesystem::path resources = SPADES_RESOURCES_DIR;
 
 class ShippedDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
-    void TearDown() override { Tarnwick::SpadesAIDataContainer::ResetForTests(); }
-
     GameDataTestSupport::ScopedStreamingRoot streaming{resources};
     Runtime::FrameLoop loop;
 };
@@ -79,12 +75,10 @@ TEST_F(ShippedDataTest, TheProviderListHasTheGamesRowTypesInLoadingOrder) {
         typeid(Tarnwick::OfflineLeagueBotScoreTypeData),
         typeid(Tarnwick::OfflineLeagueBotAestheticsDefinition),
         typeid(Tarnwick::Spades::GameCosmetics::UnlockableCosmeticsParameters),
-        typeid(Tarnwick::DataAIProfile),
     };
     std::vector<std::type_index> types;
     for (const auto& provider : Tarnwick::CreateShippedTableProviders()) {
         types.push_back(provider->ConfigurationType());
-        if (provider->ConfigurationType() == typeid(Tarnwick::DataAIProfile)) continue;
         EXPECT_FALSE(provider->Cacheable());
         EXPECT_TRUE(provider->GetConfiguration()->empty()) << "nothing before LoadAsync";
     }
@@ -119,8 +113,9 @@ TEST_F(ShippedDataTest, EveryNamedTableIsShippedAndNoOtherIs) {
     EXPECT_EQ(shipped, named);
 }
 
-// The registry as the game loads it, plus the store tables of the sample scenes: every shipped table
-// parses, and nothing is reported.
+// The rules' tables as the game loads them, plus the store tables of the sample scenes: every shipped
+// table parses, and nothing is reported. (The engine's computer-player profiles join the list in the
+// engine's tests.)
 TEST_F(ShippedDataTest, TheWholeShippedSetLoadsCleanly) {
     auto providers = Tarnwick::CreateShippedTableProviders();
     providers.push_back(std::make_shared<Tarnwick::ProviderStoreCatalogData>());

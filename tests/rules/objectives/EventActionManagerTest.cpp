@@ -172,6 +172,51 @@ TEST_F(EventActionManagerTest, UnknownActionsAreSkippedFailingOnesEndTheRow) {
     EXPECT_THROW(EventActionManager(gameData, nullptr, conditions, debug, fetcher, library), std::invalid_argument);
 }
 
+// "subtract" takes the number below 0 when the context value is the smaller one: the inventory
+// actions refuse it, say so, and the row goes on.
+TEST_F(EventActionManagerTest, ANegativeInventoryAmountIsRefusedAndTheRowGoesOn) {
+    auto inventory = std::make_shared<ActionTests::FakeInventory>();
+    inventory->amounts = {{"coins", 10}};
+    services.container->AddService<Tarnwick::IInventory>(inventory);
+    auto bonus = Act("InventoryAdd", "coins", 5.0f);
+    bonus.valueContextKey = "tricksWon";
+    bonus.valueContextModifier = "subtract";
+    gameData->Add(Trigger("HandTrigger", "HandWon", 1));
+    gameData->Add(Actions("OnHand", "HandTrigger",
+                          {bonus, Act("InventoryRemove", "coins", -4.0f), Act("Log", "after {calculatedValue}", 1.0f)}));
+    gameData->Add(Actions<EventAwaitableActionData>("OnHandAwaited", "HandTrigger",
+                                                    {bonus, Act("Log", "awaited after", 0.0f)}));
+    Start();
+
+    objectives->DataEvent("HandWon", MakeContext({{"tricksWon", 2}}));
+    auto awaited = objectives->DataEventAwaitable("HandWon", MakeContext({{"tricksWon", 2}}));
+    ASSERT_TRUE(loop.RunUntil([&] { return awaited.IsCompleted(); }, 10));
+
+    EXPECT_EQ(inventory->amounts.at("coins"), 10);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"after 1", "awaited after"}));
+    EXPECT_TRUE(debug->Has("error", "InventoryAdd refused the amount [-3] of [coins]: an amount of items cannot be negative",
+                           "Actions"));
+    EXPECT_TRUE(debug->Has("error", "InventoryRemove refused the amount [-4] of [coins]: an amount of items cannot be negative",
+                           "Actions"));
+    EXPECT_EQ(debug->Of("error").size(), 3u);
+    EXPECT_TRUE(debug->Of("exception").empty());
+}
+
+// The system keeps its providers; a provider that kept the system too would never be freed.
+TEST_F(EventActionManagerTest, TheManagerAndTheObjectiveSystemDoNotKeepEachOtherAlive) {
+    std::weak_ptr<Tarnwick::ObjectiveSystem> system;
+    std::weak_ptr<EventActionManager> provider;
+    {
+        auto ownSystem = std::make_shared<Tarnwick::ObjectiveSystem>(gameData, conditions, debug, fetcher, storage);
+        auto own = std::make_shared<EventActionManager>(gameData, ownSystem, conditions, debug, fetcher, library);
+        own->Initialize();
+        system = ownSystem;
+        provider = own;
+    }
+    EXPECT_TRUE(system.expired());
+    EXPECT_TRUE(provider.expired());
+}
+
 TEST_F(EventActionManagerTest, SessionConditionsAreDecidedOnceAtLoading) {
     conditions->results = {{"FirstSession", false}, {"Veteran", true}};
     gameData->Add(Trigger("DealTrigger", "DealStarted", 1));

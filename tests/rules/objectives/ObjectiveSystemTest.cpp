@@ -8,7 +8,11 @@
 
 #include "objectives/ObjectiveTestSupport.h"
 #include "rules/objectives/ObjectiveSystem.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/TaskCompletionSource.h"
+#include "runtime/scene/Component.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 
 namespace {
 using namespace ObjectiveTestSupport;
@@ -244,21 +248,86 @@ TEST_F(ObjectiveSystemTest, RemoteLimitsAndTargetsAreHeldToThirtyTwoBits) {
 TEST_F(ObjectiveSystemTest, ACompletionWithoutItsProviderIsNotCounted) {
     data->Add(Trigger("t", "Tick", 1, 3));
     auto orphan = system->RegisterObjective(RecordingProvider("Gone"), "t", "row");
-    auto temporary = std::make_shared<RecordingProvider>("Dropped");
-    system->RegisterProvider(temporary, {});
-    auto dropped = system->RegisterObjective(*temporary, "t", "row");
-    temporary.reset();
+    // Nothing but the system holds this one: it is kept all the same.
+    std::weak_ptr<RecordingProvider> kept;
+    auto held = [&] {
+        auto temporary = std::make_shared<RecordingProvider>("Held");
+        kept = temporary;
+        system->RegisterProvider(temporary, {});
+        return system->RegisterObjective(*temporary, "t", "row");
+    }();
 
     Raise("Tick");
     Raise("Tick");
     EXPECT_EQ(orphan->timesTriggered, 0);
     EXPECT_EQ(orphan->value, 2) << "the value keeps growing";
-    EXPECT_EQ(dropped->timesTriggered, 0) << "a destroyed provider is not there either";
+    ASSERT_FALSE(kept.expired());
+    EXPECT_EQ(kept.lock()->completions.size(), 2u);
+    EXPECT_EQ(held->timesTriggered, 2);
     const std::string warning =
         "An Objective Trigger [t] completed but the provider isn't there, onus will be on the provider to check when "
         "it gets back";
-    EXPECT_EQ(debug->Texts("warning"), (std::vector<std::string>(4, warning)));
+    EXPECT_EQ(debug->Texts("warning"), (std::vector<std::string>(2, warning)));
     EXPECT_EQ(debug->lines.front().category, "Objectives");
+
+    system->UnregisterProvider("Held");
+    EXPECT_TRUE(kept.expired()) << "unregistering lets it go";
+    Raise("Tick");
+    EXPECT_EQ(held->timesTriggered, 2);
+    EXPECT_EQ(held->value, 1);
+}
+
+// A provider that its scene object owns; it hands itself over without ownership.
+class ComponentProvider final : public Runtime::Component, public IObjectiveProvider {
+public:
+    std::string_view id() const override { return "DebugTab"; }
+    void ObjectiveComplete(const std::shared_ptr<ObjectiveInstance>&, const ContextPtr&) override { ++completions; }
+    Runtime::Task<> AwaitableObjectiveComplete(std::shared_ptr<ObjectiveInstance>, ContextPtr) override {
+        ++completions;
+        return Runtime::CompletedTask();
+    }
+    void ObjectiveProgress(const std::shared_ptr<ObjectiveInstance>&, std::int32_t, const ContextPtr&) override {}
+    std::shared_ptr<IObjectiveProvider> Unowned() { return {std::shared_ptr<IObjectiveProvider>(), this}; }
+    int completions = 0;
+};
+
+TEST_F(ObjectiveSystemTest, AProviderComponentLeavesWhenItIsDestroyed) {
+    Runtime::FrameLoop loop;
+    loop.Scenes().CreateScene("Test");
+    data->Add(Trigger("t", "Tick", 1));
+
+    auto& object = Runtime::GameObject::Create("debug tab");
+    auto& tab = object.AddComponent<ComponentProvider>();
+    int loadedCalls = 0;
+    system->RegisterProvider(tab.Unowned(), [&] { ++loadedCalls; });
+    auto objective = system->RegisterObjective(tab, "t", "row");
+    Raise("Tick");
+    EXPECT_EQ(tab.completions, 1);
+
+    // A replacement under the same id is not taken away by the old one's destruction.
+    auto& second = Runtime::GameObject::Create("second tab").AddComponent<ComponentProvider>();
+    system->RegisterProvider(second.Unowned(), {});
+    Runtime::Destroy(object);
+    Raise("Tick");
+    EXPECT_EQ(second.completions, 1);
+
+    Runtime::Destroy(second);
+    loop.RunFrame();  // both are freed at the end of the frame
+    Raise("Tick");
+    EXPECT_EQ(objective->timesTriggered, 2) << "no provider: not counted";
+    EXPECT_EQ(debug->Texts("warning").size(), 1u);
+
+    auto load = system->LoadFromStorage();
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    EXPECT_EQ(loadedCalls, 0) << "a destroyed provider's storage-loaded callback does not run";
+
+    // One destroyed before it registers is never filed.
+    auto& late = Runtime::GameObject::Create("late tab").AddComponent<ComponentProvider>();
+    Runtime::Destroy(late);
+    system->RegisterProvider(late.Unowned(), [&] { ++loadedCalls; });
+    Raise("Tick");
+    EXPECT_EQ(late.completions, 0);
+    EXPECT_EQ(loadedCalls, 0);
 }
 
 TEST_F(ObjectiveSystemTest, ProvidersAreFiledByIdAndCallbacksWaitForLoading) {
@@ -354,13 +423,35 @@ TEST_F(ObjectiveSystemTest, AnErrorEndsTheEventWithoutASave) {
     EXPECT_EQ(later->value, 0);
     EXPECT_TRUE(storage->saves.empty());
 
-    EXPECT_THROW(system->DataEvent("Tick", nullptr), std::invalid_argument);
-    EXPECT_EQ(reading->timesTriggered, 1);
-
     // The copies handed out went back to the pool: the next event still works.
     provider->onComplete = nullptr;
     Raise("Tick");
     EXPECT_EQ(later->timesTriggered, 1);
+}
+
+// Posts by name alone ("LoadingCompleted", "RemoteConfigUpdated") carry no context.
+TEST_F(ObjectiveSystemTest, AnEventWithoutAContextCountsWithAnEmptyOne) {
+    data->Add(Trigger("t", "LoadingCompleted", 1, 1));
+    data->Add(Trigger("scored", "LoadingCompleted", 1, 1, "score"));
+    auto plain = system->RegisterObjective(*provider, "t", "plain");
+    auto scored = system->RegisterObjective(*provider, "scored", "reads a key that is not there");
+    auto awaitable = system->RegisterAwaitableObjective(*provider, "t", "awaitable");
+
+    system->DataEvent("LoadingCompleted", nullptr);
+    auto awaited = system->DataEventAwaitable("LoadingCompleted", nullptr);
+    ASSERT_TRUE(awaited.IsCompletedSuccessfully());
+
+    EXPECT_EQ(plain->timesTriggered, 1);
+    EXPECT_EQ(scored->timesTriggered, 1) << "an absent value key adds 1";
+    EXPECT_EQ(awaitable->timesTriggered, 1);
+    ASSERT_EQ(provider->completions.size(), 3u);
+    for (const auto& completion : provider->completions) {
+        ASSERT_NE(completion.context, nullptr);
+        EXPECT_EQ(completion.context->Get("event").AsStringView(), "LoadingCompleted");
+        EXPECT_EQ(completion.context->Get("eventOrigin").AsStringView(), "LoadingCompleted");
+    }
+    EXPECT_EQ(provider->completions[0].context, provider->completions[1].context) << "one context per event";
+    EXPECT_EQ(storage->saves.size(), 2u);
 }
 
 TEST_F(ObjectiveSystemTest, CompletionsMayChangeTheListsAndRaiseNestedEvents) {
@@ -420,15 +511,12 @@ TEST_F(ObjectiveSystemTest, AwaitableEventsWaitForEachProviderInTurn) {
     EXPECT_EQ(context->Get("event").AsStringView(), "Tick");
 
     EXPECT_TRUE(system->DataEventAwaitable("Nobody", nullptr).IsCompletedSuccessfully());
-    auto withoutContext = system->DataEventAwaitable("Tick", nullptr);
-    EXPECT_TRUE(withoutContext.IsFaulted());
     provider->onAwaitableComplete = [](const auto&, const auto&) -> Runtime::Task<> {
         return Runtime::FromException(std::make_exception_ptr(std::runtime_error("provider failed")));
     };
     auto failing = system->DataEventAwaitable("Tick", MakeContext());
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_EQ(storage->saves.size(), 1u);
-    (void)withoutContext.Exception();
     (void)failing.Exception();
 }
 

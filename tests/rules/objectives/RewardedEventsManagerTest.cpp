@@ -156,6 +156,19 @@ TEST_F(RewardedEventsManagerTest, RegistersTheRowsOfTheSessionAndTakesBackItsSto
 
     RewardedEventsManager unshared(data, system, conditions, inventory, fetcher, debug);
     EXPECT_THROW(unshared.Initialize(), std::logic_error);
+
+    // The system keeps the manager, so the manager must not keep the system.
+    std::weak_ptr<Tarnwick::ObjectiveSystem> watchedSystem;
+    std::weak_ptr<RewardedEventsManager> watchedManager;
+    {
+        auto ownSystem = std::make_shared<Tarnwick::ObjectiveSystem>(data, conditions, debug, fetcher, storage);
+        auto own = std::make_shared<RewardedEventsManager>(data, ownSystem, conditions, inventory, fetcher, debug);
+        own->Initialize();
+        watchedSystem = ownSystem;
+        watchedManager = own;
+    }
+    EXPECT_TRUE(watchedSystem.expired());
+    EXPECT_TRUE(watchedManager.expired());
 }
 
 TEST_F(RewardedEventsManagerTest, ACompletedObjectiveWithoutItsRowIsDropped) {

@@ -173,4 +173,21 @@ TEST(DataExtensionsTest, DictionaryHelpers) {
     EXPECT_EQ(copied, shared);
 }
 
+TEST(DataExtensionsTest, SmallTextsOfItemRowsAndItems) {
+    Tarnwick::InventoryItemData coins;
+    coins.type = "coins";
+    coins.value = 250.0f;
+    Tarnwick::InventoryItemData scored = coins;
+    scored.type = "gems";
+    scored.value = 2.5f;
+    scored.valueContextKey = "tricksWon";
+    scored.valueContextMeasure = "abs";
+    EXPECT_EQ(DataExtensions::ToSmallString(std::vector{coins, scored}), "(coins[250], gems[2.5:tricksWon,abs,])");
+    EXPECT_EQ(DataExtensions::ToSmallString(std::vector<Tarnwick::InventoryItemData>{}), "()");
+
+    const std::vector<Tarnwick::InventoryItem> items{{"coins", 250}, {"gems", 5}, {"debt", -3}};
+    EXPECT_EQ(DataExtensions::ToSmallString(items), "([coins]250, [gems]5, [debt]-3)");
+    EXPECT_EQ(DataExtensions::ToSmallString(std::vector<Tarnwick::InventoryItem>{}), "()");
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 //   - the hardest profile's win rate against a team that plays random legal cards, and against the
 //     easiest profile, each with a 95% (Wilson) confidence interval; the profiles swap sides every
 //     other game so that neither profits from the seating;
-//   - how often each profile's nil bids were made (its partner covering them), and how many contracts
-//     were set;
+//   - the strength table: every profile of the ladder (easiest first) against every other, the
+//     stronger one's win rate with its interval, which must lie above one half;
+//   - for each profile, over all those games: how often it bids nil (nil bids among all its bids),
+//     how often those nils are made, and how it covers a partner's nil (the partner's nil made, the
+//     team's contract made); and how many contracts were set;
 //   - the latency of the computers' decisions (median, 99.9th percentile and maximum), both as the
 //     thread's processor time and as wall time (which includes whatever else the machine runs);
 //   - complete four-computer games per second on this core, from the hard-against-easy games played
@@ -14,7 +17,7 @@
 // tuned from.
 //
 // Usage: bench_engine_strength [--games N] [--seed S] [--hard NAME] [--easy NAME] [--resources DIR]
-//                              [--calibrate NAME]
+//                              [--ladder NAME,NAME,...] [--calibrate NAME]
 // Run it from a Release build, pinned to one core (taskset -c 2 ...).
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/NoStatistics.h"
@@ -199,7 +203,28 @@ private:
     Observations& _observations;
 };
 
-// Counts nil bids and what became of them, and the tricks of each bid hand for the calibration.
+// What one profile's seats bid, and what became of their nils and of their partners' nils.
+struct BidRecord {
+    std::int64_t bids = 0;
+    std::int64_t nils = 0;
+    std::int64_t nilsMade = 0;
+    // Rounds in which this profile's seat bid a number and its partner nil.
+    std::int64_t covers = 0;
+    std::int64_t coveredNilsMade = 0;
+    std::int64_t coverContractsMade = 0;
+
+    BidRecord& operator+=(const BidRecord& other) {
+        bids += other.bids;
+        nils += other.nils;
+        nilsMade += other.nilsMade;
+        covers += other.covers;
+        coveredNilsMade += other.coveredNilsMade;
+        coverContractsMade += other.coverContractsMade;
+        return *this;
+    }
+};
+
+// Counts the bids and what became of the nils, and the tricks of each bid hand for the calibration.
 class ResultHandler final : public ISpadesGameEventHandler {
 public:
     explicit ResultHandler(Observations& observations) : _observations(observations) {}
@@ -211,14 +236,22 @@ public:
             if (playerValue && playerValue->TryCast(player) && player && context->TryGetAs("bidSolo", bid) &&
                 context->TryGetAs("tricksSolo", tricks)) {
                 const auto seat = static_cast<std::size_t>(player->seat());
-                if (computerSeat[seat] && bid == 0) {
-                    auto& nils = nilsByProfile[profileBySeat[seat]];
-                    ++nils.first;
-                    if (tricks == 0) ++nils.second;
-                }
                 std::int32_t teamBid = 0, teamTricks = 0;
-                if (computerSeat[seat] && context->TryGetAs("bid", teamBid) && context->TryGetAs("tricksWon", teamTricks) &&
-                    teamBid > 0) {
+                const bool team = context->TryGetAs("bid", teamBid) && context->TryGetAs("tricksWon", teamTricks);
+                if (computerSeat[seat]) {
+                    BidRecord& record = bidsByProfile[profileBySeat[seat]];
+                    ++record.bids;
+                    if (bid == 0) {
+                        ++record.nils;
+                        if (tricks == 0) ++record.nilsMade;
+                    } else if (team && teamBid == bid) {
+                        // The team's bid is this seat's alone: the partner bid nil.
+                        ++record.covers;
+                        if (teamTricks == tricks) ++record.coveredNilsMade;
+                        if (teamTricks >= teamBid) ++record.coverContractsMade;
+                    }
+                }
+                if (computerSeat[seat] && team && teamBid > 0) {
                     // Each seat of the team reports the team's contract: every contract counts twice.
                     ++contracts;
                     if (teamTricks < teamBid) ++setContracts;
@@ -237,7 +270,7 @@ public:
     }
     bool computerSeat[4] = {};
     std::string profileBySeat[4];
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>> nilsByProfile;
+    std::map<std::string, BidRecord> bidsByProfile;
     std::int64_t contracts = 0, setContracts = 0;
     std::map<std::int32_t, std::pair<std::int64_t, std::int64_t>> tricksByHighCards;
     std::map<std::pair<std::int32_t, std::int32_t>, std::pair<std::int64_t, std::int64_t>> tricksBySpades;
@@ -355,6 +388,33 @@ void PrintInterval(const char* what, const Interval& interval, double target) {
                 100 * interval.low, 100 * interval.high, 100 * target, interval.rate >= target ? "met" : "NOT MET");
 }
 
+double Percent(std::int64_t part, std::int64_t whole) {
+    return 100.0 * static_cast<double>(part) / static_cast<double>(std::max<std::int64_t>(1, whole));
+}
+
+void PrintBids(const std::string& profile, const BidRecord& record) {
+    const Interval nilRate = Wilson(record.nils, record.bids);
+    const Interval made = Wilson(record.nilsMade, record.nils);
+    std::printf("%-14s nil %5.2f%% [%5.2f%%, %5.2f%%] of %lld bids, made %5.1f%% [%5.1f%%, %5.1f%%] of %lld\n",
+                profile.c_str(), 100 * nilRate.rate, 100 * nilRate.low, 100 * nilRate.high,
+                static_cast<long long>(record.bids), 100 * made.rate, 100 * made.low, 100 * made.high,
+                static_cast<long long>(record.nils));
+    std::printf("%-14s covering a partner's nil: %lld rounds, the nil made %5.1f%%, the team's contract made %5.1f%%\n", "",
+                static_cast<long long>(record.covers), Percent(record.coveredNilsMade, record.covers),
+                Percent(record.coverContractsMade, record.covers));
+}
+
+std::vector<std::string> SplitNames(std::string_view text) {
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        if (comma != 0) names.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,6 +423,7 @@ int main(int argc, char** argv) {
     std::string hard = "expertAi";
     std::string easy = "easyAi";
     std::string calibrate;
+    std::vector<std::string> ladder{"easyAi", "casualAi", "newAwesomeAi", "expertAi"};
     std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -373,6 +434,7 @@ int main(int argc, char** argv) {
         else if (option == "--easy") easy = value;
         else if (option == "--resources") resources = value;
         else if (option == "--calibrate") calibrate = value;
+        else if (option == "--ladder") ladder = SplitNames(value);
         else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;
@@ -394,11 +456,8 @@ int main(int argc, char** argv) {
                     std::printf("  h=%2d s/15=%d: %7lld hands, %.2f tricks\n", key.first, key.second,
                                 static_cast<long long>(bucket.first),
                                 static_cast<double>(bucket.second) / static_cast<double>(bucket.first));
-            const auto& nils = handler.nilsByProfile[calibrate];
-            std::printf("contracts set: %.1f%%, nil bids: %lld, made %.1f%%\n",
-                        100.0 * static_cast<double>(handler.setContracts) / static_cast<double>(std::max<std::int64_t>(1, handler.contracts)),
-                        static_cast<long long>(nils.first),
-                        100.0 * static_cast<double>(nils.second) / static_cast<double>(std::max<std::int64_t>(1, nils.first)));
+            std::printf("contracts set: %.1f%%\n", Percent(handler.setContracts, handler.contracts));
+            PrintBids(calibrate, handler.bidsByProfile[calibrate]);
             return 0;
         }
 
@@ -412,20 +471,26 @@ int main(int argc, char** argv) {
         const Interval againstEasy = bench.Match(hard, easy, games, seed + 1000003, handler);
         PrintInterval((hard + " vs " + easy).c_str(), againstEasy, 0.60);
 
-        std::map<std::string, std::pair<std::int64_t, std::int64_t>> nilsByProfile = handler.nilsByProfile;
-        for (const auto& [profile, nils] : randomHandler.nilsByProfile) {
-            nilsByProfile[profile].first += nils.first;
-            nilsByProfile[profile].second += nils.second;
+        // Every rung of the ladder against every other: the later (stronger) profile must win.
+        std::printf("strength table (the stronger profile's win rate):\n");
+        ResultHandler tableHandler(bench.observations);
+        std::uint64_t matchSeed = seed + 2000006;
+        for (std::size_t strong = 1; strong < ladder.size(); ++strong) {
+            for (std::size_t weak = 0; weak < strong; ++weak, matchSeed += 1000003) {
+                const Interval won = bench.Match(ladder[strong], ladder[weak], games, matchSeed, tableHandler);
+                std::printf("  %-42s %5.1f%%  [%5.1f%%, %5.1f%%]  %s\n", (ladder[strong] + " vs " + ladder[weak]).c_str(),
+                            100 * won.rate, 100 * won.low, 100 * won.high, won.low > 0.5 ? "stronger" : "NOT STRONGER");
+            }
         }
-        for (const auto& [profile, nils] : nilsByProfile) {
-            const Interval made = Wilson(nils.second, nils.first);
-            std::printf("%-44s %5.1f%%  [%5.1f%%, %5.1f%%]  of %lld nil bids  %s\n", (profile + " nil bids made (partner covering)").c_str(),
-                        100 * made.rate, 100 * made.low, 100 * made.high, static_cast<long long>(nils.first),
-                        made.rate > 0.5 ? "met" : "NOT MET");
-        }
-        std::printf("%-44s %5.1f%%\n", "computer contracts set (both matches)",
-                    100.0 * static_cast<double>(handler.setContracts + randomHandler.setContracts) /
-                        static_cast<double>(std::max<std::int64_t>(1, handler.contracts + randomHandler.contracts)));
+
+        std::printf("bids over all the games above:\n");
+        std::map<std::string, BidRecord> bidsByProfile;
+        for (const ResultHandler* played : {&randomHandler, &handler, &tableHandler})
+            for (const auto& [profile, record] : played->bidsByProfile) bidsByProfile[profile] += record;
+        for (const auto& [profile, record] : bidsByProfile) PrintBids(profile, record);
+        std::printf("%-44s %5.1f%%\n", "computer contracts set (all matches)",
+                    Percent(handler.setContracts + randomHandler.setContracts + tableHandler.setContracts,
+                            handler.contracts + randomHandler.contracts + tableHandler.contracts));
 
         for (auto* series : {&bench.observations.decisionCpuMicros, &bench.observations.decisionMicros}) {
             std::vector<float>& micros = *series;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ai/SpadesAIDataContainer.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"
@@ -58,7 +59,8 @@ std::vector<std::string> AiProfilesProvider::GetProfileNames(bool isNewGame) {
     AiProfilesConfigDTO config;
     const std::string text = _remoteStringReader(std::string(remoteConfigKey), "");
     try {
-        if (!text.empty()) config = JsonExtensions::FromJson<AiProfilesConfigDTO>(text);
+        if (!text.empty())
+            config = JsonExtensions::FromJson<AiProfilesConfigDTO>(text, Runtime::JsonSource::Authored(remoteConfigKey));
     } catch (const std::exception&) {
         // Unreadable remote text counts as no custom trio.
         config = AiProfilesConfigDTO{};
@@ -101,11 +103,22 @@ std::vector<std::string> AiProfilesProvider::GetRandomGroupProfiles() {
             }
         }
     }
+    const std::vector<std::string> fallback = EmergencyFallbackGroup();
     _debug->LogError(fmt::format("Error with picking a random pre-defined group. Returning emergency fallback group of: "
                                  "{} profiles.",
-                                 emergencyFallbackProfileName),
+                                 fallback.front()),
                      logCategory);
-    return _emergencyFallbackArray;
+    return fallback;
+}
+
+std::vector<std::string> AiProfilesProvider::EmergencyFallbackGroup() const {
+    const auto& profiles = SpadesAIDataContainer::Profiles();
+    if (profiles.empty() || profiles.contains(emergencyFallbackProfileName)) return _emergencyFallbackArray;
+    // A profile document without the fallback profile would leave every seat of the game without one.
+    _debug->LogError(fmt::format("The emergency fallback profile {} does not exist; falling back to the first profile, {}",
+                                 emergencyFallbackProfileName, profiles.begin()->first),
+                     logCategory);
+    return std::vector<std::string>(3, profiles.begin()->first);
 }
 
 }  // namespace Tarnwick::Spades

@@ -36,7 +36,8 @@ RUNTIME_JSON_MEMBERS(AiProfilesConfigDTO, (customProfileConfigEnabled, "customPr
 // switched on and complete, otherwise a group drawn by weight from the game data (the weighted row
 // "aiProfileGroups" names a grouped row of exactly three profile names). Trios are always ordered
 // seat 1 (left opponent), seat 2 (partner), seat 3 (right opponent). When the groups are broken the
-// game still gets three computer players: three times "newAwesomeAi". Main thread.
+// game still gets three computer players: three times "newAwesomeAi", or three times the profile
+// store's first profile when the store holds profiles but not that one. Main thread.
 class AiProfilesProvider {
 public:
     static constexpr std::string_view remoteConfigKey = "aiProfiles.config";
@@ -71,6 +72,9 @@ public:
     const std::vector<std::string>& CachedRandomGroupNames() const { return _cachedRandomGroupNames; }
 
 private:
+    // The trio of the fallback profile, or of the store's first profile when the store lacks it.
+    std::vector<std::string> EmergencyFallbackGroup() const;
+
     RemoteStringReader _remoteStringReader;
     std::shared_ptr<IDebug> _debug;
     std::shared_ptr<IGameData> _gameData;

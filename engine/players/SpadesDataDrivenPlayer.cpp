@@ -28,16 +28,25 @@ namespace {
 
 std::shared_ptr<const DataAIProfile> ProfileOrFallback(std::shared_ptr<const DataAIProfile> profile, std::int32_t seat) {
     if (profile) return profile;
+    // A seat without a profile would end the game at its first decision, so it plays the profile every
+    // broken configuration falls back to; a profile document without that one still has profiles of
+    // its own, and the first of them beats ending the game.
     std::shared_ptr<const DataAIProfile> fallback;
-    SpadesAIDataContainer::TryFromName(SpadesDataDrivenPlayer::fallbackProfileName, fallback);
-    if (!fallback)
-        throw std::invalid_argument(fmt::format(
-            "SpadesDataDrivenPlayer for seat {} was given no AI profile, and the fallback profile [{}] does not exist",
-            seat, SpadesDataDrivenPlayer::fallbackProfileName));
-    // A seat without a profile would end the game at its first decision; the game plays on with the
-    // profile every broken configuration falls back to.
-    const std::string message = fmt::format("SpadesDataDrivenPlayer for seat {} was given no AI profile, playing [{}] instead",
-                                            seat, SpadesDataDrivenPlayer::fallbackProfileName);
+    std::string message;
+    if (SpadesAIDataContainer::TryFromName(SpadesDataDrivenPlayer::fallbackProfileName, fallback)) {
+        message = fmt::format("SpadesDataDrivenPlayer for seat {} was given no AI profile, playing [{}] instead", seat,
+                              SpadesDataDrivenPlayer::fallbackProfileName);
+    } else if (const auto& profiles = SpadesAIDataContainer::Profiles(); !profiles.empty()) {
+        fallback = profiles.begin()->second;
+        message = fmt::format(
+            "SpadesDataDrivenPlayer for seat {} was given no AI profile and the fallback profile [{}] does not exist, "
+            "playing the first profile [{}] instead",
+            seat, SpadesDataDrivenPlayer::fallbackProfileName, profiles.begin()->first);
+    } else {
+        throw std::invalid_argument(
+            fmt::format("SpadesDataDrivenPlayer for seat {} was given no AI profile, and there is no profile to fall back to",
+                        seat));
+    }
     if (const auto debug = GameSystems::TryGet<IDebug>())
         debug->LogError(message);
     else

@@ -33,8 +33,9 @@ public:
 
     // Without a random source the player makes one of its own. Without a profile (the table found
     // none by the name it was given) the seat plays the "newAwesomeAi" profile of the profile store,
-    // with an error in the log, rather than failing its first decision. Throws std::invalid_argument
-    // for no processor, or for no profile when the store has no "newAwesomeAi" either.
+    // or the store's first profile when it has no "newAwesomeAi", with an error in the log, rather
+    // than failing its first decision. Throws std::invalid_argument for no processor, or for no
+    // profile when the store holds none at all.
     SpadesDataDrivenPlayer(std::shared_ptr<const DataAIProfile> aiProfile, std::int32_t seat, std::int32_t team,
                            std::unique_ptr<IDataDrivenProcessor> dataProcessor,
                            std::shared_ptr<Runtime::Random> random = nullptr);

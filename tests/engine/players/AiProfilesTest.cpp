@@ -73,10 +73,12 @@ namespace {
 class ProfileGroups : public ::testing::Test {
 protected:
     ProfileGroups() {
+        SpadesAIDataContainer::ResetForTests();
         FileGroups({{"pair", 0.0f}, {"trio", 1.0f}});
         FileGroup("trio", {"left", "partner", "right"});
         FileGroup("pair", {"left", "partner"});
     }
+    ~ProfileGroups() override { SpadesAIDataContainer::ResetForTests(); }
 
     void FileGroups(std::vector<std::pair<std::string, float>> weights) {
         services.gameData->File("aiProfileGroups", Tarnwick::WeightedContentData::FromRawWeights(weights));
@@ -165,6 +167,24 @@ TEST_F(ProfileGroups, BrokenGroupsGiveTheFallbackTrio) {
         EXPECT_EQ(Provider().GetRandomGroupProfiles(), fallback);
         EXPECT_EQ(Errors().back(), error);
     }
+}
+
+// The fallback trio must name a profile the seats can find: a store without "newAwesomeAi" gives its
+// first profile instead, in document order.
+TEST_F(ProfileGroups, WithoutTheFallbackProfileTheFallbackTrioIsTheStoresFirstProfile) {
+    FileGroups({{"missing", 1.0f}});
+    SpadesAIDataContainer::AddProfileFromString(R"({"profileByName": {"zeta": {}, "alpha": {}}})");
+    EXPECT_EQ(Provider().GetRandomGroupProfiles(), (Names{"zeta", "zeta", "zeta"}));
+    EXPECT_THAT(Errors(), ElementsAre("The emergency fallback profile newAwesomeAi does not exist; falling back to the "
+                                      "first profile, zeta",
+                                      "Error with picking a random pre-defined group. Returning emergency fallback "
+                                      "group of: zeta profiles."));
+
+    services.debug->lines.clear();
+    SpadesAIDataContainer::AddProfileFromString(R"({"profileByName": {"newAwesomeAi": {}}})");
+    EXPECT_EQ(Provider().GetRandomGroupProfiles(), (Names{"newAwesomeAi", "newAwesomeAi", "newAwesomeAi"}));
+    EXPECT_THAT(Errors(), ElementsAre("Error with picking a random pre-defined group. Returning emergency fallback "
+                                      "group of: newAwesomeAi profiles."));
 }
 
 TEST_F(ProfileGroups, TheGroupsWeightsReadTheTablesContext) {

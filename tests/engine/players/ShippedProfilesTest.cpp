@@ -130,24 +130,41 @@ TEST_F(ShippedProfiles, EveryNamedProfileIsShipped) {
     EXPECT_TRUE(services.debug->Of("error").empty());
 }
 
-TEST_F(ShippedProfiles, TheStrongestProfileBidsItsSureTricksAndNilOnlyOnASafeHand) {
-    const std::vector<Card> safe{H(2), H(3), H(4), H(5), D(2), D(3), D(4), D(6), Cl(2), Cl(3), Cl(4), Cl(5), S(2)};
+// A nil is bid on a hand with at most two high cards whose spade strength / 4 plus its ranks above
+// 10 (jack 1 to ace 4) stay within the profile's limit: 7 for expertAi, 6 for newAwesomeAi, 5.5 for
+// casualAi. Everything else bids its sure tricks.
+TEST_F(ShippedProfiles, TheStrongerProfilesBidNilOnHandsThatCanLoseEveryTrick) {
+    const std::vector<Card> lowCards{H(2), H(3), H(4), H(5), D(2), D(3), D(4), D(6), Cl(2), Cl(3), Cl(4), Cl(5), S(2)};
     const std::vector<Card> oneAce{H(14), H(3), H(4), H(5), D(2), D(3), D(4), D(6), Cl(2), Cl(3), Cl(4), Cl(5), S(2)};
-    const std::vector<Card> strong{S(14), S(13), S(12), S(11), S(10), H(14), H(13), D(14), Cl(2), Cl(3), Cl(4), D(2), H(2)};
+    const std::vector<Card> aceKing{H(14), H(13), H(3), H(4), D(2), D(3), D(4), D(6), Cl(2), Cl(3), Cl(4), Cl(5), S(2)};
+    const std::vector<Card> loneSpadeAce{S(14), H(2), H(3), H(4), H(5), D(2), D(3), D(4), D(6), Cl(2), Cl(3), Cl(4), Cl(5)};
+    const std::vector<Card> kingQueen{H(13), D(12), H(2), H(3), D(2), D(3), D(4), Cl(2), Cl(3), Cl(4), Cl(5), Cl(6), S(4)};
+    const std::vector<Card> kingQueenJack{H(13), D(12), Cl(11), H(2), H(3), D(2), D(3), D(4), Cl(2), Cl(3), Cl(4), Cl(5), S(3)};
+    const std::vector<Card> threeMiddleSpades{S(8), S(9), S(10), H(2), H(3), H(4), H(5), D(2), D(3), D(4), Cl(2), Cl(3), Cl(4)};
     struct Case {
         const char* what;
         const std::vector<Card>& hand;
-        std::int32_t minimum, low, high;
+        std::int32_t minimum;
+        std::int32_t expert, newAwesome, casual;
     };
-    for (const Case& c : {Case{"nil on a hand of low cards", safe, 0, 0, 0},
-                          Case{"no nil where the rules forbid it", safe, 1, 1, 1},
-                          Case{"no nil with an ace", oneAce, 0, 1, 1},
-                          Case{"five top spades and three side winners", strong, 0, 7, 8}}) {
+    for (const Case& c : {Case{"nil on a hand of low cards", lowCards, 0, 0, 0, 0},
+                          Case{"no nil where the rules forbid it", lowCards, 1, 1, 1, 1},
+                          Case{"nil with one ace and nothing else above a 6", oneAce, 0, 0, 0, 0},
+                          Case{"no nil with an ace and a king", aceKing, 0, 1, 1, 1},
+                          Case{"no nil with the ace of spades, however short", loneSpadeAce, 0, 1, 1, 1},
+                          Case{"a king and a queen: nil for the two strongest", kingQueen, 0, 0, 0, 1},
+                          Case{"a king, a queen and a jack: nil for the strongest only", kingQueenJack, 0, 0, 1, 1},
+                          Case{"never nil with three high cards, low as they are", threeMiddleSpades, 0, 2, 2, 2}}) {
         SCOPED_TRACE(c.what);
-        const std::int32_t bid = Player("expertAi")->DecideBid(c.hand, c.minimum, 13, {});
-        EXPECT_GE(bid, c.low);
-        EXPECT_LE(bid, c.high);
+        EXPECT_EQ(Player("expertAi")->DecideBid(c.hand, c.minimum, 13, {}), c.expert);
+        EXPECT_EQ(Player("newAwesomeAi")->DecideBid(c.hand, c.minimum, 13, {}), c.newAwesome);
+        EXPECT_EQ(Player("casualAi")->DecideBid(c.hand, c.minimum, 13, {}), c.casual);
     }
+
+    const std::vector<Card> strong{S(14), S(13), S(12), S(11), S(10), H(14), H(13), D(14), Cl(2), Cl(3), Cl(4), D(2), H(2)};
+    const std::int32_t bid = Player("expertAi")->DecideBid(strong, 0, 13, {});
+    EXPECT_GE(bid, 7) << "five top spades and three side winners";
+    EXPECT_LE(bid, 8);
 }
 
 TEST_F(ShippedProfiles, TheStrongestProfilePlaysSensibly) {

@@ -243,3 +243,19 @@ TEST_F(ComputerPlayer, NoProfileMeansTheFallbackProfile) {
     SpadesAIDataContainer::ResetForTests();
     EXPECT_THROW(SpadesDataDrivenPlayer(nullptr, 2, 0, services.NewProcessor()), std::invalid_argument);
 }
+
+// A profile document without the fallback profile: the seat plays the document's first profile (the
+// first written, not the first by name) rather than ending the game.
+TEST_F(ComputerPlayer, WithoutTheFallbackProfileTheDocumentsFirstProfilePlays) {
+    SpadesAIDataContainer::ResetForTests();
+    SpadesAIDataContainer::AddProfileFromString(
+        R"({"profileByName": {"zeta": {"weightByEvent": {"Bid": {}, "PlayCard": {}}}, "alpha": {}}})");
+    SpadesDataDrivenPlayer player(nullptr, 3, 1, services.NewProcessor(), std::make_shared<Runtime::Random>(5u));
+    EXPECT_EQ(player.Profile().name, "zeta");
+    ASSERT_EQ(services.debug->Of("error").size(), 1u);
+    EXPECT_THAT(services.debug->Of("error")[0].text,
+                HasSubstr("seat 3 was given no AI profile and the fallback profile [newAwesomeAi] does not exist, "
+                          "playing the first profile [zeta] instead"));
+    EXPECT_EQ(player.DecideBid({H(2)}, 1, 1, {}), 1);
+    EXPECT_EQ(player.DecideCard({H(2)}, {}, 1, 0, {}), H(2));
+}

@@ -1,7 +1,7 @@
 // CsvParsingUtility on arbitrary text: the string maps, a typed record read from the text as it is,
 // and the same record under a header that names every member, so that the values reach the
-// conversions. Only format and overflow errors may escape; anything else, or a broken invariant, is a
-// crash.
+// conversions. Only format and overflow errors (and, for records, a line whose width is not the
+// header's) may escape; anything else, or a broken invariant, is a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,7 @@ namespace {
 using Tarnwick::Utility::CsvFormatError;
 using Tarnwick::Utility::CsvOverflowError;
 using Tarnwick::Utility::CsvParsingUtility;
+using Tarnwick::Utility::CsvShapeError;
 
 #define FUZZ_CHECK(condition)              \
     do {                                   \
@@ -54,6 +55,7 @@ void ReadRecords(const std::string& text) {
         }
     } catch (const CsvFormatError&) {
     } catch (const CsvOverflowError&) {
+    } catch (const CsvShapeError&) {
     }
     FUZZ_CHECK(count < lines);
 }

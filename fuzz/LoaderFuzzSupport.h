@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -152,6 +153,24 @@ bool ReadsOrJsonError(std::string_view what, Step&& step) {
     } catch (...) {
         Fault(std::string(what) + " threw " + Describe(std::current_exception()));
     }
+}
+
+// Awaits a load: none when it failed with a Runtime::JsonError (text that does not read), the result
+// when it succeeded; any other failure is a fault.
+template <class T>
+std::optional<T> AwaitLoad(Session& session, const Runtime::Task<T>& load) {
+    session.Await(load);
+    if (load.IsFaulted()) {
+        const std::exception_ptr error = load.Exception();
+        try {
+            std::rethrow_exception(error);
+        } catch (const Runtime::JsonError&) {
+            return std::nullopt;
+        } catch (...) {
+            Fault("Load failed on the stored text: " + Describe(error));
+        }
+    }
+    return load.Result();
 }
 
 // Runs `step`, which documents no failure: any exception is a fault.

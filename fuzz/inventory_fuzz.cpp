@@ -13,7 +13,6 @@
 
 namespace {
 
-using LoaderFuzz::Describe;
 using LoaderFuzz::Fault;
 using Tarnwick::InventoryItemsByType;
 using Tarnwick::InventoryPrefsStorage;
@@ -21,19 +20,9 @@ using Tarnwick::InventoryPrefsStorage;
 // None when the load failed on the text as documented.
 std::optional<InventoryItemsByType> Load(LoaderFuzz::Session& session, InventoryPrefsStorage& storage) {
     const Runtime::Task<InventoryItemsByType> load = storage.Load("player");
-    session.Await(load);
-    if (load.IsFaulted()) {
-        const std::exception_ptr error = load.Exception();
-        try {
-            std::rethrow_exception(error);
-        } catch (const Runtime::JsonError&) {
-            return std::nullopt;
-        } catch (...) {
-            Fault("Load failed on the stored text: " + Describe(error));
-        }
-    }
-    const InventoryItemsByType items = load.Result();
-    LOADER_FUZZ_CHECK(items == storage.Items());
+    const auto items = LoaderFuzz::AwaitLoad(session, load);
+    if (!items) return std::nullopt;
+    LOADER_FUZZ_CHECK(*items == storage.Items());
     return items;
 }
 

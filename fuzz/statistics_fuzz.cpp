@@ -17,7 +17,6 @@
 
 namespace {
 
-using LoaderFuzz::Describe;
 using LoaderFuzz::Fault;
 using Tarnwick::Statistic;
 using Tarnwick::StatisticsStoragePrefs;
@@ -25,18 +24,7 @@ using Statistics = std::vector<Statistic>;
 
 // None when the load failed on the text as documented.
 std::optional<Statistics> Load(LoaderFuzz::Session& session, const Runtime::Task<Statistics>& load) {
-    session.Await(load);
-    if (load.IsFaulted()) {
-        const std::exception_ptr error = load.Exception();
-        try {
-            std::rethrow_exception(error);
-        } catch (const Runtime::JsonError&) {
-            return std::nullopt;
-        } catch (...) {
-            Fault("Load failed on the stored text: " + Describe(error));
-        }
-    }
-    return load.Result();
+    return LoaderFuzz::AwaitLoad(session, load);
 }
 
 struct List {

@@ -109,6 +109,23 @@ TEST(ThreadTest, AMainThreadAwaiterOfATaskEndedElsewhereGoesOnOnTheMainThreadAtT
     EXPECT_EQ(awaiter.Result(), 7);
 }
 
+TEST(ThreadTest, AMainThreadAwaiterOfWorkOnThePoolGoesOnOnTheMainThread) {
+    FrameLoop loop;
+    std::thread::id resumedOn;
+    auto awaiter = [](std::thread::id& on) -> Task<int> {
+        auto work = []() -> Task<int> {
+            co_await SwitchToThreadPool();
+            co_return 5;  // ends on the worker
+        }();
+        const int value = co_await work;
+        on = std::this_thread::get_id();
+        co_return value;
+    }(resumedOn);
+    ASSERT_TRUE(loop.RunUntil([&] { return awaiter.IsCompleted(); }, 100));
+    EXPECT_EQ(awaiter.Result(), 5);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
 TEST(ThreadTest, AWorkerAwaiterOfATaskEndedOnTheMainThreadGoesOnOnAWorker) {
     FrameLoop loop;
     TaskCompletionSource<> source;

@@ -2,12 +2,16 @@
 
 #include <coroutine>
 #include <functional>
+#include <memory>
+
+#include "runtime/core/TaskState.h"
 
 namespace Tarnwick::Spades {
 
 // An awaitable that one party completes by hand (a skippable animation, for instance). Only one
-// waiter is kept: a second waiter before completion replaces the first. Once completed it stays
-// completed; the waiter resumes inside Complete(), on the caller's thread.
+// waiter is kept: a second waiter before completion replaces the first, whose coroutine can then never
+// go on and is destroyed (as it is when the awaiter goes before completing), not leaked. Once completed
+// it stays completed; the waiter resumes inside Complete(), on the caller's thread.
 class ReusableAwaiter {
 public:
     bool IsCompleted() const { return _isCompleted; }
@@ -26,7 +30,8 @@ public:
     // Coroutine awaiter protocol.
     bool await_ready() const noexcept { return _isCompleted; }
     void await_suspend(std::coroutine_handle<> handle) {
-        OnCompleted([handle] { handle.resume(); });
+        auto waiter = std::make_shared<Runtime::Detail::OwnedCoroutine>(handle);
+        OnCompleted([waiter] { waiter->Resume(); });
     }
     void await_resume() const noexcept {}
 

@@ -69,6 +69,35 @@ TEST(ReusableAwaiterTest, ResumesOnceInsideComplete) {
     EXPECT_EQ(resumed, 2);
 }
 
+// Only one waiter is kept; the one it replaces is gone for good, so its frame is freed, not leaked.
+TEST(ReusableAwaiterTest, AReplacedWaiterIsDestroyedAndTheLastOneResumes) {
+    struct Unwinds {
+        int* count;
+        ~Unwinds() { ++*count; }
+    };
+    auto awaitCounting = [](Tarnwick::Spades::ReusableAwaiter& awaiter, int& resumed, int& unwound) -> Detached {
+        Unwinds unwinds{&unwound};
+        co_await awaiter;
+        ++resumed;
+    };
+    int resumed = 0;
+    int unwound = 0;
+    {
+        Tarnwick::Spades::ReusableAwaiter awaiter;
+        awaitCounting(awaiter, resumed, unwound);
+        awaitCounting(awaiter, resumed, unwound);
+        EXPECT_EQ(unwound, 1);
+        awaiter.Complete();
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(unwound, 2);
+
+        Tarnwick::Spades::ReusableAwaiter abandoned;
+        awaitCounting(abandoned, resumed, unwound);
+    }
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(unwound, 3);
+}
+
 struct Pooled {
     int uses = 0;
 };

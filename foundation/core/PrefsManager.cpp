@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
+#include "foundation/platform/LoggerFallback.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Time.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
@@ -73,10 +71,7 @@ void PrefsManager::ApplySaves() {
             // One object that cannot be written must not cost every other write of the frame.
             const std::string message = "Could not serialise the value of key " + entry.key + " (" +
                                         entry.value.TypeName() + "): " + e.what();
-            if (auto debug = GameSystems::TryGet<IDebug>())
-                debug->LogError(message, "Save/Load");
-            else
-                Runtime::PlatformLog::Error(message);
+            LoggerFallback::LogError(message, "Save/Load");
         }
     }
     for (auto& entry : std::exchange(intSaves, {})) store.SetInt(entry.key, entry.value);
@@ -89,19 +84,6 @@ namespace {
 std::chrono::nanoseconds UnscaledNow() {
     Runtime::FrameLoop* loop = Runtime::FrameLoop::TryCurrent();
     return loop != nullptr ? loop->GetTime().UnscaledElapsed() : std::chrono::nanoseconds{0};
-}
-
-void LogSaveOutcome(const std::string& message, bool isError) {
-    if (auto debug = GameSystems::TryGet<IDebug>()) {
-        if (isError)
-            debug->LogError(message, "Save/Load");
-        else
-            debug->LogWarning(message, "Save/Load");
-    } else if (isError) {
-        Runtime::PlatformLog::Error(message);
-    } else {
-        Runtime::PlatformLog::Warning(message);
-    }
 }
 
 }  // namespace
@@ -124,18 +106,19 @@ void PrefsManager::Flush(bool now) {
 
     if (Runtime::KeyValueStore::Shared().Save()) {
         if (_failedSaves > 0)
-            LogSaveOutcome("The game's data was saved after " + std::to_string(_failedSaves) + " failed attempt(s)",
-                           false);
+            LoggerFallback::LogWarning(
+                "The game's data was saved after " + std::to_string(_failedSaves) + " failed attempt(s)", "Save/Load");
         _failedSaves = 0;
     } else {
         ++_failedSaves;
         const auto interval = std::min<std::chrono::nanoseconds>(
             std::chrono::seconds(1) * (1LL << std::min(_failedSaves - 1, 16)), RetryIntervalCap);
         _retryAt = UnscaledNow() + interval;
-        LogSaveOutcome("Saving the game's data failed (attempt " + std::to_string(_failedSaves) +
-                           "); the changes are kept and saved again in " +
-                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(interval).count()) + " s",
-                       true);
+        LoggerFallback::LogError("Saving the game's data failed (attempt " + std::to_string(_failedSaves) +
+                                     "); the changes are kept and saved again in " +
+                                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(interval).count()) +
+                                     " s",
+                                 "Save/Load");
     }
     SetNeedSave(queued());
 }

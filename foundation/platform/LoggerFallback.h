@@ -22,4 +22,19 @@ inline void Log(std::string_view text, std::optional<std::string_view> category 
     Runtime::PlatformLog::Info(text);
 }
 
+// The same for warnings and errors, under a category.
+inline void LogWarning(std::string_view text, std::string_view category) {
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogWarning(text, category);
+    else
+        Runtime::PlatformLog::Warning(text);
+}
+
+inline void LogError(std::string_view text, std::string_view category) {
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(text, category);
+    else
+        Runtime::PlatformLog::Error(text);
+}
+
 }  // namespace Tarnwick::LoggerFallback

@@ -6,12 +6,10 @@
 #include <utility>
 #include <variant>
 
-#include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/platform/LoggerFallback.h"
 #include "runtime/json/JsonError.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/UnreadableEntry.h"
 
@@ -25,10 +23,7 @@ void ReportUnreadable(const std::string& detail, const Runtime::UnreadableEntry:
                                 "] could not be read (" + detail +
                                 "); starting without stored progress, the unreadable text is kept under [" +
                                 kept.key + "]" + (kept.durable ? "" : ", not yet saved");
-    if (auto debug = GameSystems::TryGet<IDebug>())
-        debug->LogError(message, "Objectives");
-    else
-        Runtime::PlatformLog::Error(message);
+    LoggerFallback::LogError(message, "Objectives");
 }
 }  // namespace
 

@@ -5,12 +5,10 @@
 #include <utility>
 #include <variant>
 
-#include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/platform/LoggerFallback.h"
 #include "runtime/json/JsonError.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/UnreadableEntry.h"
 #include "runtime/util/SaturatingMath.h"
@@ -63,10 +61,7 @@ void InventoryPrefsStorage::KeepUnreadable(const Runtime::KeyValue& entry, const
     const std::string message = "The stored inventory under [" + std::string(PrefsKey) + "] could not be read (" +
                                 detail + "); starting without the stored items, the unreadable text is kept under [" +
                                 kept.key + "]" + (kept.durable ? "" : ", not yet saved");
-    if (auto debug = GameSystems::TryGet<IDebug>())
-        debug->LogError(message, LogCategory);
-    else
-        Runtime::PlatformLog::Error(message);
+    LoggerFallback::LogError(message, LogCategory);
 }
 
 Runtime::Task<InventoryItemsByType> InventoryPrefsStorage::Load(std::string /*playerId*/) {

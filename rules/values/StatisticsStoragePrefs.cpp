@@ -7,12 +7,10 @@
 #include <string>
 #include <variant>
 
-#include "foundation/core/GameSystems.h"
-#include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/platform/LoggerFallback.h"
 #include "runtime/json/JsonError.h"
-#include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/UnreadableEntry.h"
 
@@ -72,24 +70,24 @@ void StatisticsStoragePrefs::KeepUnreadable(const StoredList& list, const Runtim
     const std::string message = "The stored statistics under [" + std::string(list.key) + "] could not be read (" +
                                 detail + "); starting without them, the unreadable text is kept under [" + kept.key +
                                 "]" + (kept.durable ? "" : ", not yet saved");
-    if (auto debug = GameSystems::TryGet<IDebug>())
-        debug->LogError(message, LogCategory);
-    else
-        Runtime::PlatformLog::Error(message);
+    LoggerFallback::LogError(message, LogCategory);
 }
 
-Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::Load() {
-    const auto list = Counters();
-    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(StatisticsKey);
+Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::LoadList(StoredList list, bool parseOnWorker) {
+    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(list.key);
     std::vector<Statistic> loaded;
     std::optional<std::string> unreadable;
     if (!stored) {
         // Nothing stored: nothing to read.
     } else if (const auto* text = std::get_if<std::string>(&*stored)) {
         try {
-            auto parse = JsonExtensions::FromJsonAsync<std::vector<Statistic>>(*text, StatisticsKey);
-            loaded = co_await parse;
-            storedStatistics = loaded;
+            if (parseOnWorker) {
+                auto parse = JsonExtensions::FromJsonAsync<std::vector<Statistic>>(*text, list.key);
+                loaded = co_await parse;
+            } else {
+                loaded = JsonExtensions::FromJson<std::vector<Statistic>>(*text, list.key);
+            }
+            *list.entries = loaded;
         } catch (const Runtime::JsonError& error) {
             unreadable = error.what();
         } catch (...) {
@@ -107,29 +105,10 @@ Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::Load() {
     co_return loaded;
 }
 
+Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::Load() { return LoadList(Counters(), true); }
+
 Runtime::Task<std::vector<Statistic>> StatisticsStoragePrefs::LoadProgressStart() {
-    const auto list = ProgressStarts();
-    const std::optional<Runtime::KeyValue> stored = Runtime::KeyValueStore::Shared().Find(ProgressStartKey);
-    std::vector<Statistic> loaded;
-    std::optional<std::string> unreadable;
-    if (!stored) {
-        // Nothing stored: nothing to read.
-    } else if (const auto* text = std::get_if<std::string>(&*stored)) {
-        try {
-            loaded = JsonExtensions::FromJson<std::vector<Statistic>>(*text, ProgressStartKey);
-            storedProgressStarts = loaded;
-        } catch (const Runtime::JsonError& error) {
-            unreadable = error.what();
-        } catch (...) {
-            Settle(list);
-            throw;
-        }
-    } else {
-        unreadable = "it is not a text";
-    }
-    if (unreadable) KeepUnreadable(list, *stored, *unreadable);
-    Settle(list);
-    co_return loaded;
+    return LoadList(ProgressStarts(), false);
 }
 
 }  // namespace Tarnwick

@@ -55,6 +55,8 @@ private:
     // After a load (or a failed one): the held-back saves go over the list and are written.
     static void Settle(const StoredList& list);
     static void KeepUnreadable(const StoredList& list, const Runtime::KeyValue& entry, const std::string& detail);
+    // Both loads: the counters parse on the worker pool, the progress starts at once.
+    Runtime::Task<std::vector<Statistic>> LoadList(StoredList list, bool parseOnWorker);
 
     std::vector<Statistic> storedStatistics;
     std::vector<Statistic> storedProgressStarts;

@@ -28,17 +28,8 @@ protected:
     void SetUp() override { SpadesAIDataContainer::ResetForTests(); }
     void TearDown() override { SpadesAIDataContainer::ResetForTests(); }
 
-    // The provider's failures, or none when its load succeeded.
     std::vector<DataLoadFailure> LoadProvider(SpadesAIDataContainer& provider) {
-        auto task = provider.LoadAsync();
-        loop.RunUntil([&] { return task.IsCompleted(); }, 2000);
-        EXPECT_TRUE(task.IsCompleted());
-        try {
-            task.Result();
-        } catch (const DataLoadError& error) {
-            return error.Failures();
-        }
-        return {};
+        return GameDataTestSupport::LoadFailures(loop, provider);
     }
 
     static constexpr const char* path = "GameData/AIProfiles/CoreSpadesDifficulties";

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "foundation/support/RecordingDebug.h"
+#include "rules/data/IConfigurationProvider.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/DataFolders.h"
@@ -28,6 +29,20 @@ decltype(auto) RunToEnd(Runtime::FrameLoop& loop, const Runtime::Task<T>& task, 
     if (!loop.RunUntil([&] { return task.IsCompleted(); }, maxFrames))
         throw std::runtime_error("the task did not end within " + std::to_string(maxFrames) + " frames");
     return task.Result();
+}
+
+// The provider's failures, or none when its load succeeded.
+inline std::vector<Tarnwick::DataLoadFailure> LoadFailures(
+    Runtime::FrameLoop& loop, Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider& provider) {
+    auto task = provider.LoadAsync();
+    loop.RunUntil([&] { return task.IsCompleted(); }, 2000);
+    EXPECT_TRUE(task.IsCompleted());
+    try {
+        task.Result();
+    } catch (const Tarnwick::DataLoadError& error) {
+        return error.Failures();
+    }
+    return {};
 }
 
 // Points the streaming folder at `root` for one test; the previous folders come back afterwards.

@@ -36,17 +36,8 @@ protected:
         for (const auto& path : Provider::fileNames) folder.Write(path, header + "\n");
     }
 
-    // The provider's failures, or none when its load succeeded.
     std::vector<DataLoadFailure> LoadProvider(Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider& provider) {
-        auto task = provider.LoadAsync();
-        loop.RunUntil([&] { return task.IsCompleted(); }, 2000);
-        EXPECT_TRUE(task.IsCompleted());
-        try {
-            task.Result();
-        } catch (const DataLoadError& error) {
-            return error.Failures();
-        }
-        return {};
+        return GameDataTestSupport::LoadFailures(loop, provider);
     }
 
     template <class Row>

@@ -49,6 +49,12 @@ struct Waiter : Component {
     }
 };
 
+// Work on a worker that ends only once released, so that its awaiter is surely still waiting.
+Task<> HeldOnThePool(const std::atomic<bool>& release) {
+    co_await SwitchToThreadPool();
+    while (!release) std::this_thread::yield();
+}
+
 class OwnedTaskTest : public ::testing::Test {
 protected:
     OwnedTaskTest() { loop.Scenes().CreateScene("Test"); }
@@ -66,6 +72,7 @@ protected:
 TEST_F(OwnedTaskTest, AComponentDestroyedWhileItsCoroutinesWaitNeverResumesThem) {
     TaskCompletionSource<> other;
     bool ready = false;
+    std::atomic<bool> release{false};
     struct Case {
         const char* name;
         std::function<Task<>()> wait;
@@ -75,7 +82,7 @@ TEST_F(OwnedTaskTest, AComponentDestroyedWhileItsCoroutinesWaitNeverResumesThem)
         {"a delay", [] { return Delay(1); }},
         {"a predicate", [&ready] { return WaitUntil([&ready] { return ready; }); }},
         {"another task", [&other] { return other.GetTask(); }},
-        {"the thread pool", []() -> Task<> { co_await SwitchToThreadPool(); }},
+        {"the thread pool", [&release] { return HeldOnThePool(release); }},
     };
     std::vector<Task<>> tasks;
     std::vector<Waiter*> waiters;
@@ -88,7 +95,9 @@ TEST_F(OwnedTaskTest, AComponentDestroyedWhileItsCoroutinesWaitNeverResumesThem)
     EXPECT_EQ(tally.unwound, static_cast<int>(cases.size()));
     other.SetResult();
     ready = true;
+    release = true;
     loop.GetManualClock().Advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(loop.RunUntil([&] { return !loop.Pool().IsBusy(); }, 1000));
     loop.RunFrames(3);  // the components' memory goes at the end of the first
     EXPECT_EQ(tally.resumed, 0);
     for (std::size_t i = 0; i < tasks.size(); ++i) {

@@ -65,6 +65,9 @@ FrameLoop::~FrameLoop() {
         auto scenes = std::move(_scenes);
         scenes.reset();
     }
+    // After the scenes, whose components unregister from them as they go.
+    while (!_extensions.empty()) _extensions.pop_back();
+    _extensionIndex.clear();
     {
         std::unique_ptr<ThreadPool> pool;
         {

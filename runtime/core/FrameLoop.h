@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/core/Event.h"
 #include "runtime/core/TaskState.h"
@@ -71,6 +74,24 @@ public:
 
     Event<>& Hook(FramePhase phase);
 
+    // A per-loop part of the engine that lives as long as the loop (the UI system, the audio mixer):
+    // made on first use with `T(FrameLoop&)`, destroyed after the scenes, newest first.
+    template <class T>
+    T& Extension() {
+        auto it = _extensionIndex.find(std::type_index(typeid(T)));
+        if (it != _extensionIndex.end()) return *static_cast<T*>(_extensions[it->second].get());
+        auto made = std::make_shared<T>(*this);
+        T& result = *made;
+        _extensionIndex.emplace(std::type_index(typeid(T)), _extensions.size());
+        _extensions.push_back(std::move(made));
+        return result;
+    }
+    template <class T>
+    T* FindExtension() const {
+        auto it = _extensionIndex.find(std::type_index(typeid(T)));
+        return it == _extensionIndex.end() ? nullptr : static_cast<T*>(_extensions[it->second].get());
+    }
+
     void RequestApplicationPause(bool paused);
     void RequestApplicationFocus(bool focused);
     // Delivered once; later requests are ignored. Frames can still be run afterwards.
@@ -102,6 +123,8 @@ private:
     std::unique_ptr<ThreadPool> _pool;
     bool _poolClosed = false;
     Event<> _hooks[5];
+    std::vector<std::shared_ptr<void>> _extensions;
+    std::unordered_map<std::type_index, std::size_t> _extensionIndex;
 
     std::mutex _eventMutex;
     std::deque<AppEvent> _pendingEvents;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/math/Rect.h"
+
 namespace Runtime {
 
 // What kind of device the game runs on, as the engine classes it.
@@ -17,6 +19,17 @@ public:
     // Sleep time-outs: never dim, or follow the system's setting; any positive number is seconds.
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;
+
+    // The drawable size of the window in pixels (headless: what tests or the back end set; 540 x 960
+    // until then). Sizes below 1 are raised to 1.
+    static int Width();
+    static int Height();
+    static void SetSize(int width, int height);
+    // Bumped by every change of the size, for those that lay out against it.
+    static unsigned SizeVersion();
+    // The part of the screen free of notches and system bars, in pixels from the bottom-left corner: the
+    // whole window on a desktop.
+    static Rect SafeArea();
 
     static int SleepTimeout();
     static void SetSleepTimeout(int timeout);

@@ -10,6 +10,7 @@ namespace Runtime {
 
 class GameObject;
 class SceneManager;
+class RectTransform;
 
 // Behaviour attached to a scene object. Lifecycle, in order:
 //   Awake      once, when it is added (inside AddComponent, or at the end of a template's or scene's
@@ -29,6 +30,7 @@ public:
     // Set when the component is attached, so usable from Awake on (not in the constructor).
     GameObject& GetGameObject() const { return *_gameObject; }
     const std::string& Name() const;
+    RectTransform& GetTransform() const;
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -41,6 +43,9 @@ public:
 protected:
     Component() = default;
 
+    // Right after the component is attached to its object, before Awake (engine parts register here,
+    // so that what they need exists even while a build defers Awake).
+    virtual void OnAttached() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual Task<> Start() { return {}; }

@@ -74,6 +74,7 @@ void GameObject::SetParent(GameObject* parent) {
         _scene->_roots.push_back(std::move(self));
     }
     _parent = parent;
+    _transform.InvalidateRect();
     RefreshActiveInHierarchy();
 }
 
@@ -122,6 +123,19 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     siblings.insert(at, std::move(self));
 }
 
+void GameObject::SetAsLastSibling() {
+    RequireMainThread("A scene object");
+    auto& siblings = Siblings();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    siblings.push_back(std::move(self));
+}
+
+void GameObject::DestroyChildren() {
+    for (GameObject* child : Children()) Runtime::Destroy(*child);
+}
+
 std::vector<Component*> GameObject::Components() const {
     std::vector<Component*> out;
     for (const auto& c : _components)
@@ -134,6 +148,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component& added = *component;
     _components.push_back(std::move(component));
+    added.OnAttached();
     _scene->_manager.ComponentAdded(added);
 }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Object.h"
+#include "runtime/scene/RectTransform.h"
 
 namespace Runtime {
 
@@ -33,9 +34,14 @@ public:
     void SetActive(bool active);
 
     GameObject* Parent() const { return _parent; }
-    // Moves the object (last among the new parent's children, or to the root of its scene for null).
+    // Moves the object (last among the new parent's children, or to the root of its scene for null),
+    // keeping its local placement (RectTransform::SetParent can keep the world placement instead).
     // Under an object of another scene it moves to that scene. Cycles are refused.
     void SetParent(GameObject* parent);
+
+    // Every object has one.
+    RectTransform& GetTransform() { return _transform; }
+    const RectTransform& GetTransform() const { return _transform; }
     // The children not destroyed, in order.
     std::vector<GameObject*> Children() const;
     std::size_t ChildCount() const;
@@ -43,6 +49,9 @@ public:
     // The position among its siblings (the children of its parent, or the roots of its scene).
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
+    // Destroys every child (see Destroy).
+    void DestroyChildren();
 
     Scene& GetScene() const { return *_scene; }
 
@@ -67,6 +76,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
+    friend class RectTransform;
 
     GameObject(std::string name, Scene& scene);
 
@@ -86,6 +96,7 @@ private:
     Scene* _scene;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    RectTransform _transform{*this};
 };
 
 template <class T, class... Args>
@@ -146,6 +157,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     CollectInChildren(out, includeInactive, false);
     return out;
 }
+
+inline RectTransform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 template <class T>
 T* Component::GetComponent() const {

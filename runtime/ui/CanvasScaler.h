@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runtime/math/Vector2.h"
+#include "runtime/scene/Component.h"
+
+namespace Runtime {
+
+// How a root canvas on its object maps canvas units to screen pixels. Scaling with the screen size
+// keeps the reference resolution's layout on any window: the scale blends (logarithmically) between
+// fitting the width (match 0) and fitting the height (match 1).
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode GetScaleMode() const { return _mode; }
+    void SetScaleMode(ScaleMode mode) { _mode = mode; }
+    Vector2 ReferenceResolution() const { return _reference; }
+    void SetReferenceResolution(Vector2 r);
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float match);
+    // For ConstantPixelSize.
+    float ConstantScaleFactor() const { return _constant; }
+    void SetConstantScaleFactor(float f);
+
+    // The scale for a screen of that size.
+    float ScaleFor(Vector2 screenSize) const;
+
+private:
+    ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
+    Vector2 _reference{1080, 1920};
+    float _match = 0.5f;
+    float _constant = 1;
+};
+
+}  // namespace Runtime

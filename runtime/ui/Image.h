@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Graphic.h"
+
+namespace Runtime {
+
+// A sprite (or, without one, plain colour) over the rectangle. Simple stretches the sprite; Sliced keeps
+// the sprite's border unscaled (nine-slice); Filled shows only `FillAmount` of it, growing
+// horizontally, vertically or around the centre. Per-corner colours multiply the colour.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // Horizontal: Left or Right; vertical: Bottom or Top; radial: where the sweep starts.
+    enum class FillOrigin { Left = 0, Right = 1, Bottom = 2, Top = 3 };
+
+    const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite);
+
+    Type GetType() const { return _type; }
+    void SetType(Type type);
+    FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod method);
+    FillOrigin GetFillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(FillOrigin origin);
+    bool FillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool value);
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to 0..1.
+    void SetFillAmount(float amount);
+    bool PreserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool value);
+
+    // Lower-left, upper-left, upper-right, lower-right; nothing means all white.
+    const std::optional<std::array<Color, 4>>& CornerColors() const { return _corners; }
+    void SetCornerColors(std::optional<std::array<Color, 4>> colors);
+
+    // The sprite's size in pixels (for "set native size" and layout); zero without a sprite.
+    Vector2 PreferredSize() const;
+    void SetNativeSize();
+
+    std::string_view DrawKind() const override { return "Image"; }
+
+protected:
+    void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
+
+private:
+    Rect DrawRect(const Rect& rect) const;
+    void PopulateSimple(UiMesh& mesh, const Rect& rect);
+    void PopulateSliced(UiMesh& mesh, const Rect& rect);
+    void PopulateFilled(UiMesh& mesh, const Rect& rect);
+    Color CornerAt(Vector2 fraction) const;
+
+    std::shared_ptr<const Sprite> _sprite;
+    Type _type = Type::Simple;
+    FillMethod _fillMethod = FillMethod::Radial360;
+    FillOrigin _fillOrigin = FillOrigin::Bottom;
+    bool _fillClockwise = true;
+    float _fillAmount = 1;
+    bool _preserveAspect = false;
+    std::optional<std::array<Color, 4>> _corners;
+};
+
+}  // namespace Runtime

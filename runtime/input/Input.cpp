@@ -19,13 +19,15 @@ std::string_view KeyCodeName(KeyCode key) {
     return i < std::size(names) ? names[i] : "None";
 }
 
-InputSystem::InputSystem(FrameLoop&) {}
+InputSystem::InputSystem(FrameLoop& loop) {
+    _hook = loop.Hook(FramePhase::Input).Subscribe([this] { BeginFrame(); });
+}
 
 InputSystem& Input::Current() { return FrameLoop::Current().Extension<InputSystem>(); }
 
 void InputSystem::Queue(InputEvent event) { _queue.push_back(std::move(event)); }
 
-const std::vector<InputEvent>& InputSystem::BeginFrame() {
+void InputSystem::BeginFrame() {
     _down.fill(false);
     _up.fill(false);
     _keyDown.fill(false);
@@ -71,7 +73,7 @@ const std::vector<InputEvent>& InputSystem::BeginFrame() {
             case InputEvent::Kind::Text: _typed += e.text; break;
         }
     }
-    return _frameEvents;
+    if (!_frameEvents.empty()) _frameEventsReady.Invoke(_frameEvents);
 }
 
 bool InputSystem::GetMouseButtonDown(int button) const { return ValidButton(button) && _down[button]; }

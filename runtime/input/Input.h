@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Event.h"
+#include "runtime/core/Subscription.h"
 #include "runtime/input/InputEvent.h"
 #include "runtime/input/KeyCode.h"
 #include "runtime/math/Vector2.h"
@@ -24,9 +26,11 @@ public:
 
     // Delivered at the next input phase, in order.
     void Queue(InputEvent event);
-    // The input phase: applies the queue; returns what it applied, for the event system.
-    const std::vector<InputEvent>& BeginFrame();
+    // The input phase (run by the loop's input hook): applies the queue, then tells the listeners
+    // (the event system) what it applied.
+    void BeginFrame();
     const std::vector<InputEvent>& FrameEvents() const { return _frameEvents; }
+    Event<const std::vector<InputEvent>&>& OnFrameEvents() { return _frameEventsReady; }
 
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButton(int button) const;
@@ -47,6 +51,8 @@ private:
     static bool ValidButton(int button) { return button >= 0 && button < ButtonCount; }
     static std::size_t KeyIndex(KeyCode key) { return static_cast<std::size_t>(key); }
 
+    Subscription _hook;
+    Event<const std::vector<InputEvent>&> _frameEventsReady;
     std::deque<InputEvent> _queue;
     std::vector<InputEvent> _frameEvents;
     Vector2 _pointer;

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace Runtime {
+
+void CanvasScaler::OnAttached() { UiSystem::Current().UpdateRootCanvases(); }
 
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
     if (!(r.x > 0 && r.y > 0) || !r.IsFinite()) {

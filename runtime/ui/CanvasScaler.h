@@ -25,6 +25,10 @@ public:
     // The scale for a screen of that size.
     float ScaleFor(Vector2 screenSize) const;
 
+protected:
+    // Scales its canvas at once, so that what is built before the first frame is already in place.
+    void OnAttached() override;
+
 private:
     ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
     Vector2 _reference{1080, 1920};

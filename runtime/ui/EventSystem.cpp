@@ -54,32 +54,31 @@ void EventSystem::Process(const InputEvent& e) {
     }
 }
 
+std::vector<GameObject*> EventSystem::Hovered() const {
+    std::vector<GameObject*> out;
+    for (const auto& r : _hovered)
+        if (GameObject* o = r.Get()) out.push_back(o);
+    return out;
+}
+
 void EventSystem::UpdateHover(GameObject* hovered) {
-    GameObject* previous = _pointer.pointerEnter.Get();
-    if (previous == hovered) return;
-    // Exit the old chain up to the common ancestor, enter the new one below it.
-    std::vector<GameObject*> oldChain, newChain;
-    for (GameObject* o = previous; o; o = o->Parent()) oldChain.push_back(o);
-    for (GameObject* o = hovered; o; o = o->Parent()) newChain.push_back(o);
-    GameObject* common = nullptr;
-    for (GameObject* o : oldChain) {
-        if (std::find(newChain.begin(), newChain.end(), o) != newChain.end()) {
-            common = o;
-            break;
-        }
-    }
+    // The chain is kept by handles, so that an object destroyed under the pointer leaves its ancestors
+    // hovered rather than entered again.
+    std::vector<GameObject*> chain;
+    for (GameObject* o = hovered; o; o = o->Parent()) chain.push_back(o);
+    const std::vector<GameObject*> previous = Hovered();
+    if (chain == previous) return;
     _pointer.pointerEnter = hovered;
-    for (GameObject* o : oldChain) {
-        if (o == common) break;
+    std::vector<Ref<GameObject>> entering;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (std::find(previous.begin(), previous.end(), *it) == previous.end()) entering.emplace_back(*it);
+    _hovered.assign(chain.begin(), chain.end());
+    for (GameObject* o : previous) {
+        if (std::find(chain.begin(), chain.end(), o) != chain.end() || o->IsDestroyed()) continue;
         Execute<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(_pointer); });
     }
-    std::vector<Ref<GameObject>> entering;
-    for (GameObject* o : newChain) {
-        if (o == common) break;
-        entering.emplace_back(o);
-    }
-    for (auto it = entering.rbegin(); it != entering.rend(); ++it)
-        if (GameObject* o = it->Get())
+    for (const auto& ref : entering)
+        if (GameObject* o = ref.Get())
             Execute<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(_pointer); });
 }
 

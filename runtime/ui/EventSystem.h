@@ -32,6 +32,8 @@ public:
     // The object under the primary pointer as of the last event, if any.
     GameObject* HoveredGameObject() const { return _pointer.pointerEnter.Get(); }
     bool IsPointerOverGameObject() const { return _pointer.pointerEnter.Get() != nullptr; }
+    // The hovered object and its ancestors, innermost first (those still alive).
+    std::vector<GameObject*> Hovered() const;
 
     // Handles one event now (the input phase calls it for each of the frame's events).
     void Process(const InputEvent& event);
@@ -61,6 +63,7 @@ private:
     float _dragThreshold = 10;
     Ref<GameObject> _selected;
     PointerEventData _pointer;
+    std::vector<Ref<GameObject>> _hovered;
     bool _pressed = false;
 };
 

@@ -109,8 +109,7 @@ private:
 };
 
 UiSystem::UiSystem(FrameLoop& loop) : _loop(loop), _events(std::make_unique<EventSystem>(*this)) {
-    _hooks.push_back(loop.Hook(FramePhase::Input).Subscribe([this] {
-        const auto& events = _loop.Extension<InputSystem>().BeginFrame();
+    _hooks.push_back(loop.Extension<InputSystem>().OnFrameEvents().Subscribe([this](const std::vector<InputEvent>& events) {
         for (const InputEvent& e : events) _events->Process(e);
     }));
     _hooks.push_back(loop.Hook(FramePhase::Layout).Subscribe([this] { RunLayoutPhase(); }));

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "runtime/render/Sprite.h"
 #include "runtime/ui/Graphic.h"
@@ -10,13 +11,21 @@
 namespace Runtime {
 
 // A sprite (or, without one, plain colour) over the rectangle. Simple stretches the sprite; Sliced keeps
-// the sprite's border unscaled (nine-slice); Filled shows only `FillAmount` of it, growing
-// horizontally, vertically or around the centre. Per-corner colours multiply the colour.
+// the sprite's border unscaled (nine-slice: one sprite pixel is one canvas unit; a rectangle smaller
+// than the borders shrinks them in proportion; a sprite without a border draws as Simple); Filled shows
+// only `FillAmount` of it, growing horizontally, vertically or around the centre, cutting the sprite
+// rather than squeezing it. Per-corner colours multiply the colour, interpolated over the rectangle
+// whatever the type. Colour and alpha changes rebuild nothing (they are the draw tint).
+//
+// A sprite without a texture is logged, naming the object, and nothing is drawn; so is a fill origin
+// that does not suit the fill method (drawn from the method's first origin) and a fill amount that is
+// not a number (the amount is kept).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
-    // Horizontal: Left or Right; vertical: Bottom or Top; radial: where the sweep starts.
+    // Horizontal: Left or Right; vertical: Bottom or Top; radial: where the sweep starts (clockwise, a
+    // quarter from Top covers the upper-right quarter of the rectangle).
     enum class FillOrigin { Left = 0, Right = 1, Bottom = 2, Top = 3 };
 
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
@@ -33,6 +42,7 @@ public:
     float FillAmount() const { return _fillAmount; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
+    // Fits the sprite's shape inside the rectangle, centred (Simple and Filled; Sliced always fills it).
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool value);
 
@@ -50,11 +60,22 @@ protected:
     void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
 
 private:
+    // Problems already logged since the settings last changed, so a rectangle that keeps resizing does
+    // not repeat them.
+    enum Reported : unsigned { NoTexture = 1, BadOrigin = 2 };
+
     Rect DrawRect(const Rect& rect) const;
     void PopulateSimple(UiMesh& mesh, const Rect& rect);
     void PopulateSliced(UiMesh& mesh, const Rect& rect);
     void PopulateFilled(UiMesh& mesh, const Rect& rect);
+    void PopulateRadial(UiMesh& mesh, const Rect& rect);
+    // The part of `rect` between two fractions of it, with the sprite cut to match.
+    void AddPart(UiMesh& mesh, const Rect& rect, Vector2 from, Vector2 to);
+    UiVertex VertexAt(const Rect& rect, Vector2 fraction) const;
     Color CornerAt(Vector2 fraction) const;
+    std::shared_ptr<const Texture> DrawTexture() const { return _sprite ? _sprite->GetTexture() : nullptr; }
+    void Report(Reported problem, const std::string& message);
+    void SettingsChanged();
 
     std::shared_ptr<const Sprite> _sprite;
     Type _type = Type::Simple;
@@ -64,6 +85,7 @@ private:
     float _fillAmount = 1;
     bool _preserveAspect = false;
     std::optional<std::array<Color, 4>> _corners;
+    unsigned _reported = 0;
 };
 
 }  // namespace Runtime

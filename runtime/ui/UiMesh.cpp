@@ -16,7 +16,8 @@ std::size_t UiMesh::VertexCount() const {
 
 UiMeshBatch& UiMesh::BatchFor(const std::shared_ptr<const Texture>& texture) {
     const std::shared_ptr<const Texture>& t = texture ? texture : Texture::White();
-    if (_batches.empty() || _batches.back().texture != t) _batches.push_back(UiMeshBatch{t, {}, {}});
+    if (_batches.empty() || _batches.back().texture != t || _batches.back().tintAlphaOnly)
+        _batches.push_back(UiMeshBatch{t, {}, {}});
     return _batches.back();
 }
 

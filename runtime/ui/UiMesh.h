@@ -23,6 +23,9 @@ struct UiMeshBatch {
     std::shared_ptr<const Texture> texture;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Drawn with only the alpha of the graphic's tint: a shadow or glow keeps its own colour (a gold glow
+    // stays gold around a blue button) while still fading with the graphic.
+    bool tintAlphaOnly = false;
 };
 
 // The geometry of one graphic: batches drawn in order (text with inline sprites, or a glow behind an

@@ -90,7 +90,7 @@ public:
 
     static Rect ScreenBounds(const RectTransform& t, const Camera* camera) {
         const auto corners = t.WorldCorners();
-        Vector2 lo(corners[0].x, corners[0].y), hi = lo;
+        Vector2 lo = RectTransformUtility::WorldToScreenPoint(camera, corners[0]), hi = lo;
         for (const auto& c : corners) {
             const Vector2 p = RectTransformUtility::WorldToScreenPoint(camera, c);
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -207,10 +207,11 @@ void UiSystem::BuildDrawList(DrawList& out) {
             for (const UiMeshBatch& batch : mesh.Batches()) {
                 if (batch.indices.empty()) continue;
                 const auto base = static_cast<std::uint32_t>(out.vertices.size());
+                const Color batchTint = batch.tintAlphaOnly ? Color(1, 1, 1, tint.a) : tint;
                 for (const UiVertex& v : batch.vertices) {
                     const Vector3 world = m.MultiplyPoint(Vector3(v.position.x, v.position.y, 0));
                     const Vector2 p = group.camera ? group.camera->WorldToScreenPoint(world).XY() : world.XY();
-                    out.vertices.push_back(DrawVertex{p.x, p.y, v.uv.x, v.uv.y, (v.color * tint).ToRgba32()});
+                    out.vertices.push_back(DrawVertex{p.x, p.y, v.uv.x, v.uv.y, (v.color * batchTint).ToRgba32()});
                 }
                 DrawCommand command;
                 command.texture = batch.texture ? batch.texture : Texture::White();

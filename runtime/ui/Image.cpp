@@ -1,5 +1,7 @@
 #include "runtime/ui/Image.h"
 
+#include "runtime/ui/LayoutRebuilder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -38,7 +40,16 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
     if (sprite == _sprite) return;
     _sprite = std::move(sprite);
     SettingsChanged();
+    // A new sprite is a new preferred size.
+    LayoutRebuilder::MarkLayoutForRebuild(GetTransform());
 }
+
+void Image::OnEnable() {
+    Graphic::OnEnable();
+    LayoutRebuilder::MarkLayoutForRebuild(GetTransform());
+}
+
+void Image::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(GetTransform()); }
 
 void Image::SetType(Type type) {
     if (type == _type) return;

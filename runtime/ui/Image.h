@@ -7,6 +7,7 @@
 
 #include "runtime/render/Sprite.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/ILayoutElement.h"
 
 namespace Runtime {
 
@@ -20,7 +21,7 @@ namespace Runtime {
 // A sprite without a texture is logged, naming the object, and nothing is drawn; so is a fill origin
 // that does not suit the fill method (drawn from the method's first origin) and a fill amount that is
 // not a number (the amount is kept).
-class Image : public Graphic {
+class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -56,7 +57,13 @@ public:
 
     std::string_view DrawKind() const override { return "Image"; }
 
+    // Layout: an image would like its sprite's size.
+    float PreferredWidth() const override { return PreferredSize().x; }
+    float PreferredHeight() const override { return PreferredSize().y; }
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
 
 private:

@@ -170,7 +170,7 @@ void UiSystem::RunLayoutPhase() {
     for (int round = 0; round < 4; ++round) {
         const bool rebuilt = LayoutRebuilder::RebuildPending();
         RectTransform::DeliverSizeChanges();
-        if (!rebuilt) break;
+        if (!rebuilt && !LayoutRebuilder::HasPending()) break;
     }
 }
 

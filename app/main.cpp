@@ -1,21 +1,34 @@
-// The game's entry point. Until the window and the launch sequence exist, it starts the engine
-// headless, runs the frame loop for a moment and reports what it did.
+// The game's entry point. It opens the game's window and runs the frame loop until the player closes it;
+// `--headless` starts the engine without a window, runs its frame loop for a moment and reports what it
+// did. Until the launch sequence exists, the window shows a plain screen that says the engine runs.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "RunningScreen.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/core/ServiceLocatorContainer.h"
+#include "runtime/backend/BackendLoop.h"
+#include "runtime/backend/HeadlessBackend.h"
+#include "runtime/backend/Screenshot.h"
+#include "runtime/backend/SdlWindowBackend.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/SteadyClock.h"
 #include "runtime/core/Time.h"
 #include "runtime/io/DataFolderLock.h"
 #include "runtime/io/DataFolders.h"
 #include "runtime/io/Files.h"
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/render/Texture.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/SqliteKeyValueStore.h"
 
@@ -24,9 +37,110 @@
 #endif
 
 namespace {
-constexpr int kFrames = 60;
+
+constexpr int kHeadlessFrames = 60;
+constexpr int kUsageError = 64;
+constexpr int kNoWindow = 2;
+
+struct Options {
+    bool headless = false;
+    long long frames = 0;  // 0: until quit (headless: kHeadlessFrames)
+    std::optional<std::filesystem::path> screenshot;
+    bool help = false;
+    std::string error;
+};
+
+constexpr const char* kUsage =
+    "usage: spades [--headless] [--frames N] [--screenshot FILE.png]\n"
+    "              [--persistent-data=DIR] [--streaming-assets=DIR] [--temp-data=DIR]\n"
+    "  --headless        no window: run the engine for a moment and report (60 frames unless --frames)\n"
+    "  --frames N        quit after N frames\n"
+    "  --screenshot FILE write a PNG of the last frame before quitting\n";
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // "--name VALUE" or "--name=VALUE".
+        const auto value = [&](std::string_view name) -> std::optional<std::string> {
+            if (arg == name) {
+                if (i + 1 >= argc) {
+                    options.error = std::string(name) + " needs a value";
+                    return std::nullopt;
+                }
+                return std::string(argv[++i]);
+            }
+            if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
+                return std::string(arg.substr(name.size() + 1));
+            return std::nullopt;
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (const auto frames = value("--frames")) {
+            char* end = nullptr;
+            options.frames = std::strtoll(frames->c_str(), &end, 10);
+            if (frames->empty() || *end != '\0' || options.frames <= 0)
+                options.error = "--frames needs a positive number, not '" + *frames + "'";
+        } else if (const auto path = value("--screenshot")) {
+            options.screenshot = *path;
+        } else if (arg.starts_with("--persistent-data") || arg.starts_with("--streaming-assets") ||
+                   arg.starts_with("--temp-data")) {
+            // The data folders read these themselves.
+        } else if (options.error.empty()) {
+            options.error = "unknown option '" + std::string(arg) + "'";
+        }
+        if (!options.error.empty()) break;
+    }
+    return options;
+}
+
+bool WriteScreenshot(const std::shared_ptr<Runtime::Texture>& image, const std::filesystem::path& path) {
+    if (!image || !image->SavePng(path)) return false;
+    std::printf("Screenshot: %s (%d x %d)\n", path.string().c_str(), image->Width(), image->Height());
+    return true;
+}
+
+// Runs the frames of this session; false when the screenshot asked for could not be written.
+bool RunHeadless(Runtime::FrameLoop& loop, const Options& options) {
+    Runtime::HeadlessBackend backend;
+    backend.Open({});
+    Runtime::BackendLoop::Run(loop, backend, options.frames > 0 ? options.frames : kHeadlessFrames);
+    bool ok = true;
+    if (options.screenshot)
+        ok = WriteScreenshot(Runtime::Screenshot::Render(Runtime::BackendLoop::CurrentDrawList(loop)),
+                             *options.screenshot);
+    loop.RequestQuit();
+    std::printf("Spades engine ran headless: %lld frames, %.2f s of game time.\n",
+                static_cast<long long>(loop.GetTime().FrameCount()), loop.GetTime().ScaledTime());
+    return ok;
+}
+
+bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, const Options& options) {
+    const long long frames = Runtime::BackendLoop::Run(loop, window, options.frames);
+    bool ok = true;
+    // What is on screen at the end, read back from the window itself.
+    if (options.screenshot)
+        ok = WriteScreenshot(window.Capture(Runtime::BackendLoop::CurrentDrawList(loop)), *options.screenshot);
+    loop.RequestQuit();
+    std::printf("Spades ran %lld frames in a window (%s renderer), %.2f s.\n", frames, window.RendererName().c_str(),
+                loop.GetTime().UnscaledTime());
+    window.Close();
+    return ok;
+}
 
 int Run(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "spades: %s\n%s", options.error.c_str(), kUsage);
+        return kUsageError;
+    }
+
     const auto folders = Runtime::DataFolders::Resolve(argc, argv, SPADES_RESOURCES_DIR);
     Runtime::DataFolders::SetCurrent(folders);
 
@@ -46,7 +160,20 @@ int Run(int argc, char** argv) {
     }
     for (const auto& failure : sweep.failures) Runtime::PlatformLog::Warning(failure.message);
 
-    auto opened = Runtime::SqliteKeyValueStore::Open(folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName);
+    // The window comes before the game's data is touched: without one there is nothing to do, and the
+    // player hears why at once.
+    Runtime::SdlWindowBackend window;
+    if (!options.headless) {
+        const auto opened = window.Open({});
+        if (!opened) {
+            std::fprintf(stderr, "spades: %s\nspades: run with --headless to start the engine without a window.\n",
+                         opened.message.c_str());
+            return kNoWindow;
+        }
+    }
+
+    auto opened =
+        Runtime::SqliteKeyValueStore::Open(folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName);
     if (!opened.store) {
         Runtime::PlatformLog::Error("Cannot start: " + opened.message);
         return 1;
@@ -54,7 +181,9 @@ int Run(int argc, char** argv) {
     if (!opened.message.empty()) Runtime::PlatformLog::Warning(opened.message);
     Runtime::KeyValueStore::SetShared(std::shared_ptr<Runtime::IKeyValueStore>(std::move(opened.store)));
 
-    Runtime::FrameLoop loop;
+    // Headless frames take no time (a manual clock); a window's frames take real time.
+    Runtime::FrameLoop loop = options.headless ? Runtime::FrameLoop()
+                                               : Runtime::FrameLoop(std::make_unique<Runtime::SteadyClock>());
     auto services = std::make_shared<Tarnwick::ServiceLocatorContainer>();
     Tarnwick::GameSystems::SetContainer(services);
     services->AddService<IDebug>(std::make_shared<Tarnwick::DebugEngine>());
@@ -63,13 +192,11 @@ int Run(int argc, char** argv) {
     const int launches = store.GetInt("headlessLaunchCount") + 1;
     Tarnwick::PrefsManager::Save("headlessLaunchCount", launches);
 
-    loop.RunFrames(kFrames);
-    loop.RequestQuit();
+    loop.Scenes().CreateScene("Engine");
+    SpadesApp::RunningScreen::Build(loop);
 
-    std::printf("Spades engine ran headless: %lld frames, %.2f s of game time.\n",
-                static_cast<long long>(loop.GetTime().FrameCount()), loop.GetTime().ScaledTime());
+    const bool ran = options.headless ? RunHeadless(loop, options) : RunWindowed(loop, window, options);
     std::printf("Persistent data: %s (launch %d)\n", folders.PersistentData().string().c_str(), launches);
-    std::printf("The table and its window are not built yet; exiting.\n");
 
     // Some keys are written to the store directly rather than through the write queue, and a save
     // that failed at quit still holds this session's writes; only a save makes them durable. Exiting
@@ -78,12 +205,12 @@ int Run(int argc, char** argv) {
     Tarnwick::GameSystems::SetContainer(nullptr);
     Runtime::KeyValueStore::SetShared(nullptr);
     if (!saved) {
-        Runtime::PlatformLog::Error("The game's data could not be saved to " +
-                                    (folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName).string() +
+        const auto file = folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName;
+        Runtime::PlatformLog::Error("The game's data could not be saved to " + file.string() +
                                     "; the changes of this session are lost.");
         return 1;
     }
-    return 0;
+    return ran ? 0 : 1;
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/core/ServiceLocatorContainer.h"
+#include "runtime/audio/AudioSystem.h"
 #include "runtime/backend/BackendLoop.h"
 #include "runtime/backend/HeadlessBackend.h"
 #include "runtime/backend/Screenshot.h"
@@ -191,6 +192,9 @@ int Run(int argc, char** argv) {
     auto& store = Runtime::KeyValueStore::Shared();
     const int launches = store.GetInt("headlessLaunchCount") + 1;
     Tarnwick::PrefsManager::Save("headlessLaunchCount", launches);
+
+    // A window plays sound on the sound card (or, without one, silently on the recording device).
+    if (!options.headless) loop.Extension<Runtime::AudioSystem>().OpenSdlDevice();
 
     loop.Scenes().CreateScene("Engine");
     SpadesApp::RunningScreen::Build(loop);

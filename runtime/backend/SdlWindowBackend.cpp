@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "runtime/audio/AudioSystem.h"
 #include "runtime/backend/SdlClipboard.h"
 #include "runtime/backend/SdlKeyMap.h"
 #include "runtime/backend/SdlRenderer.h"
@@ -200,6 +201,13 @@ void SdlWindowBackend::Handle(const SDL_Event& event, FrameLoop& loop) {
             break;
         }
         case SDL_TEXTINPUT: input.Queue(InputEvent::Typed(event.text.text)); break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            // Only a loop that plays sound hears of it; asking must not create the audio system.
+            if (auto* audio = loop.FindExtension<AudioSystem>(); audio && !event.adevice.iscapture)
+                audio->NotifyDeviceChanged(event.type == SDL_AUDIODEVICEADDED ? AudioDeviceChange::Added
+                                                                              : AudioDeviceChange::Removed);
+            break;
         case SDL_RENDER_DEVICE_RESET:
             _drawer->InvalidateTextures();
             _dirty = true;

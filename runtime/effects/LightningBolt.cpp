@@ -26,15 +26,6 @@ constexpr float ForkReach = 0.7f;
 // A fork starts at this fraction of the bolt's thickness where it leaves and thins to nothing.
 constexpr float ForkThickness = 0.6f;
 
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    return s;
-}
-
 Vector2 Rotate(Vector2 v, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -102,16 +93,9 @@ void AddStrip(UiMeshBatch& batch, const std::vector<Vector2>& points, const std:
 
 }  // namespace
 
-LightningBolt::LightningBolt() { SetRaycastTarget(false); }
+LightningBolt::LightningBolt() : SimulatedGraphic("lightning bolt") { SetRaycastTarget(false); }
 
 LightningBolt::~LightningBolt() = default;
-
-bool LightningBolt::Check(bool ok, std::string_view what, std::string_view value) const {
-    if (!ok)
-        PlatformLog::Error("The lightning bolt '" + Name() + "' was given the " + std::string(what) + " " +
-                           std::string(value) + ", which it cannot use; it keeps the previous one");
-    return ok;
-}
 
 // --- Where it goes ---
 
@@ -336,22 +320,11 @@ void LightningBolt::PopulateMesh(UiMesh& mesh, const Rect& /*rect*/) {
 // --- Stepping ---
 
 void LightningBolt::OnEnable() {
-    Graphic::OnEnable();
-    _step = FrameLoop::Current().Hook(FramePhase::AfterUpdates).Subscribe([this] {
-        const Time& time = FrameLoop::Current().GetTime();
-        Step(_unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
-    });
+    SimulatedGraphic::OnEnable();
     if (_strikeOnAwake && !_awakeStruck) {
         _awakeStruck = true;
         Strike();
     }
-}
-
-void LightningBolt::OnDisable() { _step.Unsubscribe(); }
-
-void LightningBolt::Simulate(float deltaTime) {
-    if (!Check(deltaTime >= 0 && std::isfinite(deltaTime), "simulation step", Number(deltaTime))) return;
-    Step(deltaTime);
 }
 
 void LightningBolt::Step(float dt) {

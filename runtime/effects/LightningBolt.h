@@ -12,7 +12,7 @@
 #include "runtime/math/Vector2.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/scene/Ref.h"
-#include "runtime/ui/Graphic.h"
+#include "runtime/effects/SimulatedGraphic.h"
 #include "runtime/util/Random.h"
 
 namespace Runtime {
@@ -31,7 +31,7 @@ class RectTransform;
 // graphic's alpha. A seed makes the sequence of shapes repeat exactly. Steps on scaled time after the
 // updates and tweens unless told otherwise. Bad values are refused with a logged error naming the object,
 // keeping the previous one. Main thread only.
-class LightningBolt : public Graphic {
+class LightningBolt : public SimulatedGraphic {
 public:
     static constexpr int MaxGenerations = 10;
 
@@ -72,8 +72,6 @@ public:
     float JitterInterval() const { return _jitterInterval; }
     // Seconds between new shapes; 0 keeps one shape.
     void SetJitterInterval(float seconds);
-    bool UseUnscaledTime() const { return _unscaledTime; }
-    void SetUseUnscaledTime(bool value) { _unscaledTime = value; }
     // The generator starts from the seed now and at every Strike; without one it is seeded from the system.
     std::optional<std::uint64_t> Seed() const { return _seed; }
     void SetSeed(std::optional<std::uint64_t> seed);
@@ -107,18 +105,13 @@ public:
     Color DrawTint() const override;
     std::string_view DrawKind() const override { return "LightningBolt"; }
 
-    // One step of `deltaTime` seconds; the frame loop calls it every frame. For tests and tools.
-    void Simulate(float deltaTime);
 
 protected:
     void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
     void OnEnable() override;
-    void OnDisable() override;
-    bool RaycastLocal(Vector2 /*localPoint*/) const override { return false; }
 
 private:
-    bool Check(bool ok, std::string_view what, std::string_view value) const;
-    void Step(float dt);
+    void Step(float dt) override;
     bool FollowTargets();
     // A new shape from the generator.
     void Rejitter();
@@ -142,7 +135,6 @@ private:
     bool _strikeOnAwake = true;
     bool _awakeStruck = false;
     bool _alive = false;
-    bool _unscaledTime = false;
     float _age = 0;
     // When it has faded out, in seconds of age; 0 for never.
     float _endAt = 0;
@@ -163,7 +155,6 @@ private:
     std::shared_ptr<const Sprite> _glowSprite;
     std::shared_ptr<const Sprite> _coreSprite;
     Event<> _finished;
-    Subscription _step;
 };
 
 }  // namespace Runtime

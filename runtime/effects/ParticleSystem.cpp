@@ -23,18 +23,9 @@ constexpr int MaxParticlesLimit = 100'000;
 // A soft disc this wide keeps its falloff smooth at the particle sizes the UI uses.
 constexpr float DefaultSpriteDiameter = 64;
 
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    // to_string gives six decimals: trim the zeros for readable messages.
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    return s;
-}
-
 std::string Describe(const ParticleRange& r) {
-    return r.IsConstant() ? Number(r.min) : Number(r.min) + ".." + Number(r.max);
+    return r.IsConstant() ? SimulatedGraphic::Number(r.min)
+                          : SimulatedGraphic::Number(r.min) + ".." + SimulatedGraphic::Number(r.max);
 }
 
 Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
@@ -73,16 +64,9 @@ struct ParticleSystem::Forces {
     }
 };
 
-ParticleSystem::ParticleSystem() { SetRaycastTarget(false); }
+ParticleSystem::ParticleSystem() : SimulatedGraphic("particle system") { SetRaycastTarget(false); }
 
 ParticleSystem::~ParticleSystem() = default;
-
-bool ParticleSystem::Check(bool ok, std::string_view what, std::string_view value) const {
-    if (!ok)
-        PlatformLog::Error("The particle system '" + Name() + "' was given the " + std::string(what) + " " +
-                           std::string(value) + ", which it cannot use; it keeps the previous one");
-    return ok;
-}
 
 // --- Playing ---
 
@@ -310,22 +294,11 @@ Vector2 ParticleSystem::LocalPosition(const Particle& particle) const {
 // --- Simulation ---
 
 void ParticleSystem::OnEnable() {
-    Graphic::OnEnable();
-    _step = FrameLoop::Current().Hook(FramePhase::AfterUpdates).Subscribe([this] {
-        const Time& time = FrameLoop::Current().GetTime();
-        Step(_unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
-    });
+    SimulatedGraphic::OnEnable();
     if (_playOnAwake && !_awakePlayed) {
         _awakePlayed = true;
         Play();
     }
-}
-
-void ParticleSystem::OnDisable() { _step.Unsubscribe(); }
-
-void ParticleSystem::Simulate(float deltaTime) {
-    if (!Check(deltaTime >= 0 && std::isfinite(deltaTime), "simulation step", Number(deltaTime))) return;
-    Step(deltaTime);
 }
 
 ParticleSystem::Forces ParticleSystem::CurrentForces() const {

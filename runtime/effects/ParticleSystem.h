@@ -13,7 +13,7 @@
 #include "runtime/math/Vector2.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/scene/Ref.h"
-#include "runtime/ui/Graphic.h"
+#include "runtime/effects/SimulatedGraphic.h"
 #include "runtime/util/Random.h"
 
 namespace Runtime {
@@ -35,7 +35,7 @@ class RectTransform;
 // time unless told otherwise, and rebuilds the geometry only while particles live. The graphic's colour
 // tints every particle, and it is not a raycast target. Bad values are refused with a logged error naming
 // the object, and the previous value is kept. Main thread only.
-class ParticleSystem : public Graphic {
+class ParticleSystem : public SimulatedGraphic {
 public:
     ParticleSystem();
     ~ParticleSystem() override;
@@ -65,8 +65,6 @@ public:
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool value) { _playOnAwake = value; }
     // Runs on unscaled time (on through a paused game), instead of scaled.
-    bool UseUnscaledTime() const { return _unscaledTime; }
-    void SetUseUnscaledTime(bool value) { _unscaledTime = value; }
 
     // Fired once per play, when the first particle emitted in it dies of age or on the attractor (the
     // first coin to reach the counter).
@@ -163,8 +161,6 @@ public:
 
     std::string_view DrawKind() const override { return "ParticleSystem"; }
 
-    // One simulation step of `deltaTime` seconds; the frame loop calls it every frame. For tests and tools.
-    void Simulate(float deltaTime);
 
     // A live particle, in the simulation space.
     struct Particle {
@@ -186,15 +182,11 @@ public:
 protected:
     void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
     void OnEnable() override;
-    void OnDisable() override;
-    bool RaycastLocal(Vector2 /*localPoint*/) const override { return false; }
 
 private:
-    // Refuses a value with a logged error naming the object; true when it is accepted.
-    bool Check(bool ok, std::string_view what, std::string_view value) const;
     struct Forces;
     enum class Fate { Lives, Aged, Absorbed };
-    void Step(float dt);
+    void Step(float dt) override;
     // Last in a step: a listener may stop, clear or play again.
     void DeliverEvents();
     Forces CurrentForces() const;
@@ -223,7 +215,6 @@ private:
     bool _reseedPending = false;
     bool _playing = false;
     bool _paused = false;
-    bool _unscaledTime = false;
     bool _firstFinishedFired = false;
     // A particle of the current play has died of age or on the attractor.
     bool _playFinishedOne = false;
@@ -260,7 +251,6 @@ private:
     std::shared_ptr<const Sprite> _sprite;
     Event<> _firstFinished;
     Event<> _stopped;
-    Subscription _step;
 };
 
 // The same class under the name the game's effect code uses.

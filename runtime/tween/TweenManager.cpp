@@ -612,17 +612,23 @@ void TweenManager::Restart(TweenRecord& r, bool includeDelay) {
     r.playing = true;
 }
 
-void TweenManager::Complete(TweenRecord& r) {
-    if (RefuseNested(r, "Complete")) return;
-    if (r.complete || r.InfiniteLoops()) return;
-    Busy busy(*this);
+bool TweenManager::PrepareJump(TweenRecord& r) {
+    // A new epoch ends the waits of the old position.
     ++r.epoch;
     r.delayLeft = 0;
     if (!r.LinksAlive()) {
         KillQuietly(r);
-        return;
+        return false;
     }
     if (!r.started) Start(r);
+    return true;
+}
+
+void TweenManager::Complete(TweenRecord& r) {
+    if (RefuseNested(r, "Complete")) return;
+    if (r.complete || r.InfiniteLoops()) return;
+    Busy busy(*this);
+    if (!PrepareJump(r)) return;
     if (r.InfiniteLoops()) return;
     AdvanceBy(r, 0, true, true);
 }
@@ -640,13 +646,7 @@ void TweenManager::Goto(TweenRecord& r, double time, bool andPlay) {
         return;
     }
     Busy busy(*this);
-    ++r.epoch;
-    r.delayLeft = 0;
-    if (!r.LinksAlive()) {
-        KillQuietly(r);
-        return;
-    }
-    if (!r.started) Start(r);
+    if (!PrepareJump(r)) return;
     const bool wasComplete = r.complete;
     GotoPosition(r, std::clamp(time, 0.0, FullDuration(r)), false);
     if (!r.inUse) return;

@@ -151,6 +151,8 @@ private:
     void Complete(Detail::TweenRecord& r);
     void Kill(Detail::TweenRecord& r, bool complete);
     void Goto(Detail::TweenRecord& r, double time, bool andPlay);
+    // Before a jump in time (Complete, Goto): false when a target or owner died and the tween was killed.
+    bool PrepareJump(Detail::TweenRecord& r);
     Task<TweenEnd> CompletionTask(Detail::TweenRecord& r);
     bool RefuseNested(const Detail::TweenRecord& r, const char* operation) const;
     void AddToSequence(Detail::TweenRecord& sequence, double atTime, const Detail::TweenHandle& child, bool join,

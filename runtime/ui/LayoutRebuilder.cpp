@@ -198,7 +198,10 @@ void LayoutRebuilder::CalculateInputs(RectTransform& rect, Axis axis) {
     // A group reads its children's inputs, so they come first; below anything else nobody reads them.
     if (AnyEnabled(parts.groups))
         for (GameObject* child : object.Children()) CalculateInputs(child->GetTransform(), axis);
-    for (const auto& [component, element] : parts.elements) {
+    for (const auto& entry : parts.elements) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambdas below.
+        Component* component = entry.first;
+        ILayoutElement* element = entry.second;
         if (!component->IsActiveAndEnabled()) continue;
         if (auto* g = dynamic_cast<LayoutGroup*>(component);
             g && (axis == Axis::Horizontal || g->_collectedPass != passNumber)) {

@@ -136,6 +136,35 @@ void GameObject::DestroyChildren() {
     for (GameObject* child : Children()) Runtime::Destroy(*child);
 }
 
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : _children)
+        if (!child->IsDestroyed() && child->_name == name) return child.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindInChildren(std::string_view name, bool includeInactive) const {
+    for (const auto& child : _children) {
+        if (child->IsDestroyed() || (!includeInactive && !child->_activeInHierarchy)) continue;
+        if (child->_name == name) return child.get();
+        if (GameObject* found = child->FindInChildren(name, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    SceneManager& manager = SceneManager::Current();
+    std::vector<Scene*> scenes = manager.LoadedScenes();
+    scenes.push_back(&manager.DontDestroyOnLoadScene());
+    for (Scene* scene : scenes) {
+        for (GameObject* root : scene->RootGameObjects()) {
+            if (!root->_activeInHierarchy) continue;
+            if (root->_name == name) return root;
+            if (GameObject* found = root->FindInChildren(name, false)) return found;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Component*> GameObject::Components() const {
     std::vector<Component*> out;
     for (const auto& c : _components)

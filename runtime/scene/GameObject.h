@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -71,6 +72,19 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     std::vector<Component*> Components() const;
+    // The first component of type T, added when there is none.
+    template <class T>
+    T& GetOrAddComponent();
+    // This object first, then its ancestors; inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // The first direct child of that name (destroyed ones aside), or null.
+    GameObject* FindChild(std::string_view name) const;
+    // Depth first below this object (not itself), inactive objects included unless told otherwise.
+    GameObject* FindInChildren(std::string_view name, bool includeInactive = true) const;
+    // The first active object of that name in the loaded scenes (and those kept across loads), or null.
+    static GameObject* Find(std::string_view name);
 
 private:
     friend class Scene;
@@ -156,6 +170,21 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
+}
+
+template <class T>
+T& GameObject::GetOrAddComponent() {
+    if (T* existing = GetComponent<T>()) return *existing;
+    return AddComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* o = this; o; o = o->_parent) {
+        if (o->IsDestroyed() || (!includeInactive && !o->_activeInHierarchy)) continue;
+        if (T* found = o->GetComponent<T>()) return found;
+    }
+    return nullptr;
 }
 
 inline RectTransform& Component::GetTransform() const { return _gameObject->GetTransform(); }

@@ -162,3 +162,33 @@ TEST(SceneTest, DestroyingTheLoopDestroysEveryObject) {
 }
 
 }  // namespace
+
+TEST(SceneObjects, FoundByNameAndComponentsFoundUpwardOrAddedOnce) {
+    Runtime::FrameLoop loop;
+    loop.Scenes().CreateScene("Main");
+    auto& root = Runtime::GameObject::Create("Table");
+    auto& seat = Runtime::GameObject::Create("Seat", &root);
+    auto& hidden = Runtime::GameObject::Create("Badge", &seat);
+    hidden.SetActive(false);
+    struct Marker : Runtime::Component {};
+    auto& marker = root.AddComponent<Marker>();
+
+    EXPECT_EQ(root.FindChild("Seat"), &seat);
+    EXPECT_EQ(root.FindChild("Badge"), nullptr);
+    EXPECT_EQ(root.FindInChildren("Badge"), &hidden);
+    EXPECT_EQ(root.FindInChildren("Badge", false), nullptr);
+    EXPECT_EQ(Runtime::GameObject::Find("Seat"), &seat);
+    EXPECT_EQ(Runtime::GameObject::Find("Badge"), nullptr);  // inactive
+
+    EXPECT_EQ(seat.GetComponentInParent<Marker>(), &marker);
+    // Only components of active objects count: the inactive badge still finds its active ancestor's.
+    EXPECT_EQ(hidden.GetComponentInParent<Marker>(), &marker);
+    root.SetActive(false);
+    EXPECT_EQ(seat.GetComponentInParent<Marker>(), nullptr);
+    EXPECT_EQ(seat.GetComponentInParent<Marker>(true), &marker);
+    root.SetActive(true);
+    EXPECT_EQ(&root.GetOrAddComponent<Marker>(), &marker);
+    auto& added = seat.GetOrAddComponent<Marker>();
+    EXPECT_NE(&added, &marker);
+    EXPECT_EQ(seat.GetComponents<Marker>().size(), 1u);
+}

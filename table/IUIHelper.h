@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/core/Context.h"
+
 namespace Tarnwick::Spades {
 
 // A team's figures for the current round, as the table shows them.
@@ -23,6 +25,9 @@ public:
 
     virtual TeamData playerTeamData() const = 0;
     virtual TeamData opponentTeamData() const { return {}; }
+    // The context of the latest game event the table has shown (round start, card dealt, bid made,
+    // card played, trick won and scored); null before the first of them and in the least model.
+    virtual ContextPtr GameContext() const { return nullptr; }
     // The local team has made its bid: its tricks reach its bids and neither of its seats has busted
     // a nil. The least model knows of no nil bids.
     virtual bool PlayerTeamBidMet() const {

@@ -19,6 +19,8 @@ using Instance = AssetManager::Instance;
 struct ManagerState {
     std::unordered_map<std::string, Handle> loading;
     std::unordered_map<std::string, Handle> loaded;
+    // Insertion order, so that a lookup by scene finds the first load of it.
+    std::vector<std::pair<std::string, Handle>> scenes;
     // Raw pointers are safe here: a tracker takes its object out of the list when it is destroyed.
     std::map<std::string, std::vector<Runtime::GameObject*>> instances;
     Runtime::Event<const std::string&, const Handle&> onLoaded;
@@ -27,6 +29,7 @@ struct ManagerState {
     ManagerState() {
         loading.reserve(20);
         loaded.reserve(100);
+        scenes.reserve(100);
     }
 };
 
@@ -38,6 +41,15 @@ ManagerState& State() {
 std::string ErrorPrefix() { return std::string(AssetManager::BaseError); }
 
 // Entries whose handle has been released elsewhere are dropped as if they were never there.
+std::optional<Handle> TakeScene(const std::string& key) {
+    auto& scenes = State().scenes;
+    auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& entry) { return entry.first == key; });
+    if (it == scenes.end()) return std::nullopt;
+    Handle handle = it->second;
+    scenes.erase(it);
+    return handle;
+}
+
 Handle* Find(std::unordered_map<std::string, Handle>& map, const std::string& key) {
     auto it = map.find(key);
     if (it == map.end()) return nullptr;
@@ -164,6 +176,8 @@ const Handle* AssetManager::LoadedHandle(const Runtime::AssetReference& aRef) {
     return Find(State().loaded, aRef.RuntimeKey());
 }
 
+const Handle* AssetManager::LoadingHandle(const std::string& key) { return Find(State().loading, key); }
+
 Handle AssetManager::StartLoad(const std::string& key, const Runtime::AssetReference& aRef,
                                const CreateHandleFunc& createHandleFunc) {
     Handle load = createHandleFunc ? createHandleFunc(aRef) : Runtime::AssetSystem::Current().LoadAssetAsync(key);
@@ -180,6 +194,10 @@ Handle AssetManager::StartLoad(const std::string& key, const Runtime::AssetRefer
             return;
         }
         state.loaded[key] = done;
+        if (done.ResultAs<Runtime::SceneInstance>()) {
+            TakeScene(key);
+            state.scenes.emplace_back(key, done);
+        }
         state.onLoaded.Invoke(key, done);
     });
     return load;
@@ -303,12 +321,16 @@ void AssetManager::UnloadKey(const std::string& key) {
         handle = loaded->second;
         state.loaded.erase(loaded);
     } else {
-        Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key + "': It is not loading or loaded.");
+        Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key +
+                                      "': It is not loading or loaded.");
         return;
     }
     DestroyAllInstancesOfKey(key);
     if (!handle.IsValid()) return;
-    handle.Release();
+    if (auto scene = TakeScene(key); scene && scene->IsValid())
+        Runtime::AssetSystem::Current().UnloadSceneAsync(*scene);
+    else
+        handle.Release();
     state.onUnloaded.Invoke(key);
 }
 
@@ -316,6 +338,92 @@ void AssetManager::Unload(const Runtime::AssetReference& aRef) {
     CheckRuntimeKey(aRef);
     UnloadKey(aRef.RuntimeKey());
 }
+
+bool AssetManager::TryGetOrLoadSceneAsync(const Runtime::AssetReference& aRef, Handle& handle,
+                                          Runtime::LoadSceneMode loadMode, bool activateOnLoad) {
+    CheckRuntimeKey(aRef);
+    const std::string& key = aRef.RuntimeKey();
+    auto& state = State();
+    if (Handle* loaded = Find(state.loaded, key)) {
+        handle = *loaded;
+        return true;
+    }
+    if (Handle* loading = Find(state.loading, key)) {
+        handle = *loading;
+        return false;
+    }
+    handle = StartLoad(key, aRef, [loadMode, activateOnLoad](const Runtime::AssetReference& r) {
+        return Runtime::AssetSystem::Current().LoadSceneAsync(r.RuntimeKey(), loadMode, activateOnLoad, 100);
+    });
+    return false;
+}
+
+Handle AssetManager::UnloadSceneAsync(const Runtime::AssetReference& aRef, Runtime::UnloadSceneOptions options) {
+    CheckRuntimeKey(aRef);
+    return UnloadSceneAsync(aRef.RuntimeKey(), options);
+}
+
+Handle AssetManager::UnloadSceneAsync(const std::string& key, Runtime::UnloadSceneOptions options) {
+    auto& state = State();
+    Handle handle;
+    if (auto it = state.loading.find(key); it != state.loading.end()) {
+        handle = it->second;
+        state.loading.erase(it);
+    } else if (auto loaded = state.loaded.find(key); loaded != state.loaded.end()) {
+        handle = loaded->second;
+        state.loaded.erase(loaded);
+    } else {
+        Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key +
+                                      "': It is not loading or loaded.");
+        return Handle::CreateCompleted(key, "", "UnloadScene(" + key + ")");
+    }
+    Handle result = handle;
+    if (handle.IsValid()) {
+        TakeScene(key);
+        if (handle.IsDone()) {
+            result = Runtime::AssetSystem::Current().UnloadSceneAsync(handle, options);
+        } else {
+            // Not built yet: cancelling the load is the whole unload.
+            handle.Release();
+            result = Handle::CreateCompleted(key, "", "UnloadScene(" + key + ")");
+        }
+    }
+    state.onUnloaded.Invoke(key);
+    return result;
+}
+
+Handle AssetManager::UnloadSceneAsync(Runtime::Scene& scene, Runtime::UnloadSceneOptions options) {
+    for (const auto& [key, handle] : State().scenes) {
+        if (!handle.IsValid()) continue;
+        auto instance = handle.ResultAs<Runtime::SceneInstance>();
+        if (instance && instance->scene == &scene) return UnloadSceneAsync(instance.value(), options);
+    }
+    return Handle::CreateCompleted(Runtime::SceneInstance{&scene, ""}, "", "UnloadScene");
+}
+
+Handle AssetManager::UnloadSceneAsync(const Runtime::SceneInstance& sceneInstance, Runtime::UnloadSceneOptions options) {
+    for (const auto& [key, handle] : State().scenes) {
+        if (!handle.IsValid()) continue;
+        if (handle.ResultAs<Runtime::SceneInstance>() == sceneInstance) {
+            const std::string found = key;
+            return UnloadSceneAsync(found, options);
+        }
+    }
+    return Handle::CreateCompleted(sceneInstance, "", "UnloadScene");
+}
+
+std::size_t AssetManager::LoadedSceneAssetsCount() {
+    auto& scenes = State().scenes;
+    std::erase_if(scenes, [](const auto& entry) { return !entry.second.IsValid(); });
+    return scenes.size();
+}
+
+Handle AssetManager::DownloadDependencies(const Runtime::AssetReference& aRef) {
+    CheckRuntimeKey(aRef);
+    return Handle::CreateCompleted(std::any(), "", "DownloadDependencies(" + aRef.ToString() + ")");
+}
+
+void AssetManager::UnloadDependencies(const Runtime::AssetReference& aRef) { CheckRuntimeKey(aRef); }
 
 Handle AssetManager::LoadAssetsByLabelAsync(const std::string& label) {
     auto& system = Runtime::AssetSystem::Current();
@@ -385,6 +493,7 @@ void AssetManager::ResetForTests() {
     auto& state = State();
     state.loading.clear();
     state.loaded.clear();
+    state.scenes.clear();
     state.instances.clear();
     state.onLoaded.Clear();
     state.onUnloaded.Clear();

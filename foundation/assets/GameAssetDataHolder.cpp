@@ -165,7 +165,10 @@ bool GameAssetDataHolder::LoadFile(std::string_view text, const std::string& sou
         LogFileError(source, "has no \"assets\" object");
         return false;
     }
-    for (const auto& [id, entry] : assetsIt->items()) {
+    for (const auto& item : assetsIt->items()) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        const std::string id = item.key();
+        const auto& entry = item.value();
         bool unbuilt = false;
         ObjectReferencePtr reference = MakeReference(id, entry, source, unbuilt, assets);
         if (*type == kThemeType) {

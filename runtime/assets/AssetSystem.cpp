@@ -2,11 +2,13 @@
 
 #include <condition_variable>
 #include <exception>
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/assets/AssetLoadsOfLoop.h"
 #include "runtime/assets/DataAsset.h"
 #include "runtime/assets/SceneTemplate.h"
 #include "runtime/audio/AudioClip.h"
@@ -18,6 +20,7 @@
 #include "runtime/io/Resources.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/render/Texture.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/scene/TemplateRegistry.h"
 
 namespace Runtime {
@@ -107,6 +110,7 @@ AsyncOperationHandle StartWorkerLoad(std::string name, std::type_index resultTyp
         op.WaitForCompletion();
         return op;
     }
+    loop->Extension<AssetLoadsOfLoop>().AddPending(op);
     std::weak_ptr<MainThreadQueue> queue = loop->MainQueue();
     loop->Pool().Submit([job, queue, complete, op]() mutable {
         if (job->TryClaim()) job->Run();
@@ -151,6 +155,7 @@ const char* AssetKindName(AssetKind kind) {
         case AssetKind::DataAsset: return "DataAsset";
         case AssetKind::Sprite: return "Sprite";
         case AssetKind::Sound: return "Sound";
+        case AssetKind::Scene: return "Scene";
     }
     return "Unknown";
 }
@@ -214,6 +219,7 @@ AsyncOperationHandle AssetSystem::LoadAssetAsync(std::string_view key) {
         return AsyncOperationHandle::CreateCompleted(std::any(),
                                                      "No asset is located under the key '" + std::string(key) + "'",
                                                      "Load(" + std::string(key) + ")");
+    if (location->kind == AssetKind::Scene) return LoadSceneAsync(key);
     ++_loadsStarted;
     if (location->kind == AssetKind::Template) return StartTemplateLoad(*location);
     return StartFileLoad(*location);
@@ -280,9 +286,73 @@ AsyncOperationHandle AssetSystem::StartFileLoad(const AssetLocation& location) {
                     return clip;
                 },
                 [](std::any value, std::string&) { return value; });
-        case AssetKind::Template: break;
+        case AssetKind::Template:
+        case AssetKind::Scene: break;
     }
-    throw std::logic_error("StartFileLoad of a template");
+    throw std::logic_error("StartFileLoad of a " + std::string(AssetKindName(location.kind)));
+}
+
+AsyncOperationHandle AssetSystem::LoadSceneAsync(std::string_view key, LoadSceneMode mode, bool activateOnLoad,
+                                                 int /*priority*/) {
+    const std::string name = "LoadScene(" + std::string(key) + ")";
+    const AssetLocation* location = FindLocation(key);
+    if (!location || location->kind != AssetKind::Scene)
+        return AsyncOperationHandle::CreateCompleted(
+            std::any(), "No scene is located under the key '" + std::string(key) + "'", name);
+    ++_loadsStarted;
+    const std::string owner = "the scene " + Describe(*location);
+    auto load = [sceneName = location->path, owner, mode, activateOnLoad](AsyncOperationHandle& op) {
+        if (!op.IsValid() || op.IsDone()) return;
+        FrameLoop* loop = FrameLoop::TryCurrent();
+        if (!loop) {
+            op.Complete({}, "There is no frame loop to load " + owner + " into");
+            return;
+        }
+        SceneManager& scenes = loop->Scenes();
+        if (scenes.BuildIndexOf(sceneName) < 0) {
+            op.Complete({}, "No scene is registered as '" + sceneName + "' for " + owner);
+            return;
+        }
+        const std::vector<Scene*> before = scenes.LoadedScenes();
+        Scene* scene = nullptr;
+        try {
+            scene = &scenes.LoadScene(sceneName);
+        } catch (const std::exception& e) {
+            op.Complete({}, "Building " + owner + " failed: " + e.what());
+            return;
+        }
+        if (activateOnLoad || mode == LoadSceneMode::Single) scenes.SetActiveScene(*scene);
+        if (mode == LoadSceneMode::Single)
+            for (Scene* old : before) scenes.UnloadScene(*old);
+        op.Complete(SceneInstance{scene, sceneName}, "");
+    };
+    const std::string opName = location->address.empty() ? name : "LoadScene(" + location->address + ")";
+    auto op = AsyncOperationHandle::CreatePending(opName, typeid(SceneInstance), load);
+    FrameLoop* loop = FrameLoop::TryCurrent();
+    if (!loop) {
+        op.WaitForCompletion();
+        return op;
+    }
+    loop->Extension<AssetLoadsOfLoop>().AddScene(op);
+    loop->MainQueue()->Post([load, op]() mutable { load(op); });
+    return op;
+}
+
+AsyncOperationHandle AssetSystem::UnloadSceneAsync(AsyncOperationHandle sceneHandle, UnloadSceneOptions) {
+    const std::string name = "UnloadScene(" + sceneHandle.Name() + ")";
+    auto instance = sceneHandle.IsValid() ? sceneHandle.ResultAs<SceneInstance>() : std::nullopt;
+    FrameLoop* loop = FrameLoop::TryCurrent();
+    if (!instance || !instance->scene || !loop)
+        return AsyncOperationHandle::CreateCompleted(std::any(), "The operation '" + sceneHandle.Name() +
+                                                                     "' holds no loaded scene to unload", name);
+    SceneManager& scenes = loop->Scenes();
+    const auto loaded = scenes.LoadedScenes();
+    if (std::find(loaded.begin(), loaded.end(), instance->scene) == loaded.end())
+        return AsyncOperationHandle::CreateCompleted(std::any(), "The scene '" + instance->name + "' is not loaded",
+                                                     name);
+    scenes.UnloadScene(*instance->scene);
+    sceneHandle.Release();
+    return AsyncOperationHandle::CreateCompleted(*instance, "", name);
 }
 
 }  // namespace Runtime

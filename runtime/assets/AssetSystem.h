@@ -10,6 +10,7 @@
 
 #include "runtime/assets/AssetReference.h"
 #include "runtime/assets/AsyncOperationHandle.h"
+#include "runtime/assets/SceneInstance.h"
 
 namespace Runtime {
 
@@ -20,6 +21,7 @@ enum class AssetKind {
     DataAsset,  // a JSON file under the streaming folder; result std::shared_ptr<const DataAsset>
     Sprite,     // a PNG file; result std::shared_ptr<Texture>
     Sound,      // a WAV file; result std::shared_ptr<const AudioClip>
+    Scene,      // a scene registered with the scene manager under `path`; loaded by LoadSceneAsync
 };
 
 const char* AssetKindName(AssetKind kind);
@@ -67,6 +69,17 @@ public:
     // Starts a load of the asset under `key`. An unknown key gives an operation that has already
     // failed with an error naming it.
     AsyncOperationHandle LoadAssetAsync(std::string_view key);
+    // Starts a load of the scene under `key` (an AssetKind::Scene location); the result is a
+    // SceneInstance. It completes at the next update phase of the current loop (at once without one,
+    // or within WaitForCompletion); the scene's builder runs then. With `activateOnLoad` the new scene
+    // becomes the active one. Loads are not queued by priority: they run in the order they were started.
+    // The handle is released when its loop ends.
+    AsyncOperationHandle LoadSceneAsync(std::string_view key, LoadSceneMode mode = LoadSceneMode::Additive,
+                                        bool activateOnLoad = true, int priority = 100);
+    // Unloads the scene of a completed scene load now (its objects are destroyed) and releases that
+    // handle; the result is the SceneInstance. A handle that is not a loaded scene gives a failure.
+    AsyncOperationHandle UnloadSceneAsync(AsyncOperationHandle sceneHandle,
+                                          UnloadSceneOptions options = UnloadSceneOptions::None);
     // How many loads have been started (tests see that a shared load started once).
     std::size_t LoadsStarted() const { return _loadsStarted; }
 

@@ -162,6 +162,10 @@ void AsyncOperationHandle::Release() {
     if (!_state) return;
     _state->released = true;
     _state->driver = nullptr;
+    // A released operation never completes, so its callbacks would never run; dropping them also
+    // breaks the cycle between a pending operation and the chains that wait on it.
+    auto callbacks = std::move(_state->callbacks);
+    _state->callbacks.clear();
 }
 
 }  // namespace Runtime

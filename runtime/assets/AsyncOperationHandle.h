@@ -83,7 +83,7 @@ public:
     Task<> GetTask() const;
     // Finishes the operation on this thread (see above); throws std::logic_error when it cannot.
     void WaitForCompletion();
-    // Makes every copy of this handle invalid.
+    // Makes every copy of this handle invalid; its completion callbacks are dropped unrun.
     void Release();
 
     friend bool operator==(const AsyncOperationHandle& a, const AsyncOperationHandle& b) { return a._state == b._state; }

@@ -6,6 +6,8 @@
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/assets/DataAsset.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/io/DataFolders.h"
 
 namespace {
@@ -44,6 +46,87 @@ TEST(AssetSystem, AFileLoadCompletesOnTheMainThreadOrWithinASynchronousWait) {
     auto unknown = system.LoadAssetAsync("00000000-0000-4000-8000-00000000ffff");
     EXPECT_EQ(unknown.Status(), AsyncOperationStatus::Failed);
     EXPECT_NE(unknown.Error().find("00000000-0000-4000-8000-00000000ffff"), std::string::npos);
+    DataFolders::ClearCurrent();
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Runtime;
+
+struct SceneLocations : ::testing::Test {
+    AssetSystem system;
+    const std::string lobby = "00000000-0000-4000-8000-000000000011";
+    const std::string nowhere = "00000000-0000-4000-8000-000000000012";
+    SceneLocations() {
+        system.AddLocation({lobby, "Scenes.Lobby", AssetKind::Scene, "Lobby", {}, {}, "test"});
+        system.AddLocation({nowhere, "Scenes.Nowhere", AssetKind::Scene, "Nowhere", {}, {}, "test"});
+    }
+};
+
+TEST_F(SceneLocations, ASceneLoadBuildsTheRegisteredSceneAtTheNextFrameAndUnloadsIt) {
+    FrameLoop loop;
+    Scene& first = loop.Scenes().CreateScene("First");
+    loop.Scenes().RegisterScene("Lobby", [](Scene& scene) { scene.CreateGameObject("LobbyRoot"); });
+
+    auto load = system.LoadAssetAsync(lobby);  // a scene location loads as a scene by either call
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(loop.Scenes().FindScene("Lobby"), nullptr);
+    loop.RunFrames(1);
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << load.Error();
+    auto instance = *load.ResultAs<SceneInstance>();
+    EXPECT_EQ(instance.scene, loop.Scenes().FindScene("Lobby"));
+    EXPECT_EQ(loop.Scenes().ActiveScene(), instance.scene);
+    EXPECT_EQ(instance.scene->RootCount(), 1u);
+    EXPECT_TRUE(first.IsLoaded()) << "additive";
+
+    auto unload = system.UnloadSceneAsync(load);
+    EXPECT_EQ(unload.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_FALSE(load.IsValid());
+    EXPECT_EQ(loop.Scenes().FindScene("Lobby"), nullptr);
+    EXPECT_EQ(system.UnloadSceneAsync(load).Status(), AsyncOperationStatus::Failed);
+
+    auto single = system.LoadSceneAsync(lobby, LoadSceneMode::Single, false);
+    single.WaitForCompletion();
+    ASSERT_EQ(single.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(loop.Scenes().LoadedScenes(), std::vector<Scene*>{single.ResultAs<SceneInstance>()->scene});
+
+    auto missing = system.LoadSceneAsync(nowhere);
+    missing.WaitForCompletion();
+    EXPECT_EQ(missing.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(missing.Error().find("Nowhere"), std::string::npos) << missing.Error();
+}
+
+// A load still in flight when its loop goes is released with the operations chained on it (which
+// would otherwise keep it alive: the leak checker sees that), and so are loaded scenes.
+TEST_F(SceneLocations, TheEndOfTheLoopReleasesItsPendingLoadsAndScenes) {
+    auto root = std::filesystem::temp_directory_path() / "asset-system-loop-end";
+    std::filesystem::create_directories(root / "streaming" / "Config");
+    std::ofstream(root / "streaming" / "Config" / "A.json") << "{}";
+    DataFolders::SetCurrent(DataFolders(root / "p", root / "streaming", root / "t"));
+    const std::string data = "00000000-0000-4000-8000-000000000013";
+    system.AddLocation({data, "A", AssetKind::DataAsset, "Config/A", {}, {}, "test"});
+
+    AsyncOperationHandle pending, chained, scene;
+    bool chainRan = false;
+    {
+        FrameLoop loop;
+        loop.Scenes().RegisterScene("Lobby", [](Scene&) {});
+        scene = system.LoadSceneAsync(lobby);
+        loop.RunFrames(1);
+        ASSERT_EQ(scene.Status(), AsyncOperationStatus::Succeeded);
+        pending = system.LoadAssetAsync(data);
+        chained = AsyncOperationHandle::CreateChain(pending, typeid(int), [&](const AsyncOperationHandle&) {
+            chainRan = true;
+            return AsyncOperationHandle::CreateCompleted(1);
+        });
+    }
+    EXPECT_FALSE(pending.IsValid());
+    EXPECT_FALSE(scene.IsValid()) << "its scene went with the loop";
+    EXPECT_FALSE(chained.IsDone());
+    EXPECT_FALSE(chainRan);
     DataFolders::ClearCurrent();
     std::filesystem::remove_all(root);
 }

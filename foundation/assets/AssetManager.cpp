@@ -311,20 +311,26 @@ void AssetManager::DestroyAllInstances(const Runtime::AssetReference& aRef) {
     DestroyAllInstancesOfKey(aRef.RuntimeKey());
 }
 
-void AssetManager::UnloadKey(const std::string& key) {
+bool AssetManager::TakeHandle(const std::string& key, Handle& handle) {
     auto& state = State();
-    Handle handle;
     if (auto it = state.loading.find(key); it != state.loading.end()) {
         handle = it->second;
         state.loading.erase(it);
-    } else if (auto loaded = state.loaded.find(key); loaded != state.loaded.end()) {
+        return true;
+    }
+    if (auto loaded = state.loaded.find(key); loaded != state.loaded.end()) {
         handle = loaded->second;
         state.loaded.erase(loaded);
-    } else {
-        Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key +
-                                      "': It is not loading or loaded.");
-        return;
+        return true;
     }
+    Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key + "': It is not loading or loaded.");
+    return false;
+}
+
+void AssetManager::UnloadKey(const std::string& key) {
+    auto& state = State();
+    Handle handle;
+    if (!TakeHandle(key, handle)) return;
     DestroyAllInstancesOfKey(key);
     if (!handle.IsValid()) return;
     if (auto scene = TakeScene(key); scene && scene->IsValid())
@@ -366,17 +372,7 @@ Handle AssetManager::UnloadSceneAsync(const Runtime::AssetReference& aRef, Runti
 Handle AssetManager::UnloadSceneAsync(const std::string& key, Runtime::UnloadSceneOptions options) {
     auto& state = State();
     Handle handle;
-    if (auto it = state.loading.find(key); it != state.loading.end()) {
-        handle = it->second;
-        state.loading.erase(it);
-    } else if (auto loaded = state.loaded.find(key); loaded != state.loaded.end()) {
-        handle = loaded->second;
-        state.loaded.erase(loaded);
-    } else {
-        Runtime::PlatformLog::Warning(ErrorPrefix() + "Cannot Unload RuntimeKey '" + key +
-                                      "': It is not loading or loaded.");
-        return Handle::CreateCompleted(key, "", "UnloadScene(" + key + ")");
-    }
+    if (!TakeHandle(key, handle)) return Handle::CreateCompleted(key, "", "UnloadScene(" + key + ")");
     Handle result = handle;
     if (handle.IsValid()) {
         TakeScene(key);

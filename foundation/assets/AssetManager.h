@@ -298,6 +298,8 @@ private:
     static Handle StartLoad(const std::string& key, const Runtime::AssetReference& aRef,
                             const CreateHandleFunc& createHandleFunc);
     static void UnloadKey(const std::string& key);
+    // Takes the key's handle out of the loading or the loaded table; false, with a warning, when in neither.
+    static bool TakeHandle(const std::string& key, Handle& handle);
     static void DestroyAllInstancesOfKey(const std::string& key);
     friend class AssetManagerInstantiation;
 };

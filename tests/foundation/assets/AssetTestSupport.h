@@ -12,6 +12,7 @@
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/io/DataFolders.h"
+#include "tests/runtime/io/TempFolder.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/SceneManager.h"
 
@@ -22,8 +23,8 @@ namespace AssetTests {
 class AssetFixture {
 public:
     AssetFixture() {
-        root = std::filesystem::temp_directory_path() / ("assets-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(root);
+        // A folder of its own: ctest runs tests in parallel processes, whose objects may share addresses.
+        root = folder.Path();
         std::filesystem::create_directories(root / "streaming");
         if (Runtime::DataFolders::HasCurrent()) saved = Runtime::DataFolders::Current();
         Runtime::DataFolders::SetCurrent(Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
@@ -43,7 +44,6 @@ public:
             Runtime::DataFolders::SetCurrent(*saved);
         else
             Runtime::DataFolders::ClearCurrent();
-        std::filesystem::remove_all(root);
     }
 
     void WriteFile(const std::string& relative, const std::string& text) {
@@ -98,6 +98,7 @@ public:
         return text;
     }
 
+    RuntimeTests::TempFolder folder;
     std::filesystem::path root;
     std::optional<Runtime::DataFolders> saved;
     std::shared_ptr<Runtime::AssetSystem> system = std::make_shared<Runtime::AssetSystem>();

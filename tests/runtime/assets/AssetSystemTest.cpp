@@ -9,6 +9,7 @@
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/io/DataFolders.h"
+#include "runtime/io/TempFolder.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ using namespace Runtime;
 
 TEST(AssetSystem, AFileLoadCompletesOnTheMainThreadOrWithinASynchronousWait) {
     FrameLoop loop;
-    auto root = std::filesystem::temp_directory_path() / "asset-system-test";
+    const RuntimeTests::TempFolder folder;
+    const auto& root = folder.Path();
     std::filesystem::create_directories(root / "streaming" / "Config");
     std::ofstream(root / "streaming" / "Config" / "A.json") << R"({"a": 1})";
     DataFolders::SetCurrent(DataFolders(root / "p", root / "streaming", root / "t"));
@@ -47,7 +49,6 @@ TEST(AssetSystem, AFileLoadCompletesOnTheMainThreadOrWithinASynchronousWait) {
     EXPECT_EQ(unknown.Status(), AsyncOperationStatus::Failed);
     EXPECT_NE(unknown.Error().find("00000000-0000-4000-8000-00000000ffff"), std::string::npos);
     DataFolders::ClearCurrent();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ TEST_F(SceneLocations, ASceneLoadBuildsTheRegisteredSceneAtTheNextFrameAndUnload
 // A load still in flight when its loop goes is released with the operations chained on it (which
 // would otherwise keep it alive: the leak checker sees that), and so are loaded scenes.
 TEST_F(SceneLocations, TheEndOfTheLoopReleasesItsPendingLoadsAndScenes) {
-    auto root = std::filesystem::temp_directory_path() / "asset-system-loop-end";
+    const RuntimeTests::TempFolder folder;
+    const auto& root = folder.Path();
     std::filesystem::create_directories(root / "streaming" / "Config");
     std::ofstream(root / "streaming" / "Config" / "A.json") << "{}";
     DataFolders::SetCurrent(DataFolders(root / "p", root / "streaming", root / "t"));
@@ -128,7 +130,6 @@ TEST_F(SceneLocations, TheEndOfTheLoopReleasesItsPendingLoadsAndScenes) {
     EXPECT_FALSE(chained.IsDone());
     EXPECT_FALSE(chainRan);
     DataFolders::ClearCurrent();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

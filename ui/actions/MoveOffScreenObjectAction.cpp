@@ -1,0 +1,39 @@
+#include "ui/actions/MoveOffScreenObjectAction.h"
+
+#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/tween/TweenShortcuts.h"
+
+namespace Tarnwick::Spades {
+
+using namespace ObjectActionSupport;
+
+MoveOffScreenObjectAction::MoveOffScreenObjectAction(Runtime::RectTransform& objectRectTransform, float duration,
+                                                     float targetAxisValue, Callback onStart, Callback onComplete,
+                                                     SourcePtr cancellationTokenSource)
+    : _duration(duration),
+      _targetAxisValue(targetAxisValue),
+      _onStart(std::move(onStart)),
+      _onComplete(std::move(onComplete)),
+      _objectRectTransform(objectRectTransform.GetGameObject()),
+      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+
+Runtime::Task<> MoveOffScreenObjectAction::Execute() {
+    try {
+        Runtime::GameObject* moved = _objectRectTransform.Get();
+        if (!moved || _owner.Gone()) return Runtime::FromCanceled<void>();
+        Invoke(_onStart);
+        Runtime::Tween slide = Runtime::Tweens::AnchorPosX(moved->GetTransform(), _targetAxisValue, _duration);
+        slide.SetEase(Runtime::Ease::InBack);
+        _owner.ApplyTo(slide);
+        if (_onComplete) slide.OnComplete(_onComplete);
+        return AwaitTween(slide, _cancellationTokenSource->Token());
+    } catch (...) {
+        return Failed(std::current_exception());
+    }
+}
+
+void MoveOffScreenObjectAction::StopExecute() {
+    CancelAndReplace(_cancellationTokenSource);
+}
+
+}  // namespace Tarnwick::Spades

@@ -1,0 +1,26 @@
+#include "ui/markers/PositionMarkers.h"
+
+namespace Tarnwick {
+
+void PositionMarkers::Awake() { _instance = Ref<PositionMarkers>(this); }
+
+Runtime::Task<> PositionMarkers::Start() {
+    if (const auto& provider = AnnouncementProvider()) announcementCanvas = Ref<Runtime::Canvas>(provider());
+    return {};
+}
+
+void PositionMarkers::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void PositionMarkers::RegisterAvatarMarker(int avatarPosition, Runtime::RectTransform* targetRectTransform) {
+    switch (avatarPosition) {
+        case 0: playerAvatarRectTransform = Rect(targetRectTransform); break;
+        case 1: partnerAvatarRectTransform = Rect(targetRectTransform); break;
+        case 2: leftOpponentAvatarRectTransform = Rect(targetRectTransform); break;
+        case 3: rightOpponentAvatarRectTransform = Rect(targetRectTransform); break;
+        default: break;
+    }
+}
+
+}  // namespace Tarnwick

@@ -10,11 +10,9 @@ using namespace ObjectActionSupport;
 
 FadeObjectAction::FadeObjectAction(Runtime::Image& image, Callback onStart, Callback onComplete,
                                    SourcePtr cancellationTokenSource, FadeParameters fadeParameters)
-    : _fadeParameters(fadeParameters),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
-      _image(image),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _fadeParameters(fadeParameters),
+      _image(image) {}
 
 Runtime::Task<> FadeObjectAction::Execute() {
     try {

@@ -11,11 +11,9 @@ using namespace ObjectActionSupport;
 HighlightObjectAction::HighlightObjectAction(Runtime::Image& image, Callback onStart, Callback onComplete,
                                              SourcePtr cancellationTokenSource,
                                              HighlightParameters highlightParameters)
-    : _highlightParameters(highlightParameters),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
-      _image(image),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _highlightParameters(highlightParameters),
+      _image(image) {}
 
 Runtime::Task<> HighlightObjectAction::Execute() {
     try {

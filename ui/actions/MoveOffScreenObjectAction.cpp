@@ -10,12 +10,10 @@ using namespace ObjectActionSupport;
 MoveOffScreenObjectAction::MoveOffScreenObjectAction(Runtime::RectTransform& objectRectTransform, float duration,
                                                      float targetAxisValue, Callback onStart, Callback onComplete,
                                                      SourcePtr cancellationTokenSource)
-    : _duration(duration),
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _duration(duration),
       _targetAxisValue(targetAxisValue),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
-      _objectRectTransform(objectRectTransform.GetGameObject()),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+      _objectRectTransform(objectRectTransform.GetGameObject()) {}
 
 Runtime::Task<> MoveOffScreenObjectAction::Execute() {
     try {

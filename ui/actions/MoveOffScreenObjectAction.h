@@ -2,14 +2,14 @@
 
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Ref.h"
-#include "ui/actions/ISceneObjectAction.h"
+#include "ui/actions/ObjectActionBase.h"
 #include "ui/actions/ObjectActionSupport.h"
 
 namespace Tarnwick::Spades {
 
 // Slides a rectangle's anchored x to a target value, easing in with a pull-back. A stop only cancels
 // (and replaces) the source: the slide runs on to its end.
-class MoveOffScreenObjectAction final : public ISceneObjectAction {
+class MoveOffScreenObjectAction final : public ObjectActionBase {
 public:
     MoveOffScreenObjectAction(Runtime::RectTransform& objectRectTransform, float duration, float targetAxisValue,
                               ObjectActionSupport::Callback onStart, ObjectActionSupport::Callback onComplete,
@@ -19,17 +19,11 @@ public:
     void ExecuteImmediate() override {}
     void StopExecute() override;
 
-    void SetOwner(Runtime::Object& owner) { _owner.Set(owner); }
-    const ObjectActionSupport::SourcePtr& CancellationTokenSource() const { return _cancellationTokenSource; }
 
 private:
     float _duration;
     float _targetAxisValue;
-    ObjectActionSupport::Callback _onStart;
-    ObjectActionSupport::Callback _onComplete;
     Runtime::Ref<Runtime::GameObject> _objectRectTransform;
-    ObjectActionSupport::SourcePtr _cancellationTokenSource;
-    ObjectActionSupport::OwnerLink _owner;
 };
 
 }  // namespace Tarnwick::Spades

@@ -11,11 +11,9 @@ using namespace ObjectActionSupport;
 MoveToScreenObjectAction::MoveToScreenObjectAction(Runtime::RectTransform& objectRectTransform, float duration,
                                                    Callback onStart, Callback onComplete,
                                                    SourcePtr cancellationTokenSource)
-    : _duration(duration),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
-      _objectRectTransform(objectRectTransform.GetGameObject()),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _duration(duration),
+      _objectRectTransform(objectRectTransform.GetGameObject()) {}
 
 Runtime::Task<> MoveToScreenObjectAction::Execute() {
     try {

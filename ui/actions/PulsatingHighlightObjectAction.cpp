@@ -11,12 +11,10 @@ using namespace ObjectActionSupport;
 PulsatingHighlightObjectAction::PulsatingHighlightObjectAction(
     Runtime::RectTransform& rectTransform, Runtime::Image& image, Callback onStart, Callback onComplete,
     SourcePtr cancellationTokenSource, PulsatingHighlightParameters pulsatingHighlightParameters)
-    : _pulsatingHighlightParameters(pulsatingHighlightParameters),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _pulsatingHighlightParameters(pulsatingHighlightParameters),
       _rectTransform(rectTransform.GetGameObject()),
-      _image(image),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+      _image(image) {}
 
 Runtime::Task<> PulsatingHighlightObjectAction::Execute() {
     try {

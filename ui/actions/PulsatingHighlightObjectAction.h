@@ -4,14 +4,14 @@
 #include "runtime/scene/Ref.h"
 #include "runtime/tween/Tween.h"
 #include "runtime/ui/Image.h"
-#include "ui/actions/ISceneObjectAction.h"
+#include "ui/actions/ObjectActionBase.h"
 #include "ui/actions/ObjectActionParameters.h"
 #include "ui/actions/ObjectActionSupport.h"
 
 namespace Tarnwick::Spades {
 
 // The highlight blink with a uniform scale pulse of a rectangle alongside each blink loop.
-class PulsatingHighlightObjectAction final : public ISceneObjectAction {
+class PulsatingHighlightObjectAction final : public ObjectActionBase {
 public:
     PulsatingHighlightObjectAction(Runtime::RectTransform& rectTransform, Runtime::Image& image,
                                    ObjectActionSupport::Callback onStart, ObjectActionSupport::Callback onComplete,
@@ -22,19 +22,13 @@ public:
     void ExecuteImmediate() override {}
     void StopExecute() override;
 
-    void SetOwner(Runtime::Object& owner) { _owner.Set(owner); }
-    const ObjectActionSupport::SourcePtr& CancellationTokenSource() const { return _cancellationTokenSource; }
 
 private:
     PulsatingHighlightParameters _pulsatingHighlightParameters;
-    ObjectActionSupport::Callback _onStart;
-    ObjectActionSupport::Callback _onComplete;
     // The rectangle is reached through its scene object, which tells when it is gone.
     Runtime::Ref<Runtime::GameObject> _rectTransform;
     Runtime::Ref<Runtime::Image> _image;
-    ObjectActionSupport::SourcePtr _cancellationTokenSource;
     Runtime::Sequence _sequence;
-    ObjectActionSupport::OwnerLink _owner;
 };
 
 }  // namespace Tarnwick::Spades

@@ -11,12 +11,10 @@ using namespace ObjectActionSupport;
 ScaleObjectAction::ScaleObjectAction(Runtime::RectTransform& transform, Callback onStart, Callback onComplete,
                                      SourcePtr cancellationTokenSource, Runtime::Vector3 transformEndScale,
                                      float transformScaleDuration)
-    : _transformEndScale(transformEndScale),
+    : ObjectActionBase(std::move(onStart), std::move(onComplete), std::move(cancellationTokenSource)),
+      _transformEndScale(transformEndScale),
       _transformScaleDuration(transformScaleDuration),
-      _onStart(std::move(onStart)),
-      _onComplete(std::move(onComplete)),
-      _transform(transform.GetGameObject()),
-      _cancellationTokenSource(OrNew(std::move(cancellationTokenSource))) {}
+      _transform(transform.GetGameObject()) {}
 
 ScaleObjectAction::ScaleObjectAction(Runtime::RectTransform& transform, Callback onStart, Callback onComplete,
                                      SourcePtr cancellationTokenSource, float transformEndScale,

@@ -120,7 +120,7 @@ std::string_view Easing::Name(Ease ease) {
     return index < std::size(names) ? names[index] : "Unknown";
 }
 
-float EaseSpec::Evaluate(float t) const {
+float EaseSettings::Evaluate(float t) const {
     if (curve) return curve->Evaluate(t);
     return Easing::Evaluate(ease, t, overshootOrAmplitude, period);
 }

@@ -43,16 +43,16 @@ std::string_view Name(Ease ease);
 }  // namespace Easing
 
 // What a tween or sequence eases by: one of the eases above or an authored curve.
-struct EaseSpec {
+struct EaseSettings {
     Ease ease = Ease::OutQuad;
     float overshootOrAmplitude = std::numeric_limits<float>::quiet_NaN();
     float period = std::numeric_limits<float>::quiet_NaN();
     std::shared_ptr<const AnimationCurve> curve;
 
-    static EaseSpec Of(Ease ease) {
-        EaseSpec spec;
-        spec.ease = ease;
-        return spec;
+    static EaseSettings Of(Ease ease) {
+        EaseSettings settings;
+        settings.ease = ease;
+        return settings;
     }
     float Evaluate(float t) const;
 };

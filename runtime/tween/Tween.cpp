@@ -152,7 +152,7 @@ Task<TweenEnd> TweenHandle::Wait(CancellationToken token, WaitCancel onCancel) c
     return result;
 }
 
-void TweenHandle::DoSetEase(const EaseSpec& ease) const {
+void TweenHandle::DoSetEase(const EaseSettings& ease) const {
     if (TweenRecord* r = Resolve()) r->ease = ease;
 }
 
@@ -161,11 +161,11 @@ void TweenHandle::DoSetEaseCurve(std::shared_ptr<const AnimationCurve> curve) co
     if (!r) return;
     if (!curve) {
         PlatformLog::Error(DescribeTween(*r) + " was given no curve to ease by; it eases linearly");
-        r->ease = EaseSpec::Of(Ease::Linear);
+        r->ease = EaseSettings::Of(Ease::Linear);
         return;
     }
     // An empty curve reports itself when first evaluated and evaluates as a line.
-    r->ease = EaseSpec{Ease::Linear, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+    r->ease = EaseSettings{Ease::Linear, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
                        std::move(curve)};
 }
 

@@ -90,7 +90,7 @@ protected:
         return other;
     }
 
-    void DoSetEase(const EaseSpec& ease) const;
+    void DoSetEase(const EaseSettings& ease) const;
     void DoSetEaseCurve(std::shared_ptr<const AnimationCurve> curve) const;
     void DoSetDelay(double seconds) const;
     void DoSetLoops(int loops, LoopType type) const;
@@ -116,7 +116,7 @@ public:
     // timeline). A NaN parameter means the ease's default overshoot, amplitude or period.
     Self& SetEase(Ease ease, float overshootOrAmplitude = std::numeric_limits<float>::quiet_NaN(),
                   float period = std::numeric_limits<float>::quiet_NaN()) {
-        DoSetEase(EaseSpec{ease, overshootOrAmplitude, period, nullptr});
+        DoSetEase(EaseSettings{ease, overshootOrAmplitude, period, nullptr});
         return Me();
     }
     // A curve without keys is logged and eases linearly.

@@ -101,7 +101,7 @@ TweenRecord& TweenManager::NewRecord(TweenKind kind, const Object* target, doubl
     }
     r.duration = duration;
     if (kind == TweenKind::Sequence) {
-        r.ease = EaseSpec::Of(Ease::Linear);
+        r.ease = EaseSettings::Of(Ease::Linear);
         if (!r.sequence) r.sequence = std::make_unique<Detail::SequenceData>();
     }
     ++_inUse;
@@ -128,7 +128,7 @@ Tween TweenManager::CreateDelayedCall(double seconds, std::function<void()> call
                                       const Object* owner) {
     Tween made = Emplace<Detail::NoTweenValue>(nullptr, seconds);
     if (TweenRecord* r = made.Resolve()) {
-        r->ease = EaseSpec::Of(Ease::Linear);
+        r->ease = EaseSettings::Of(Ease::Linear);
         r->unscaled = unscaled;
         r->onComplete = std::move(callback);
         if (owner) made.SetOwner(*owner);

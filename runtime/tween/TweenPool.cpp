@@ -43,7 +43,7 @@ void TweenPool::Free(TweenRecord& r) {
     r.stringId.clear();
     r.hasIntId = false;
     r.intId = 0;
-    r.ease = EaseSpec{};
+    r.ease = EaseSettings{};
     r.parent = TweenRecord::NoParent;
     r.parentGeneration = 0;
     r.kind = TweenKind::Tweener;

@@ -114,7 +114,7 @@ struct TweenRecord {
     double duration = 0;
     std::int64_t loopsDone = 0;
     double loopTime = 0;
-    EaseSpec ease;
+    EaseSettings ease;
 
     const Object* target = nullptr;
     std::shared_ptr<const ObjectLife> targetLife;

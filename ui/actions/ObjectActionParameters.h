@@ -40,33 +40,21 @@ private:
     float _highlightPeakAlpha;
 };
 
-class PulsatingHighlightParameters {
+// A highlight whose object also pulses in scale with each blink.
+class PulsatingHighlightParameters : public HighlightParameters {
 public:
     PulsatingHighlightParameters(int numberOfLoops, float highlightFadeDuration, float highlightFadeDelay,
                                  int highlightFadesPerLoop, float highlightPeakAlpha, float scalePeak,
                                  float scaleDuration)
-        : _numberOfLoops(numberOfLoops),
-          _highlightFadeDuration(highlightFadeDuration),
-          _highlightFadeDelay(highlightFadeDelay),
-          _highlightFadesPerLoop(highlightFadesPerLoop),
-          _highlightPeakAlpha(highlightPeakAlpha),
+        : HighlightParameters(numberOfLoops, highlightFadeDuration, highlightFadeDelay, highlightFadesPerLoop,
+                              highlightPeakAlpha),
           _scalePeak(scalePeak),
           _scaleDuration(scaleDuration) {}
 
-    int NumberOfLoops() const { return _numberOfLoops; }
-    float HighlightFadeDuration() const { return _highlightFadeDuration; }
-    float HighlightFadeDelay() const { return _highlightFadeDelay; }
-    int HighlightFadesPerLoop() const { return _highlightFadesPerLoop; }
-    float HighlightPeakAlpha() const { return _highlightPeakAlpha; }
     float ScalePeak() const { return _scalePeak; }
     float ScaleDuration() const { return _scaleDuration; }
 
 private:
-    int _numberOfLoops;
-    float _highlightFadeDuration;
-    float _highlightFadeDelay;
-    int _highlightFadesPerLoop;
-    float _highlightPeakAlpha;
     float _scalePeak;
     float _scaleDuration;
 };

@@ -72,11 +72,11 @@ TEST_F(ShippedSoundsTest, EverySoundOfTheGameShipsSmallSoftAndInOneFormat) {
         EXPECT_LE(std::abs(clip->Samples().back()), 8) << name;
 
         // SDL's own reader agrees.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         const std::string file = (Resources / "Audio" / (std::string(name) + ".wav")).string();
-        ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buffer, &length), nullptr) << name << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(file.c_str(), &format, &buffer, &length), nullptr) << name << ": " << SDL_GetError();
         EXPECT_EQ(length, clip->Samples().size() * 2) << name;
         SDL_FreeWAV(buffer);
     }

@@ -17,7 +17,7 @@ using LayoutTest::Placed;
 
 namespace {
 
-struct ChildSpec {
+struct ChildCase {
     // Its own size (what a group that does not control sizes keeps).
     Vector2 size;
     // A layout element, when given.
@@ -32,7 +32,7 @@ struct RowCase {
     LayoutGroup::Padding padding;
     float spacing;
     ChildAlignment alignment;
-    std::vector<ChildSpec> children;
+    std::vector<ChildCase> children;
     // From the group's top-left corner, y downwards.
     std::vector<Rect> expected;
     Vector2 groupSize{400, 300};
@@ -42,7 +42,7 @@ struct RowCase {
 
 // Two children with their own sizes (100 x 50 and 60 x 80) and, for groups that control sizes,
 // elements that prefer 120 x 40 and 80 x 60 (at least 50 x 20 and 30 x 10).
-const std::vector<ChildSpec> twoChildren = {
+const std::vector<ChildCase> twoChildren = {
     {{100, 50}, LayoutTest::Sizes{50, 120, -1, 20, 40, -1}},
     {{60, 80}, LayoutTest::Sizes{30, 80, -1, 10, 60, -1}},
 };
@@ -103,10 +103,10 @@ TEST(LayoutGroups, RowsAndColumnsPlaceAndSizeTheirChildren) {
         group->SetReverseArrangement(c.reverse);
         group->SetChildScaleWidth(c.scaleWidth);
         std::vector<RectTransform*> children;
-        for (const ChildSpec& spec : c.children) {
-            auto& child = stage.Panel("Child", spec.size, &panel);
-            child.GetTransform().SetLocalScale(spec.scale);
-            if (spec.element) LayoutTest::Stage::Element(child, *spec.element);
+        for (const ChildCase& wanted : c.children) {
+            auto& child = stage.Panel("Child", wanted.size, &panel);
+            child.GetTransform().SetLocalScale(wanted.scale);
+            if (wanted.element) LayoutTest::Stage::Element(child, *wanted.element);
             children.push_back(&child.GetTransform());
         }
         stage.loop.RunFrames(1);
@@ -122,8 +122,8 @@ TEST(LayoutGroups, AGroupTellsItsParentTheSizesItNeeds) {
     auto& row = panel.AddComponent<HorizontalLayoutGroup>();
     row.SetPadding({10, 20, 30, 40});
     row.SetSpacing(5);
-    for (const ChildSpec& spec : twoChildren)
-        LayoutTest::Stage::Element(stage.Panel("Child", spec.size, &panel), *spec.element);
+    for (const ChildCase& child : twoChildren)
+        LayoutTest::Stage::Element(stage.Panel("Child", child.size, &panel), *child.element);
     auto& flexible = stage.Panel("Flexible", {10, 10}, &panel);
     LayoutTest::Stage::Element(flexible, {-1, -1, 3, -1, -1, 0.5f});
     row.SetChildForceExpandWidth(false);

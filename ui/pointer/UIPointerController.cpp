@@ -9,28 +9,13 @@
 #include "runtime/tween/Tweens.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
+#include "ui/pointer/PointerTemplates.h"
 
 namespace Tarnwick {
 
 namespace {
 
 using Runtime::Vector3;
-
-// The hand is a finger over a palm, its pivot at the fingertip so that placing it puts the tip there.
-constexpr Runtime::Vector2 HandSize{110, 170};
-
-Runtime::Image& AddShape(Runtime::GameObject& parent, const char* name, Runtime::Vector2 position,
-                         Runtime::Vector2 size, float radius, Runtime::Color color) {
-    auto& object = Runtime::GameObject::Create(name, &parent);
-    object.GetTransform().SetAnchoredPosition(position);
-    object.GetTransform().SetSizeDelta(size);
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::RoundedRect(radius));
-    image.SetType(Runtime::Image::Type::Sliced);
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 std::array<Vector3, 4> CornersInPointerSpace(const Runtime::RectTransform& target,
                                              const Runtime::RectTransform& pointer) {
@@ -63,25 +48,14 @@ UIPointerController::UIPointerController(Vector3 position, Runtime::RectTransfor
     : _onDestroyed(std::move(onDestroyed)), _isChildPointer(isChildPointer) {
     auto& ringObject = Runtime::GameObject::Create("AttentionVfxCircle", &parent.GetGameObject());
     ringObject.GetTransform().SetLocalPosition(position);
-    _attentionVfx = Runtime::Ref<AttentionRing>(&ringObject.AddComponent<AttentionRing>());
-    ringObject.SetActive(false);
+    PointerTemplates::BuildAttentionVfxCircle(ringObject);
+    _attentionVfx = Runtime::Ref<AttentionRing>(ringObject.GetComponent<AttentionRing>());
 
     auto& hand = Runtime::GameObject::Create("HandPointer", &parent.GetGameObject());
-    auto& transform = hand.GetTransform();
-    transform.SetSizeDelta(HandSize);
-    transform.SetPivot({0.5f, 1});
-    transform.SetLocalPosition(position);
-    transform.SetLocalEulerAngles({0, 0, 0});
-    auto& canvas = hand.AddComponent<Runtime::Canvas>();
-    canvas.SetOverrideSorting(true);
-    canvas.SetSortingLayerName(SortingLayer);
-    _pointerCanvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&hand.AddComponent<Runtime::CanvasGroup>());
-    _pointerCanvasGroup->SetBlocksRaycasts(false);
-    _pointerCanvasGroup->SetInteractable(false);
-    const Runtime::Color skin(0.98f, 0.86f, 0.72f);
-    // Positions are from the hand's centre; the fingertip is at its top edge.
-    AddShape(hand, "Palm", {0, -45}, {110, 80}, 30, skin);
-    AddShape(hand, "Finger", {0, 30}, {34, 110}, 16, skin);
+    PointerTemplates::BuildHandPointer(hand, true);
+    hand.GetTransform().SetLocalPosition(position);
+    hand.GetTransform().SetLocalEulerAngles({0, 0, 0});
+    _pointerCanvasGroup = Runtime::Ref<Runtime::CanvasGroup>(hand.GetComponent<Runtime::CanvasGroup>());
     _pointerObject = Runtime::Ref<Runtime::GameObject>(&hand);
 }
 

@@ -8,6 +8,10 @@
 #include "runtime/tween/Tweens.h"
 #include "runtime/ui/UiSystem.h"
 #include "tests/runtime/ui/UiTestSupport.h"
+#include "runtime/scene/TemplateRegistry.h"
+#include "runtime/ui/Canvas.h"
+#include "ui/pointer/AttentionRing.h"
+#include "ui/pointer/PointerTemplates.h"
 #include "ui/pointer/UIPointerController.h"
 
 namespace {
@@ -182,6 +186,21 @@ TEST_F(UIPointerControllerTest, TheHandIsDrawnOverTheCanvasWhereItIsPlaced) {
     const Runtime::Color palm = Runtime::Screenshot::PixelAt(*image, 540, 910 - 140);
     EXPECT_GT(palm.r, 0.9f);
     EXPECT_LT(Runtime::Screenshot::PixelAt(*image, 100, 880).r, 0.5f);
+}
+
+TEST_F(UIPointerControllerTest, TheTemplatesBuildTheHandOnItsLayerOrOnItsParentsAndTheRingHidden) {
+    Runtime::TemplateRegistry registry;
+    Tarnwick::PointerTemplates::RegisterPointerTemplates(registry);
+    auto& hand = registry.Instantiate(Tarnwick::PointerTemplates::HandPointerId, holder);
+    auto& anyLayer = registry.Instantiate(Tarnwick::PointerTemplates::HandPointerAnyLayerId, holder);
+    auto& ring = registry.Instantiate(Tarnwick::PointerTemplates::AttentionVfxCircleId, holder);
+    const auto* canvas = hand.GetComponent<Runtime::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->SortingLayerName(), UIPointerController::SortingLayer);
+    EXPECT_EQ(anyLayer.GetComponent<Runtime::Canvas>(), nullptr);
+    EXPECT_EQ(anyLayer.GetTransform().Pivot(), Vector2(0.5f, 1));
+    EXPECT_NE(ring.GetComponent<Tarnwick::AttentionRing>(), nullptr);
+    EXPECT_FALSE(ring.ActiveSelf());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Ref.h"
 #include "runtime/scene/SceneManager.h"
 #include "ui/localization/LocalizationManager.h"
 
@@ -47,10 +48,11 @@ TEST(LocalizationManagerTest, ResolvesThroughTheLiveManagerAndFallsBackToTheKey)
     EXPECT_EQ(rounds.Arguments.size(), 1u);
 
     // A second manager gives way to the first.
-    auto& second = Runtime::GameObject::Create("Localization2").AddComponent<LocalizationManager>();
+    Runtime::Ref<Runtime::GameObject> second(&Runtime::GameObject::Create("Localization2"));
+    second->AddComponent<LocalizationManager>();
     loop.RunFrames(1);
     EXPECT_EQ(LocalizationManager::Instance(), &manager);
-    EXPECT_TRUE(second.GetGameObject().IsDestroyed() || second.IsDestroyed());
+    EXPECT_EQ(second.Get(), nullptr);
 
     Runtime::Destroy(object);
     loop.RunFrames(1);

@@ -177,7 +177,7 @@ void SdlRenderer::SplitRectanglesForSoftware(const DrawList& list, std::uint32_t
     // (a, b, c), (a, c, d), split along a-c.
     int textureWidth = 0, textureHeight = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const float* xy = _xy.data() + 2 * static_cast<std::size_t>(firstVertex);
+    float* xy = _xy.data() + 2 * static_cast<std::size_t>(firstVertex);
     const DrawVertex* vertices = list.vertices.data() + firstVertex;
     const auto x = [&](int k) { return xy[2 * k]; };
     const auto y = [&](int k) { return xy[2 * k + 1]; };
@@ -213,6 +213,14 @@ void SdlRenderer::SplitRectanglesForSoftware(const DrawList& list, std::uint32_t
         if (copy != acIsTopLeftToBottomRight) {
             t[0] = b, t[1] = c, t[2] = d;
             t[3] = b, t[4] = d, t[5] = a;
+        }
+        // The copy cuts its place and its size to whole pixels each on its own, so rectangles that meet
+        // at a fraction of a pixel (the cells of a sliced panel, a row of tiles) can leave a column of
+        // pixels between them. Upright rectangles go on whole pixels whichever way they are drawn, so a
+        // copied one and a filled neighbour meet exactly.
+        for (int k : {a, b, c, d}) {
+            xy[2 * k] = std::round(xy[2 * k]);
+            xy[2 * k + 1] = std::round(xy[2 * k + 1]);
         }
         i += 6;
     }

@@ -320,3 +320,16 @@ TEST(Screenshot, ShowsACanvasSceneWhereItsImagesAre) {
     // In the image's own rows, the top of the screen comes first.
     EXPECT_TRUE(Rgba::Of(image->PixelAt(270, 10)).Near(kRed));
 }
+
+TEST(Screenshot, TexturedRectanglesThatMeetBetweenPixelsLeaveNoGap) {
+    // Side by side like the cells of a sliced panel under a scaled parent: the first ends, and the
+    // second starts, at x = 20.4; the first starts at 10.9, so its width has a fraction of its own.
+    auto texture = Texture::Create("White8", 8, 8);
+    texture->Fill(Color::White());
+    ListBuilder b(40, 8);
+    b.Quad({10.9f, 0, 9.5f, 8}, Color::White(), texture);
+    b.Quad({20.4f, 0, 9.6f, 8}, Color::White(), texture);
+    const auto image = Screenshot::Render(b.list);
+    ASSERT_TRUE(image);
+    for (int x = 11; x <= 29; ++x) EXPECT_TRUE(At(*image, x, 4).Near(kWhite)) << "a gap at x = " << x;
+}

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "meta/league/OfflineLeagueParticipant.h"
+#include "meta/league/OfflineLeagueTier.h"
 
 namespace Tarnwick {
 
@@ -13,6 +17,10 @@ public:
     virtual bool IsActive() const = 0;
     // 1 (after logging an error) when the streak step has no multiplier.
     virtual std::int32_t GetCurrentMultiplier() const = 0;
+    // The player's tier in rank order (rank 1 first); none without a league.
+    virtual std::vector<OfflineLeagueParticipant> GetCurrentTierParticipants() const { return {}; }
+    // The player's tier; tier 0 without a league.
+    virtual OfflineLeagueTier GetCurrentLeagueTier() const { return {}; }
 };
 
 // The league of a game without the meta-game: none running, points counted once.

@@ -17,7 +17,7 @@ namespace Tarnwick {
 OfflineLeagueNotificationsController::OfflineLeagueNotificationsController(
     std::shared_ptr<OfflineLeague> league, std::shared_ptr<IGameData> gameData,
     std::shared_ptr<Spades::IDataDrivenProcessor> processor, std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
-    std::shared_ptr<IDebug> debug, Scheduler scheduler)
+    std::shared_ptr<IDebug> debug, std::shared_ptr<ILocalNotificationScheduler> scheduler)
     : _league(std::move(league)),
       _gameData(std::move(gameData)),
       _processor(std::move(processor)),
@@ -63,7 +63,7 @@ std::vector<OfflineLeagueNotificationsController::Request> OfflineLeagueNotifica
 
 void OfflineLeagueNotificationsController::ScheduleNotifications() {
     auto requests = BuildRequests();
-    if (!requests.empty()) _scheduler(requests);
+    if (!requests.empty()) _scheduler->ScheduleNotifications(requests);
 }
 
 }  // namespace Tarnwick

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "meta/ILocalNotificationScheduler.h"
 #include "runtime/time/DateTime.h"
 #include "runtime/util/Random.h"
 
@@ -31,20 +32,17 @@ public:
     static constexpr std::string_view LeagueCompleteNotificationsGroupName = "leagueCompleteNotification";
     static constexpr std::string_view MaxCountVariable = "offlineLeague.localNotifications.maxCount";
 
-    // One reminder: the notification data id and when it fires (local time).
-    struct Request {
-        std::string notificationDataId;
-        Runtime::DateTime fireTime;
-        bool operator==(const Request&) const = default;
-    };
-    using Scheduler = std::function<void(const std::vector<Request>&)>;
+    // One reminder: the notification data id and when it fires (local time), without arguments or
+    // id override.
+    using Request = LocalNotificationRequest;
 
     // Throws std::invalid_argument for a missing service. `scheduler` hands the reminders to the
     // platform's notifications.
     OfflineLeagueNotificationsController(std::shared_ptr<OfflineLeague> league, std::shared_ptr<IGameData> gameData,
                                          std::shared_ptr<Spades::IDataDrivenProcessor> processor,
                                          std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
-                                         std::shared_ptr<IDebug> debug, Scheduler scheduler);
+                                         std::shared_ptr<IDebug> debug,
+                                         std::shared_ptr<ILocalNotificationScheduler> scheduler);
 
     void SeedRandom(std::uint64_t seed) { _random.Seed(seed); }
     // The reminders of now, or none (with a warning) without a league or with a count of 0.
@@ -65,7 +63,7 @@ private:
     std::shared_ptr<Spades::IDataDrivenProcessor> _processor;
     std::shared_ptr<const IOfflineLeagueRemoteValues> _remote;
     std::shared_ptr<IDebug> _debug;
-    Scheduler _scheduler;
+    std::shared_ptr<ILocalNotificationScheduler> _scheduler;
     Runtime::Random _random;
 };
 

@@ -144,6 +144,11 @@ public:
         }
         rows.push_back(shared);
     }
+    // Files a row under another class than its own, as the display registry files its rows.
+    template <class Filed>
+    void AddFiledAs(std::shared_ptr<const DataDefinition> row) {
+        _rows[typeid(Filed)].push_back(std::move(row));
+    }
 
     Runtime::Task<GameDataLoadResult> Load(std::vector<std::shared_ptr<ConfigurationProvider>>) override {
         throw std::logic_error("FakeGameData does not load");

@@ -18,6 +18,14 @@ using Request = Controller::Request;
 Runtime::DateTime At(int hour) { return LeagueWorld::Today().AddHours(hour); }
 std::string GroupOf(std::string_view group) { return std::string(group); }
 
+class RecordingScheduler final : public ILocalNotificationScheduler {
+public:
+    void ScheduleNotifications(const std::vector<LocalNotificationRequest>& requests) override {
+        scheduled.push_back(requests);
+    }
+    std::vector<std::vector<LocalNotificationRequest>> scheduled;
+};
+
 TEST(OfflineLeagueNotificationsPlanTest, OvertakesComeFirstAndTheCountCutsTheList) {
     const std::vector<std::pair<Runtime::DateTime, std::int32_t>> forecast{
         {At(6), 4}, {At(12), 6}, {At(18), 5}, {At(21), 7}};
@@ -42,12 +50,12 @@ TEST(OfflineLeagueNotificationsControllerTest, SchedulesTheSeasonEndForAStillTie
         world.gameData->Add(row);
     }
     std::shared_ptr<OfflineLeague> league(world.MakeLeague().release());
-    std::vector<std::vector<Request>> scheduled;
+    auto scheduler = std::make_shared<RecordingScheduler>();
+    const auto& scheduled = scheduler->scheduled;
     Controller controller(
         league, world.gameData,
         std::make_shared<Spades::DataDrivenProcessor>(world.valueFetcher, std::make_shared<PassingConditions>()),
-        world.remote, world.debug,
-        [&scheduled](const std::vector<Request>& requests) { scheduled.push_back(requests); });
+        world.remote, world.debug, scheduler);
     league->Restore(StoredLeague{});
     controller.ScheduleNotifications();
     EXPECT_TRUE(scheduled.empty());
@@ -60,6 +68,9 @@ TEST(OfflineLeagueNotificationsControllerTest, SchedulesTheSeasonEndForAStillTie
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0],
               (std::vector<Request>{{"leagueCompleteNotificationText", LeagueWorld::Today().AddDays(1)}}));
+    // Each with the texts' own id: a later plan replaces the reminders of an earlier one.
+    EXPECT_EQ(scheduled[0][0].NotificationId(), "local-notification-leagueCompleteNotificationText");
+    EXPECT_TRUE(scheduled[0][0].localizationArguments.empty());
 }
 
 }  // namespace

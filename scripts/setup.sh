@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libicu-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

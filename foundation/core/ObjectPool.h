@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -26,12 +27,32 @@ public:
         std::int32_t reuses = 0;
     };
 
+    // One registered pool's counters, by the element type's full name.
+    struct PoolStatistics {
+        std::string typeName;
+        std::int32_t allocations = 0;
+        std::int32_t reuses = 0;
+        std::int32_t releases = 0;
+    };
+
     template <class T>
     static void RegisterPool(std::function<std::shared_ptr<T>()> allocator, std::function<void(T&)> cleanup) {
         auto definition = std::make_shared<PoolDefinition<T>>();
         definition->Allocator = std::move(allocator);
         definition->Cleanup = std::move(cleanup);
-        Pools()[typeid(T)] = std::move(definition);
+        const PoolDefinition<T>* counters = definition.get();
+        Pools()[typeid(T)] = Registration{std::move(definition), [counters] {
+                                              return PoolStatistics{Runtime::DemangledName(typeid(T)),
+                                                                    counters->allocations, counters->reuses,
+                                                                    counters->releases};
+                                          }};
+    }
+
+    // Every registered pool's counters, in the registry's order.
+    static std::vector<PoolStatistics> Statistics() {
+        std::vector<PoolStatistics> statistics;
+        for (const auto& entry : Pools()) statistics.push_back(entry.second.statistics());
+        return statistics;
     }
 
     template <class T>
@@ -74,8 +95,14 @@ public:
     }
 
 private:
-    static std::unordered_map<std::type_index, std::shared_ptr<void>>& Pools() {
-        static std::unordered_map<std::type_index, std::shared_ptr<void>> pools;
+    // The definition is a PoolDefinition of the key's type; `statistics` reads its counters without it.
+    struct Registration {
+        std::shared_ptr<void> definition;
+        std::function<PoolStatistics()> statistics;
+    };
+
+    static std::unordered_map<std::type_index, Registration>& Pools() {
+        static std::unordered_map<std::type_index, Registration> pools;
         return pools;
     }
 
@@ -84,7 +111,7 @@ private:
         auto it = Pools().find(typeid(T));
         if (it == Pools().end())
             throw KeyNotFoundError("The given key '" + Runtime::DemangledName(typeid(T)) + "' was not present in the dictionary.");
-        return *std::static_pointer_cast<PoolDefinition<T>>(it->second);
+        return *std::static_pointer_cast<PoolDefinition<T>>(it->second.definition);
     }
 };
 

@@ -78,6 +78,7 @@ public:
         audioHandle = &audioObject;
         audio = &audioObject.AddComponent<AudioSystem>();
         audio->gameAudioDB.popupButtonClick = AudioTest::Tone("popupButtonClick", 0.5);
+        audio->SetSfxEnabled(true);  // effects start off until a scene's music player reads the choice
 
         auto& managerObject = Runtime::GameObject::Create("PopupManager");
         managerHandle = &managerObject;

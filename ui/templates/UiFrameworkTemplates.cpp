@@ -1,12 +1,15 @@
 #include "ui/templates/UiFrameworkTemplates.h"
 
+#include "ui/audio/AudioTemplates.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/loading/LoadingTemplates.h"
 #include "ui/pointer/PointerTemplates.h"
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/popups/dialog/DialogTemplates.h"
+#include "ui/tabs/TabTemplates.h"
 #include "ui/toasts/ToastTemplates.h"
 #include "ui/tooltips/ToolTipTemplates.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 namespace Tarnwick::Spades {
 
@@ -18,6 +21,9 @@ void RegisterUiFrameworkTemplates(Runtime::TemplateRegistry& registry) {
     LoadingTemplates::RegisterLoadingTemplates(registry);
     ToolTipTemplates::RegisterToolTipTemplates(registry);
     Tarnwick::PointerTemplates::RegisterPointerTemplates(registry);
+    WidgetTemplates::RegisterWidgetTemplates(registry);
+    AudioTemplates::RegisterAudioTemplates(registry);
+    TabTemplates::RegisterTabTemplates(registry);
 }
 
 }  // namespace Tarnwick::Spades

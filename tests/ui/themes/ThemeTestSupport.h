@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
@@ -54,6 +55,18 @@ inline Theme::ThemeSpritePtr Shape(std::string_view spec) {
 // Services as the start-up leaves them (catalogue, instantiator, an initialised theme service) over a
 // theme system of the test's own: one database "TestDB" with the themes the test adds, configured for
 // "Sallowmere"; and a canvas to build under.
+inline constexpr Runtime::Color Red{1, 0, 0, 1};
+inline constexpr Runtime::Color Blue{0, 0, 1, 1};
+inline constexpr Runtime::Color Green{0, 1, 0, 1};
+inline constexpr Runtime::Color Grey{0.5f, 0.5f, 0.5f, 1};
+
+// How many of the lines hold `text`.
+inline int CountOf(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const auto& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
 class ThemeWorld : public UiTest::UiServicesWorld {
 public:
     ThemeWorld() {

@@ -31,17 +31,6 @@ using Runtime::Image;
 using Runtime::Text;
 using Theme::ImageType;
 
-constexpr Color Red{1, 0, 0, 1};
-constexpr Color Blue{0, 0, 1, 1};
-constexpr Color Grey{0.5f, 0.5f, 0.5f, 1};
-
-int CountOf(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const auto& line : lines)
-        n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
-
 class ThemedScreenViewsTest : public ::testing::Test, public ThemeWorld {
 protected:
     ThemedScreenViewsTest() { light = AddTheme("Light"); }

@@ -13,6 +13,7 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/time/WallClock.h"
 #include "ui/widgets/CompositeFormat.h"
+#include "ui/widgets/timers/WholeSeconds.h"
 
 namespace Tarnwick::Spades {
 
@@ -89,9 +90,7 @@ void CountdownTimer::Update() {
     const Runtime::TimeSpan remaining = TimeRemaining();
     std::string text;
     if (remaining.Ticks() > 0) {
-        // Clamped: a finish time centuries away must not wrap into a small or negative count.
-        const auto wholeSeconds = static_cast<int>(
-            std::min<std::int64_t>(remaining.Ticks() / Runtime::TimeSpan::TicksPerSecond, INT32_MAX));
+        const int wholeSeconds = WholeSecondsLeft(remaining);
         if (wholeSeconds == _lastValue) return;
         try {
             text = DisplayText(remaining);

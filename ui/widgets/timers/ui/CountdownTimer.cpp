@@ -7,6 +7,7 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/WallClock.h"
 #include "ui/widgets/CompositeFormat.h"
+#include "ui/widgets/timers/WholeSeconds.h"
 
 namespace Tarnwick::UI {
 
@@ -30,9 +31,7 @@ void CountdownTimer::Update() {
     const Runtime::TimeSpan remaining = TimeRemaining();
     std::string text;
     if (remaining.Ticks() > 0) {
-        // Clamped: a finish time centuries away must not wrap into a small or negative count.
-        const auto wholeSeconds = static_cast<int>(
-            std::min<std::int64_t>(remaining.Ticks() / Runtime::TimeSpan::TicksPerSecond, INT32_MAX));
+        const int wholeSeconds = Tarnwick::Spades::WholeSecondsLeft(remaining);
         if (wholeSeconds == _lastValue) return;
         _lastValue = wholeSeconds;
         text = CompositeFormat::Format(formatTimePatternDefault,

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "meta/league/OfflineLeagueParticipant.h"
 #include "meta/league/OfflineLeagueTier.h"
+#include "runtime/time/DateTime.h"
+#include "runtime/time/TimeSpan.h"
 
 namespace Tarnwick {
 
-// What the game reads of the offline league: whether one is running and the league points multiplier
-// of the current win-streak step.
+// What the game and its screens read of the offline league. The answers after the first two are those
+// of a game without a league unless overridden, so a table played on its own needs none of them.
 class IOfflineLeague {
 public:
     virtual ~IOfflineLeague() = default;
@@ -21,6 +24,29 @@ public:
     virtual std::vector<OfflineLeagueParticipant> GetCurrentTierParticipants() const { return {}; }
     // The player's tier; tier 0 without a league.
     virtual OfflineLeagueTier GetCurrentLeagueTier() const { return {}; }
+    // The player's row with the current rank and score.
+    virtual OfflineLeagueParticipant GetCurrentPlayerState() const { return {}; }
+    // Until the season's end; negative once it is over and not yet closed.
+    virtual Runtime::TimeSpan GetTimeRemaining() const { return {}; }
+    // The player's forecast rank at each later checkpoint of the season, checkpoints in the order their
+    // score curves list them (a shared checkpoint comes once per curve).
+    virtual std::vector<std::pair<Runtime::DateTime, std::int32_t>> GetPredictedPlayerRankAtCheckpoints() {
+        return {};
+    }
+    // Moves the bots to the present; a closed season is followed by the next one.
+    virtual void CalculateBotProgression() {}
+
+    // League points of a round before the streak multiplier.
+    virtual std::int32_t GetBaseRoundOverPoints() const { return 10; }
+    // (streak step, multiplier) in the configured step order; none when the configuration is broken.
+    virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetWinStreakMap() const { return {}; }
+    virtual bool IsStepHighlightEnabled() const { return false; }
+    virtual bool IsResetStreakOnNewLeague() const { return false; }
+    // The multiplier the streak had before the last reset: what a replay offer can win back.
+    virtual std::int32_t GetMultiplierPreReplayOffer() const { return 1; }
+    virtual void ResetWinStreak() {}
+    virtual void RestoreWinStreak() {}
+    virtual void SendWinStreakUpdatedNotification() const {}
 };
 
 // The league of a game without the meta-game: none running, points counted once.

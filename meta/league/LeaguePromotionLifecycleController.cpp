@@ -6,7 +6,7 @@
 
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
-#include "meta/league/OfflineLeague.h"
+#include "meta/IOfflineLeague.h"
 #include "meta/league/OfflineLeagueTier.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/FrameLoop.h"
@@ -36,7 +36,7 @@ bool Has(PromotionDialogTriggers triggers, PromotionDialogTriggers flag) {
 }  // namespace
 
 LeaguePromotionLifecycleController::LeaguePromotionLifecycleController(
-    std::shared_ptr<OfflineLeague> league, std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
+    std::shared_ptr<IOfflineLeague> league, std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
     std::shared_ptr<IDebug> debug, PopupPresenter presenter)
     : _remote(std::move(remote)),
       _league(std::move(league)),
@@ -134,10 +134,9 @@ void LeaguePromotionLifecycleController::QueuePromotionPopup() {
 }
 
 void LeaguePromotionLifecycleController::RefreshLeague() {
-    auto& streak = _league->WinStreak();
-    if (streak.IsResetStreakOnNewLeague()) {
-        streak.ResetWinStreak();
-        streak.SendWinStreakUpdatedNotification();
+    if (_league->IsResetStreakOnNewLeague()) {
+        _league->ResetWinStreak();
+        _league->SendWinStreakUpdatedNotification();
     }
     // On a closed season this opens the next one.
     _league->CalculateBotProgression();

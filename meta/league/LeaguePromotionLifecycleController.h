@@ -19,7 +19,7 @@ class IDebug;
 
 namespace Tarnwick {
 
-class OfflineLeague;
+class IOfflineLeague;
 
 // The moments at which the news of a promotion may interrupt the player; flags.
 enum class PromotionDialogTriggers : std::int32_t {
@@ -55,7 +55,7 @@ public:
 
     // Throws std::invalid_argument for a missing service. Replaces the live controller, which stops
     // listening. Listens for nothing until Start.
-    LeaguePromotionLifecycleController(std::shared_ptr<OfflineLeague> league,
+    LeaguePromotionLifecycleController(std::shared_ptr<IOfflineLeague> league,
                                        std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
                                        std::shared_ptr<IDebug> debug, PopupPresenter presenter);
     ~LeaguePromotionLifecycleController();
@@ -99,7 +99,7 @@ private:
 
     std::shared_ptr<const IOfflineLeagueRemoteValues> _remote;
     NotificationPtr _promotionData;
-    std::shared_ptr<OfflineLeague> _league;
+    std::shared_ptr<IOfflineLeague> _league;
     bool _isReturnFromIdleTrigger = false;
     std::shared_ptr<IDebug> _debug;
     PopupPresenter _presenter;

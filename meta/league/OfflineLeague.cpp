@@ -879,26 +879,24 @@ std::vector<OfflineLeagueTier> OfflineLeague::GetLeagueTiers() const {
 
 void OfflineLeague::IncrementTierLevel(std::string_view tierName) {
     if (!GetIncrementalTiersActive()) return;
-    OfflineLeagueTier entry;
-    for (const auto& tier : GetLeagueTiers())
-        if (tier.name == tierName) {
-            entry = tier;
-            break;
-        }
-    WriteTierLevel(entry.name, entry.increment + 1);
-    _debug->Log(fmt::format("Incrementing tier: {} from: {} to {}", entry.name, entry.increment, entry.increment + 1),
-                LogCategory);
+    StepTierLevel(tierName, 1);
 }
 
-void OfflineLeague::DecrementTierLevel(std::string_view tierName) {
-    OfflineLeagueTier entry;
-    for (const auto& tier : GetLeagueTiers())
-        if (tier.name == tierName) {
-            entry = tier;
-            break;
-        }
-    WriteTierLevel(entry.name, entry.increment - 1);
-    _debug->Log(fmt::format("Incrementing tier: {} from: {} to {}", entry.name, entry.increment, entry.increment - 1),
+void OfflineLeague::DecrementTierLevel(std::string_view tierName) { StepTierLevel(tierName, -1); }
+
+void OfflineLeague::StepTierLevel(std::string_view tierName, std::int32_t step) {
+    const auto tiers = GetLeagueTiers();
+    const auto entry =
+        std::find_if(tiers.begin(), tiers.end(), [&](const auto& tier) { return tier.name == tierName; });
+    // A level kept under a name no tier has would never be read back, and would hide the caller's mistake.
+    if (entry == tiers.end()) {
+        _debug->LogError(fmt::format("The league has no tier named [{}]; its level stays as it was", tierName),
+                         LogCategory);
+        return;
+    }
+    WriteTierLevel(entry->name, entry->increment + step);
+    _debug->Log(fmt::format("{} tier: {} from: {} to {}", step > 0 ? "Incrementing" : "Decrementing", entry->name,
+                            entry->increment, entry->increment + step),
                 LogCategory);
 }
 

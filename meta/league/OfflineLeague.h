@@ -90,12 +90,21 @@ public:
     // Throws std::out_of_range for a tier without a list.
     std::vector<OfflineLeagueParticipant> GetParticipants(std::int32_t tierNumber) const;
     std::int32_t GetRankChangeForToday() const;
-    std::int32_t GetBaseRoundOverPoints() const { return _winStreak.GetBaseRoundOverPoints(); }
+    std::int32_t GetBaseRoundOverPoints() const override { return _winStreak.GetBaseRoundOverPoints(); }
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetWinStreakMap() const override {
+        return _winStreak.GetWinStreakMap().value_or(OfflineLeagueWinStreak::StreakMap{});
+    }
+    bool IsStepHighlightEnabled() const override { return _winStreak.IsStepHighlightEnabled(); }
+    bool IsResetStreakOnNewLeague() const override { return _winStreak.IsResetStreakOnNewLeague(); }
+    std::int32_t GetMultiplierPreReplayOffer() const override { return _winStreak.GetMultiplierPreReplayOffer(); }
+    void ResetWinStreak() override { _winStreak.ResetWinStreak(); }
+    void RestoreWinStreak() override { _winStreak.RestoreWinStreak(); }
+    void SendWinStreakUpdatedNotification() const override { _winStreak.SendWinStreakUpdatedNotification(); }
     OfflineLeagueTier GetCurrentLeagueTier() const override;
     std::vector<OfflineLeagueTier> GetLeagueTiers() const;
     // Negative once the season is over and not yet closed; -1 tick (with an error) before loading.
-    Runtime::TimeSpan GetTimeRemaining() const;
-    OfflineLeagueParticipant GetCurrentPlayerState() const;
+    Runtime::TimeSpan GetTimeRemaining() const override;
+    OfflineLeagueParticipant GetCurrentPlayerState() const override;
     const OfflineLeagueData& GetOfflineLeagueData() const;
     bool IsLastTier(std::int32_t tierNumber) const;
     std::int32_t GetPromotionZone() const { return _storedLeague.currentPromotionZone; }
@@ -122,13 +131,13 @@ public:
     void PopulateTier(std::int32_t tier, bool triggerNotifications);
     void SetBotBehavior(Participant& participant, const OfflineLeagueTierData& tierData);
     std::int32_t AssignBotDifficulty();
-    void CalculateBotProgression() { CalculateBotProgression(false); }
+    void CalculateBotProgression() override { CalculateBotProgression(false); }
     void CalculateBotProgression(bool newGame);
     bool IsPlayerInTierProgression() const;
     void CalculateScoreProgression(Participant& participant, float timePercent, const OfflineLeagueTierData& tierData,
                                    float scoreMultiplier, double botScoreTierMultiplier);
     // Each call forecasts afresh, drawing from the league's generator; stored scores never change.
-    std::vector<std::pair<Runtime::DateTime, std::int32_t>> GetPredictedPlayerRankAtCheckpoints();
+    std::vector<std::pair<Runtime::DateTime, std::int32_t>> GetPredictedPlayerRankAtCheckpoints() override;
     std::vector<float> GetBotIntervalPercents() const;
     float GetNextBotIntervalPercent() const;
     float GetTimePercent(Runtime::TimeSpan remaining) const;
@@ -200,6 +209,8 @@ private:
     void SetNextUpdateCheck();
     void ApplyPendingCloseIncrement();
     void WriteTierLevel(const std::string& tierName, std::int32_t level);
+    // Logs an error and changes nothing for a name no tier has.
+    void StepTierLevel(std::string_view tierName, std::int32_t step);
     std::vector<OfflineLeagueParticipant> ToParticipants(const ParticipantList& list) const;
     OfflineLeagueParticipant OfflinePlayerParticipant(std::int32_t rank) const;
     ContextPtr RankChangeData(std::int32_t oldRank, std::int32_t newRank) const;

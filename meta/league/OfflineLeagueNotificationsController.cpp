@@ -6,16 +6,17 @@
 #include "engine/ai/IDataDrivenProcessor.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
+#include "meta/IOfflineLeague.h"
 #include "meta/league/IOfflineLeagueRemoteValues.h"
-#include "meta/league/OfflineLeague.h"
 #include "rules/data/IGameData.h"
 #include "rules/data/WeightedContentData.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/time/WallClock.h"
 
 namespace Tarnwick {
 
 OfflineLeagueNotificationsController::OfflineLeagueNotificationsController(
-    std::shared_ptr<OfflineLeague> league, std::shared_ptr<IGameData> gameData,
+    std::shared_ptr<IOfflineLeague> league, std::shared_ptr<IGameData> gameData,
     std::shared_ptr<Spades::IDataDrivenProcessor> processor, std::shared_ptr<const IOfflineLeagueRemoteValues> remote,
     std::shared_ptr<IDebug> debug, std::shared_ptr<ILocalNotificationScheduler> scheduler)
     : _league(std::move(league)),
@@ -37,6 +38,10 @@ std::string OfflineLeagueNotificationsController::PickDataId(std::string_view gr
 }
 
 std::vector<OfflineLeagueNotificationsController::Request> OfflineLeagueNotificationsController::BuildRequests() {
+    if (!_remote->IsReady()) {
+        _debug->LogWarning("RemoteConfigService is not ready yet. Exiting early without scheduling.");
+        return {};
+    }
     const std::int32_t maxCount = _remote->GetInt(std::string(MaxCountVariable), 3);
     if (maxCount <= 0 || !_league->IsActive()) {
         _debug->LogWarning("League is inactive or max notification count is zero. Nothing to schedule");
@@ -64,6 +69,14 @@ std::vector<OfflineLeagueNotificationsController::Request> OfflineLeagueNotifica
 void OfflineLeagueNotificationsController::ScheduleNotifications() {
     auto requests = BuildRequests();
     if (!requests.empty()) _scheduler->ScheduleNotifications(requests);
+}
+
+void OfflineLeagueNotificationsController::ListenForBackground(Runtime::FrameLoop& loop) {
+    // A reminder is only worth planning when the player leaves; coming back needs nothing, the next
+    // departure plans afresh.
+    _pauseSubscription = loop.OnApplicationPause().Subscribe([this](bool paused) {
+        if (paused) ScheduleNotifications();
+    });
 }
 
 }  // namespace Tarnwick

@@ -29,4 +29,6 @@ std::string RemoteConfigLeagueValues::GetString(const std::string& name, const s
     return _remoteConfig->GetVariable<std::string>(name, defaultValue);
 }
 
+bool RemoteConfigLeagueValues::IsReady() const { return _remoteConfig->IsReady(); }
+
 }  // namespace Tarnwick

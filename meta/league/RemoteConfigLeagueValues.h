@@ -21,6 +21,7 @@ public:
     std::int32_t GetInt(const std::string& name, std::int32_t defaultValue) const override;
     double GetDouble(const std::string& name, double defaultValue) const override;
     std::string GetString(const std::string& name, const std::string& defaultValue) const override;
+    bool IsReady() const override;
 
 private:
     std::shared_ptr<const Dovrekant::Application::Configuration::RemoteConfigService> _remoteConfig;

@@ -84,7 +84,9 @@ public:
     std::string GetString(const std::string& name, const std::string& defaultValue) const override {
         return Find(strings, name, defaultValue);
     }
+    bool IsReady() const override { return ready; }
 
+    bool ready = true;
     std::map<std::string, bool> bools;
     std::map<std::string, std::int32_t> ints;
     std::map<std::string, double> doubles;

@@ -156,6 +156,44 @@ TEST_F(OfflineLeagueCloseTest, EnteringTheLastTierWithIncrementalTiersStartsItAt
     EXPECT_EQ(league->GetCurrentLeagueTier().increment, 1);
 }
 
+// Levels rise only with incremental tiers on, fall whatever the switch, and are kept per tier name; the
+// bots' scaling follows them only while the player is in the last tier.
+TEST_F(OfflineLeagueCloseTest, TierLevelsStepByNameAndScaleTheBotsOnlyInTheLastTier) {
+    auto league = Season(3, 5);
+    league->IncrementTierLevel("Gold");
+    EXPECT_EQ(Level("Gold"), 0);
+    EXPECT_FALSE(world.store->HasKey("playerGoldDataKey"));
+
+    Incremental(true);
+    EXPECT_FALSE(league->IsPlayerInTierProgression());  // level 0: the plain last tier
+    league->IncrementTierLevel("Gold");
+    league->IncrementTierLevel("Gold");
+    EXPECT_EQ(Level("Gold"), 2);
+    EXPECT_EQ(league->GetCurrentLeagueTier().increment, 2);
+    EXPECT_TRUE(league->IsPlayerInTierProgression());
+    league->IncrementTierLevel("Platinum");
+    EXPECT_FALSE(world.debug->Find("error", "no tier named [Platinum]").empty());
+    EXPECT_FALSE(world.store->HasKey("playerDataKey"));
+    EXPECT_FALSE(world.store->HasKey("playerPlatinumDataKey"));
+
+    Incremental(false);
+    league->DecrementTierLevel("Gold");
+    EXPECT_EQ(Level("Gold"), 1);
+    EXPECT_FALSE(world.debug->Find("log", "Decrementing tier: Gold from: 2 to 1").empty());
+    EXPECT_FALSE(league->IsPlayerInTierProgression());
+
+    league->ResetTierIncrementLevels();
+    EXPECT_EQ(Level("Gold"), 0);
+    EXPECT_TRUE(world.store->HasKey("playerGoldDataKey"));
+    EXPECT_FALSE(world.store->HasKey("playerBronzeDataKey"));  // only the levels that exist are reset
+    EXPECT_FALSE(world.debug->Find("warning", "Resetting increment levels!").empty());
+
+    // A level of the last tier does not scale the bots of a player below it.
+    Incremental(true);
+    world.store->SetInt("playerGoldDataKey", 3);
+    EXPECT_FALSE(Season(2, 5)->IsPlayerInTierProgression());
+}
+
 TEST_F(OfflineLeagueCloseTest, AtTheCapThePlayerStaysAndThePayloadSaysSoThroughout) {
     Incremental(true);
     world.store->SetInt("playerGoldDataKey", 10);

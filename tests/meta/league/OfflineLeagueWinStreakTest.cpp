@@ -123,6 +123,33 @@ TEST_F(OfflineLeagueWinStreakTest, ResetThenRestoreGivesTheStreakBackAndTheRepla
     EXPECT_FALSE(world.debug->Find(Level::Log, "restoring win streak from: 1 to: 4").empty());
 }
 
+// The streak popups and the replay offer hold the league by its interface: its answers are the streak's.
+TEST_F(OfflineLeagueWinStreakTest, TheLeaguesInterfaceAnswersWithItsStreakAndAGameWithoutOneWithNeutralValues) {
+    const auto made = world.MakeLeague();
+    IOfflineLeague& league = *made;
+    SetStreak(3);
+    world.remote->bools["offlineLeague.winStreakStepHighlight"] = true;
+    world.remote->bools["offlineLeague.winStreak.resetOnNewLeague"] = true;
+    EXPECT_EQ(league.GetWinStreakMap(), (OfflineLeagueWinStreak::StreakMap{{1, 1}, {2, 3}, {3, 5}}));
+    EXPECT_TRUE(league.IsStepHighlightEnabled());
+    EXPECT_TRUE(league.IsResetStreakOnNewLeague());
+    EXPECT_EQ(league.GetBaseRoundOverPoints(), 10);
+    league.ResetWinStreak();
+    EXPECT_EQ(Streak(), 1);
+    EXPECT_EQ(league.GetMultiplierPreReplayOffer(), 5);
+    league.RestoreWinStreak();
+    EXPECT_EQ(Streak(), 3);
+    world.remote->strings["offlineLeague.winStreakSteps"] = "[1, 2]";
+    EXPECT_TRUE(league.GetWinStreakMap().empty());
+
+    NoOfflineLeague none;
+    const IOfflineLeague& noLeague = none;
+    EXPECT_EQ(noLeague.GetMultiplierPreReplayOffer(), 1);
+    EXPECT_EQ(noLeague.GetBaseRoundOverPoints(), 10);
+    EXPECT_EQ(noLeague.GetTimeRemaining(), Runtime::TimeSpan{});
+    EXPECT_TRUE(noLeague.GetWinStreakMap().empty());
+}
+
 TEST_F(OfflineLeagueWinStreakTest, ARoundExtendsTheStreakOnlyWhenTheBidIsMetAndNotOutscored) {
     struct Case {
         Spades::TeamData player, opponents;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +29,7 @@
 #include "runtime/core/ManualClock.h"
 #include "runtime/scene/SceneManager.h"
 #include "tests/rules/data/GameDataTestSupport.h"
+#include "ui/localization/StringTable.h"
 
 namespace LeagueTests {
 namespace {
@@ -178,6 +181,31 @@ TEST_F(ShippedLeagueTest, TheNameListsAvatarsAndHandMadeProfilesAreShipped) {
         const auto row = shipped->GetData<WeightedContentData>(reminders);
         ASSERT_NE(row, nullptr) << reminders;
         EXPECT_FALSE(row->weightedContent.empty());
+    }
+}
+
+// A reminder shows the texts "<id>.title" and "<id>.message"; an id without them would reach the player
+// as its bare key.
+TEST_F(ShippedLeagueTest, EveryReminderHasItsTitleAndMessageInEveryLanguage) {
+    for (std::string_view language : {"en", "fr"}) {
+        const auto file = std::filesystem::path(SPADES_RESOURCES_DIR) / "Localization" /
+                          ("GameLanguageTable." + std::string(language) + ".txt");
+        std::ifstream stream(file, std::ios::binary);
+        ASSERT_TRUE(stream) << file;
+        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const auto table = Spades::StringTable::Parse(text, file.string());
+        for (std::string_view group : {OfflineLeagueNotificationsController::OvertakeNotificationsGroupName,
+                                       OfflineLeagueNotificationsController::LeagueCompleteNotificationsGroupName}) {
+            const auto row = shipped->GetData<WeightedContentData>(group);
+            ASSERT_NE(row, nullptr) << group;
+            for (const auto& entry : row->weightedContent) {
+                for (std::string_view part : {".title", ".message"}) {
+                    const std::string key = entry.content + std::string(part);
+                    const std::string* found = table.Find(key);
+                    EXPECT_TRUE(found && !found->empty()) << language << ": " << key;
+                }
+            }
+        }
     }
 }
 

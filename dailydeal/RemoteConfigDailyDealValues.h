@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "dailydeal/IDailyDealRemoteValues.h"
+
+namespace Tarnwick::Dovrekant::Application::Configuration {
+class RemoteConfigService;
+}
+
+namespace Tarnwick {
+
+// The daily deal's remote variables from the game's remote configuration service.
+class RemoteConfigDailyDealValues final : public IDailyDealRemoteValues {
+public:
+    explicit RemoteConfigDailyDealValues(
+        std::shared_ptr<const Dovrekant::Application::Configuration::RemoteConfigService> remoteConfig);
+
+    bool GetBool(const std::string& name, bool defaultValue) const override;
+    std::int32_t GetInt(const std::string& name, std::int32_t defaultValue) const override;
+    std::string GetString(const std::string& name, const std::string& defaultValue) const override;
+
+private:
+    std::shared_ptr<const Dovrekant::Application::Configuration::RemoteConfigService> _remoteConfig;
+};
+
+}  // namespace Tarnwick

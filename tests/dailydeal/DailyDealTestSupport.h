@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "dailydeal/IDailyDealRemoteValues.h"
+#include "foundation/core/IDebug.h"
+#include "foundation/core/NotificationManager.h"
+#include "rules/objectives/DummyObjectiveSystem.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/Task.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
+#include "runtime/time/WallClock.h"
+#include "tests/foundation/support/RecordingDebug.h"
+#include "tests/foundation/support/ScopedServices.h"
+#include "tests/runtime/io/TempFolder.h"
+#include "tests/runtime/time/ScopedTimeZone.h"
+
+namespace DailyDealTests {
+
+class FakeStatistics final : public Tarnwick::IStatistics {
+public:
+    bool IsInitialized() override { return true; }
+    void Increment(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] += amount;
+    }
+    Runtime::Task<> AwaitableIncrement(std::string name, std::int64_t amount, Tarnwick::ContextPtr context) override {
+        Increment(name, amount, context);
+        return Runtime::CompletedTask();
+    }
+    void Decrement(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] -= amount;
+    }
+    void Set(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] = amount;
+    }
+    void SetHighest(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
+        if (amount > Get(name)) Set(name, amount, context);
+    }
+    std::int64_t Get(std::string_view name) override {
+        auto found = values.find(std::string(name));
+        return found == values.end() ? 0 : found->second;
+    }
+    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
+    std::int64_t GetLimitStart(std::string_view) override { return 0; }
+    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
+    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
+    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
+
+    std::map<std::string, std::int64_t> values;
+};
+
+// Remote variables set by the test (texts for everything); other names give the caller's default.
+class FakeRemoteValues final : public Tarnwick::IDailyDealRemoteValues {
+public:
+    bool GetBool(const std::string& name, bool defaultValue) const override {
+        auto found = values.find(name);
+        return found == values.end() ? defaultValue : found->second == "true";
+    }
+    std::int32_t GetInt(const std::string& name, std::int32_t defaultValue) const override {
+        auto found = values.find(name);
+        return found == values.end() ? defaultValue : std::stoi(found->second);
+    }
+    std::string GetString(const std::string& name, const std::string& defaultValue) const override {
+        auto found = values.find(name);
+        return found == values.end() ? defaultValue : found->second;
+    }
+
+    std::map<std::string, std::string> values;
+};
+
+// A fresh store, logger, clock (CET, no summer time) and folder per test, and the frame loop that
+// brings worker results back to the main thread.
+class DailyDealWorld {
+public:
+    DailyDealWorld() {
+        services.container->AddService<IDebug>(debug);
+        _previousStore = Runtime::KeyValueStore::SetShared(store);
+        _previousClock = Runtime::WallClock::SetCurrent(clock);
+        SetLocal(2024, 5, 3, 10);
+        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
+            debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
+        Tarnwick::NotificationManager::AddObserver([this](const Tarnwick::NotificationPtr& note) {
+            if (note) posted.push_back(note->name);
+        });
+        for (const char* name : {"DailyDealFirstAttempt", "DailyDealStarted"}) {
+            Tarnwick::NotificationManager::AddAwaitableListener(
+                _listener, name, [this](Tarnwick::NotificationPtr note) -> Runtime::Task<> {
+                    posted.push_back(note->name);
+                    return Runtime::CompletedTask();
+                });
+        }
+    }
+    ~DailyDealWorld() {
+        Tarnwick::NotificationManager::ResetForTests();
+        Runtime::WallClock::SetCurrent(_previousClock);
+        Runtime::KeyValueStore::SetShared(_previousStore);
+    }
+    DailyDealWorld(const DailyDealWorld&) = delete;
+    DailyDealWorld& operator=(const DailyDealWorld&) = delete;
+
+    void SetLocal(int year, int month, int day, int hour, int minute = 0) {
+        clock->Set(Runtime::DateTime(year, month, day, hour, minute, 0, Runtime::DateTimeKind::Local));
+    }
+
+    template <class T>
+    decltype(auto) Await(const Runtime::Task<T>& task) {
+        for (int frame = 0; frame < 100000 && !task.IsCompleted(); ++frame) loop.RunFrames(1);
+        return task.Result();
+    }
+    // Frames until the workers started so far have come back.
+    void Settle(int frames = 50) { loop.RunFrames(frames); }
+
+private:
+    RuntimeTests::ScopedTimeZone _zone{"CET-1"};
+
+public:
+    TestSupport::ScopedServices services;
+    std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
+    std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    std::shared_ptr<Runtime::ManualWallClock> clock = std::make_shared<Runtime::ManualWallClock>();
+    RuntimeTests::TempFolder folder;
+    Runtime::FrameLoop loop;
+    // Every plain post and the awaitable start notifications, by name in order.
+    std::vector<std::string> posted;
+
+private:
+    std::shared_ptr<int> _listener = std::make_shared<int>(0);
+    std::shared_ptr<Runtime::IKeyValueStore> _previousStore;
+    std::shared_ptr<Runtime::WallClock> _previousClock;
+};
+
+}  // namespace DailyDealTests

@@ -1,142 +1,123 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "foundation/config/RemoteConfigService.h"
-#include "runtime/core/Awaitables.h"
 #include "runtime/core/CancellationToken.h"
-#include "runtime/core/CancellationTokenSource.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/SubscriptionBag.h"
 #include "runtime/core/Task.h"
 #include "runtime/time/TimeSpan.h"
 #include "services/ads/IAdManager.h"
+#include "services/ads/IAdManagerUi.h"
+#include "services/ads/IAdProvider.h"
+#include "services/ads/IAdStrategy.h"
+#include "services/ads/InterstitialShowStrategy.h"
+
+class IDebug;
 
 namespace Tarnwick::Ads {
 
-// The one service through which the game asks for adverts. Until the ad network front and the show
-// strategies exist, this is the least form the rules need: the rewarded-video path, with the network's
-// side (becoming ready, having a video, the player watching it to its end) set by hand. Loading and
-// showing are kept apart on purpose: a loaded video earns nothing until ShowRewardedVideo says that it
-// was watched to its end.
+// The one service through which the game asks for adverts. Behind it the ad network front and the two
+// show strategies; it owns readiness (once, when the provider has initialised), loads and shows
+// interstitials and rewarded videos, shows and hides the banner and keeps the ad revenue accounting.
 //
-// Main thread only; every wait is polled once per frame by the frame loop.
-class AdManager : public IAdManager {
+// Main thread only; every wait is polled once per frame.
+class AdManager final : public IAdManager {
 public:
     static constexpr std::string_view DebugCategory = "AdManager";
     static constexpr std::string_view RvTimeoutVariable = "ads.rv.fetchTimeout";
     static constexpr float DefaultRvTimeoutSeconds = 5.0f;
+    static constexpr std::string_view RevenueCountKey = "rv_count";
+    static constexpr std::string_view RevenueTotalKey = "rv_total";
+    static constexpr std::string_view LifetimeRevenueKey = "LifetimeAdRevenue";
 
-    AdManager() = default;
+    // `interstitialStrategy` may be null (no interstitials are shown then); the others may not.
+    AdManager(std::shared_ptr<IAdProvider> provider, std::shared_ptr<IAdStrategy> bannerStrategy,
+              std::shared_ptr<InterstitialShowStrategy> interstitialStrategy, std::shared_ptr<IDebug> debug);
     AdManager(const AdManager&) = delete;
     AdManager& operator=(const AdManager&) = delete;
 
-    void RemoteConfigInject(std::shared_ptr<Dovrekant::Application::Configuration::RemoteConfigService> remoteConfigService) {
-        _remoteConfigService = std::move(remoteConfigService);
+    // Starts the strategies, the provider and the two pre-loads; complete when returned.
+    Runtime::Task<> Initialize();
+    void RemoteConfigInject(std::shared_ptr<Dovrekant::Application::Configuration::RemoteConfigService> service) {
+        _remoteConfigService = std::move(service);
     }
+    // The loading widget and the error dialog; the game's popups unless set.
+    void SetUi(std::shared_ptr<IAdManagerUi> ui) { _ui = std::move(ui); }
 
-    // Completes in the first frame in which the manager is ready; no time limit of its own. The second
-    // form ends cancelled when its token is signalled first.
+    bool IsReady() const { return _isReady; }
+    // Completes in the first frame in which the manager is ready. The provider's initialisation is
+    // itself bounded, so this does not wait for ever on a network that never answers.
     Runtime::Task<> WaitUntilReady() { return WaitUntilReady(Runtime::CancellationToken{}); }
-    Runtime::Task<> WaitUntilReady(Runtime::CancellationToken cancellationToken) {
-        if (_isReady) return Completed();
-        return Runtime::WaitUntil([this] { return _isReady; }, std::move(cancellationToken));
-    }
+    Runtime::Task<> WaitUntilReady(Runtime::CancellationToken cancellationToken);
 
-    bool IsRewardedVideoReady() const { return _isReady && _rewardedVideoLoaded; }
-
+    bool IsInterstitialReady() const;
+    bool IsRewardedVideoReady() const;
+    bool IsShowingBanner() const;
     // "ads.rv.fetchTimeout" seconds; 5 s while remote configuration is not there to ask.
-    Runtime::TimeSpan RvTimeout() const override {
-        float seconds = DefaultRvTimeoutSeconds;
-        if (_remoteConfigService && _remoteConfigService->IsReady())
-            seconds = _remoteConfigService->GetVariable<float>(std::string(RvTimeoutVariable), DefaultRvTimeoutSeconds);
-        return Runtime::TimeSpan::FromSeconds(seconds);
-    }
+    Runtime::TimeSpan RvTimeout() const override;
 
-    // Waits until ready, then asks the network for a rewarded video.
-    Runtime::Task<> LoadRewardedVideo(Runtime::CancellationToken cancellationToken = {}) {
-        auto ready = WaitUntilReady(std::move(cancellationToken));
-        co_await ready;
-        RequestRewardedVideo();
-    }
+    Runtime::Task<> LoadInterstitial(Runtime::CancellationToken cancellationToken = {});
+    Runtime::Task<> LoadRewardedVideo(Runtime::CancellationToken cancellationToken = {});
+    // True when an advert is loaded within `timeout` in all; false when the time ran out, also while the
+    // manager was still not ready.
+    Runtime::Task<bool> LoadInterstitialAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget);
+    Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) override;
 
-    // True when a rewarded video is ready within `timeout` in all. The time running out while waiting for
-    // the video gives false; running out while still waiting for readiness ends the task cancelled.
-    // It only loads; nothing is earned before ShowRewardedVideo.
-    Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) override {
-        auto limit = std::make_shared<Runtime::CancellationTokenSource>();
-        Runtime::CancellationTokenSource timerStop;
-        auto timer = CancelAfter(limit, timeout, timerStop.Token());
-        timer.Forget();
-        try {
-            auto ready = WaitUntilReady(limit->Token());
-            co_await ready;
-        } catch (...) {
-            timerStop.Cancel();
-            throw;
-        }
-        RequestRewardedVideo();
-        if (IsRewardedVideoReady()) {
-            timerStop.Cancel();
-            co_return true;
-        }
-        if (showLoadingWidget) ++_loadingWidgetShows;
-        auto arrival = Runtime::WaitUntil([this] { return IsRewardedVideoReady(); }, limit->Token());
-        co_await Runtime::SuppressCancellationThrow(std::move(arrival));
-        timerStop.Cancel();
-        co_return IsRewardedVideoReady();
-    }
+    bool ShouldShowInterstitial(InterstitialPlacements placement);
+    // True when the player watched the interstitial to its end. The placement is not consulted.
+    Runtime::Task<bool> ShowInterstitial(InterstitialPlacements placement);
+    void InterstitialAttemptSuccessful();
+    // True when the reward was earned; otherwise false once the player closed the error dialog.
+    Runtime::Task<bool> ShowRewardedVideo() override;
 
-    // True only when the player watched the loaded video to its end and so earned its reward. The video
-    // is used up either way.
-    Runtime::Task<bool> ShowRewardedVideo() override {
-        ++_rewardedVideoShows;
-        if (!IsRewardedVideoReady()) co_return false;
-        _rewardedVideoLoaded = false;
-        co_return _nextRewardedVideoWatched;
-    }
+    // Fire-and-forget. "bannerShown" is posted only when a banner is on screen afterwards.
+    void ShowBanner(bool shouldCreate, Runtime::CancellationToken cancellationToken = {});
+    void HideBanner(Runtime::CancellationToken cancellationToken = {});
 
-    // The network's side, set by whoever drives the stand-in.
-    // The ad network has finished its initialisation: ready for the rest of the process.
-    void SimulateReady() { _isReady = true; }
-    // Whether a load request finds a video at once; a video can also arrive later through
-    // SimulateRewardedVideoLoaded.
-    void SimulateRewardedVideoAvailable(bool available) { _rewardedVideoAvailable = available; }
-    void SimulateRewardedVideoLoaded() { _rewardedVideoLoaded = true; }
-    // How the next shown video ends: watched to its end (reward earned) or closed early.
-    void SimulateRewardedVideoWatched(bool watchedToEnd) { _nextRewardedVideoWatched = watchedToEnd; }
+    // Raised with the event name ("mon_rvViewed_005", ...) and the count at each rewarded-video
+    // milestone, for the attribution and analytics SDKs.
+    Runtime::Event<const std::string&, std::int32_t>& RvMilestoneReached() { return _rvMilestoneReached; }
 
-    std::int32_t RewardedVideoLoadRequests() const { return _rewardedVideoLoadRequests; }
-    std::int32_t RewardedVideoShows() const { return _rewardedVideoShows; }
-    std::int32_t LoadingWidgetShows() const { return _loadingWidgetShows; }
+    static std::int32_t RevenueEarnedCount();
+    // In 10^-12 units; a stored text that does not read counts as 0 (logged).
+    static std::int64_t RevenueTotalUnits();
+    static std::string MilestoneEventName(std::int32_t count);
+    static const std::set<std::int32_t>& MilestoneCounts();
 
 private:
-    static Runtime::Task<> Completed() { co_return; }
+    Runtime::Task<> BecomeReadyAfter(Runtime::Task<> providerInitialized);
+    Runtime::Task<bool> LoadAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget, bool rewarded);
+    Runtime::Task<bool> WaitForPredicate(std::function<bool()> predicate, bool showLoadingWidget,
+                                         Runtime::CancellationToken cancellationToken);
+    Runtime::Task<> ShowBannerAsync(bool shouldCreate, Runtime::CancellationToken cancellationToken);
+    Runtime::Task<> HideBannerAsync(Runtime::CancellationToken cancellationToken);
+    Runtime::Task<> ShowErrorDialog();
+    IAdManagerUi& Ui();
+    void OnConsentChanged(bool hasConsent);
+    void OnAdRevenuePaid(const AdRevenueRecord& record);
+    void OnAdLoadOrDisplayFailed(const std::string& adUnitId);
+    void TrySendRvViewedEvents(std::int32_t rvViewCount);
+    void Log(std::string_view text) const;
+    void LogCategory(std::string_view text, std::string_view category) const;
+    void LogWarning(std::string_view text) const;
 
-    static Runtime::Task<> CancelAfter(std::shared_ptr<Runtime::CancellationTokenSource> source,
-                                       Runtime::TimeSpan timeout, Runtime::CancellationToken stop) {
-        constexpr std::int64_t maxTicks = std::chrono::nanoseconds::max().count() / 100;
-        const std::int64_t ticks = timeout.Ticks() < 0 ? 0 : (timeout.Ticks() > maxTicks ? maxTicks : timeout.Ticks());
-        const auto duration = std::chrono::nanoseconds(ticks * 100);
-        auto delay = Runtime::Delay(duration, Runtime::DelayType::Unscaled, std::move(stop));
-        co_await delay;
-        source->Cancel();
-    }
-
-    void RequestRewardedVideo() {
-        ++_rewardedVideoLoadRequests;
-        if (_rewardedVideoAvailable) _rewardedVideoLoaded = true;
-    }
-
+    std::shared_ptr<IDebug> _debug;
+    std::shared_ptr<IAdProvider> _provider;
     std::shared_ptr<Dovrekant::Application::Configuration::RemoteConfigService> _remoteConfigService;
     bool _isReady = false;
-    bool _rewardedVideoAvailable = false;
-    bool _rewardedVideoLoaded = false;
-    bool _nextRewardedVideoWatched = true;
-    std::int32_t _rewardedVideoLoadRequests = 0;
-    std::int32_t _rewardedVideoShows = 0;
-    std::int32_t _loadingWidgetShows = 0;
+    bool _hasConsent = false;
+    std::shared_ptr<IAdStrategy> _adBannerStrategy;
+    std::shared_ptr<InterstitialShowStrategy> _adInterstitialStrategy;
+    std::shared_ptr<IAdManagerUi> _ui;
+    Runtime::SubscriptionBag _providerSubscriptions;
+    Runtime::Event<const std::string&, std::int32_t> _rvMilestoneReached;
 };
 
 }  // namespace Tarnwick::Ads

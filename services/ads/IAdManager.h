@@ -14,9 +14,8 @@ public:
 
     // How long a caller gives a rewarded video to arrive.
     virtual Runtime::TimeSpan RvTimeout() const = 0;
-    // True when a rewarded video is ready within `timeout` in all; a manager that is not ready in
-    // time may end the task cancelled instead. It only loads: nothing is earned before
-    // ShowRewardedVideo.
+    // True when a rewarded video is ready within `timeout` in all; false when the time ran out, also
+    // while the manager was still not ready. It only loads: nothing is earned before ShowRewardedVideo.
     virtual Runtime::Task<bool> LoadRewardedVideoAndWait(Runtime::TimeSpan timeout, bool showLoadingWidget) = 0;
     // True only when the player watched the loaded video to its end and so earned its reward.
     virtual Runtime::Task<bool> ShowRewardedVideo() = 0;

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/core/NotificationManager.h"
+#include "rules/conditions/IConditionSystem.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
+#include "runtime/time/WallClock.h"
+#include "services/ads/IAdManagerUi.h"
+#include "services/ads/MediationAdProvider.h"
+#include "services/ads/StandInMediationSdk.h"
+#include "tests/foundation/support/RecordingDebug.h"
+#include "tests/foundation/support/ScopedServices.h"
+
+namespace AdsTest {
+
+class CountingStatistics final : public Tarnwick::IStatistics {
+public:
+    bool IsInitialized() override { return initialized; }
+    void Increment(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] += amount;
+    }
+    Runtime::Task<> AwaitableIncrement(std::string name, std::int64_t amount, Tarnwick::ContextPtr context) override {
+        Increment(name, amount, context);
+        co_return;
+    }
+    void Decrement(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] -= amount;
+    }
+    void Set(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
+        values[std::string(name)] = amount;
+    }
+    void SetHighest(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr& c) override {
+        if (amount > Get(name)) Set(name, amount, c);
+    }
+    std::int64_t Get(std::string_view name) override {
+        auto found = values.find(std::string(name));
+        return found == values.end() ? 0 : found->second;
+    }
+    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
+    std::int64_t GetLimitStart(std::string_view) override { return 0; }
+    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
+    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
+    Runtime::Task<> LoadFromStorage() override { co_return; }
+
+    bool initialized = true;
+    std::map<std::string, std::int64_t> values;
+};
+
+// The loading widget and the error dialog, counted; the dialog stays open until the test closes it
+// unless `closeDialogAtOnce`.
+class RecordingAdUi final : public Tarnwick::Ads::IAdManagerUi {
+public:
+    void ShowLoadingWidget() override { ++widgetShows; }
+    void HideLoadingWidget() override { ++widgetHides; }
+    Runtime::Task<> ShowRewardedVideoErrorDialog() override {
+        ++dialogs;
+        Runtime::TaskCompletionSource<> closed;
+        if (closeDialogAtOnce) closed.TrySetResult();
+        else openDialog = closed;
+        return closed.GetTask();
+    }
+    void CloseDialog() {
+        if (openDialog) openDialog->TrySetResult();
+        openDialog.reset();
+    }
+
+    bool closeDialogAtOnce = true;
+    int widgetShows = 0;
+    int widgetHides = 0;
+    int dialogs = 0;
+    std::optional<Runtime::TaskCompletionSource<>> openDialog;
+};
+
+// A headless loop with the services the advert code reaches: a recording logger, statistics, an
+// in-memory key-value store, a settable wall clock and a bus whose posts are recorded.
+class AdsWorld {
+public:
+    AdsWorld() {
+        loop.Scenes().CreateScene("Test");
+        services.container->AddService<IDebug>(debug);
+        services.container->AddService<Tarnwick::IStatistics>(statistics);
+        previousStore = Runtime::KeyValueStore::SetShared(store);
+        previousClock = Runtime::WallClock::SetCurrent(clock);
+        Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, nullptr));
+        Tarnwick::NotificationManager::AddObserver([this](const Tarnwick::NotificationPtr& n) { posted.push_back(n); });
+    }
+    ~AdsWorld() {
+        Tarnwick::NotificationManager::ResetForTests();
+        Runtime::WallClock::SetCurrent(previousClock);
+        Runtime::KeyValueStore::SetShared(previousStore);
+    }
+
+    Tarnwick::Ads::MediationAdProvider& MakeProvider(Tarnwick::Ads::MediationAdProvider::Settings settings = {}) {
+        auto& provider = Runtime::GameObject::Create("Ads").AddComponent<Tarnwick::Ads::MediationAdProvider>();
+        provider.Configure(sdk, std::move(settings));
+        return provider;
+    }
+
+    int Posts(const std::string& name) const {
+        int count = 0;
+        for (const auto& n : posted) count += n->name == name ? 1 : 0;
+        return count;
+    }
+    Tarnwick::NotificationPtr LastPost(const std::string& name) const {
+        for (auto it = posted.rbegin(); it != posted.rend(); ++it)
+            if ((*it)->name == name) return *it;
+        return nullptr;
+    }
+    // Runs frames of 1/60 s until `seconds` of frame time have passed.
+    void RunSeconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    Runtime::FrameLoop loop;
+    TestSupport::ScopedServices services;
+    std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
+    std::shared_ptr<CountingStatistics> statistics = std::make_shared<CountingStatistics>();
+    std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    std::shared_ptr<Runtime::ManualWallClock> clock =
+        std::make_shared<Runtime::ManualWallClock>(Runtime::DateTime(2026, 3, 1, Runtime::DateTimeKind::Utc));
+    std::shared_ptr<Tarnwick::Ads::StandInMediationSdk> sdk = std::make_shared<Tarnwick::Ads::StandInMediationSdk>();
+    std::vector<Tarnwick::NotificationPtr> posted;
+
+private:
+    std::shared_ptr<Runtime::IKeyValueStore> previousStore;
+    std::shared_ptr<Runtime::WallClock> previousClock;
+};
+
+}  // namespace AdsTest
+
+namespace AdsTest {
+
+// Answers every named condition from a map; unknown names fail.
+class MapConditions final : public Tarnwick::IConditionSystem {
+public:
+    bool Evaluate(std::string_view name, const Tarnwick::Context&) override {
+        ++evaluations;
+        auto found = answers.find(std::string(name));
+        return found != answers.end() && found->second;
+    }
+    bool Evaluate(std::span<const std::string>, const Tarnwick::Context&, bool) override { return false; }
+    bool Evaluate(const Tarnwick::ConditionData&, const Tarnwick::Context&) override { return false; }
+    bool Evaluate(std::span<const Tarnwick::ConditionData>, const Tarnwick::Context&, bool) override { return false; }
+
+    std::map<std::string, bool> answers;
+    int evaluations = 0;
+};
+
+}  // namespace AdsTest

@@ -68,17 +68,7 @@ struct DailyDealDateTimeConverter {
     }
     bool Write(nlohmann::ordered_json& out, const Runtime::DateTime& value) const {
         if (value.Ticks() == 0) return false;
-        std::string text = value.ToIso8601();
-        // "yyyy-MM-ddTHH:mm:ss.fffffff" is 27 characters; the zone follows.
-        constexpr std::size_t fractionStart = 20;
-        constexpr std::size_t fractionEnd = 27;
-        if (text.size() >= fractionEnd && text[fractionStart - 1] == '.') {
-            std::size_t end = fractionEnd;
-            while (end > fractionStart && text[end - 1] == '0') --end;
-            const std::size_t cutFrom = end == fractionStart ? fractionStart - 1 : end;
-            text.erase(cutFrom, fractionEnd - cutFrom);
-        }
-        out = text;
+        out = value.ToIso8601Trimmed();
         return true;
     }
 };

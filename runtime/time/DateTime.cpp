@@ -287,6 +287,18 @@ std::string DateTime::ToIso8601() const {
     return text;
 }
 
+std::string DateTime::ToIso8601Trimmed() const {
+    std::string text = ToIso8601();
+    // "yyyy-MM-ddTHH:mm:ss.fffffff" is 27 characters; the zone follows.
+    constexpr std::size_t fractionStart = 20;
+    constexpr std::size_t fractionEnd = 27;
+    std::size_t end = fractionEnd;
+    while (end > fractionStart && text[end - 1] == '0') --end;
+    const std::size_t cutFrom = end == fractionStart ? fractionStart - 1 : end;
+    text.erase(cutFrom, fractionEnd - cutFrom);
+    return text;
+}
+
 namespace {
 
 class IsoReader {

@@ -100,6 +100,9 @@ public:
     // Round-trip text: "2026-12-26T04:05:30.1234567Z" for UTC, "...+01:00" (the local offset at that
     // instant) for local, no suffix for unspecified.
     std::string ToIso8601() const;
+    // The same without the fraction's trailing zeros, and without the fraction at all on a whole second:
+    // "2026-12-26T04:05:30.12Z", "2026-12-26T04:05:30Z".
+    std::string ToIso8601Trimmed() const;
     // Reads "yyyy-MM-dd", then optionally 'T' (or a blank) and "HH:mm", ":ss", a fraction of any
     // length (digits beyond the seventh are dropped), and 'Z' (a UTC value) or an offset "+hh:mm",
     // "+hhmm", "+hh" (converted to a local value). Without a suffix the value is unspecified.

@@ -229,6 +229,18 @@ TEST(DateTimeTest, IsoTextIsWrittenInRoundTripForm) {
     EXPECT_EQ(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Local).ToIso8601(), "2026-07-01T12:00:00.0000000+05:30");
 }
 
+TEST(DateTimeTest, TrimmedIsoTextDropsTheFractionsTrailingZeros) {
+    ScopedTimeZone zone(RuntimeTests::NewYork);
+    const DateTime second = DateTime(2026, 12, 26, 4, 5, 30, DateTimeKind::Utc);
+    EXPECT_EQ(second.AddTicks(1'234'567).ToIso8601Trimmed(), "2026-12-26T04:05:30.1234567Z");
+    EXPECT_EQ(second.AddTicks(1'200'000).ToIso8601Trimmed(), "2026-12-26T04:05:30.12Z");
+    EXPECT_EQ(second.ToIso8601Trimmed(), "2026-12-26T04:05:30Z");
+    EXPECT_EQ(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Local).ToIso8601Trimmed(), "2026-07-01T12:00:00-04:00");
+    EXPECT_EQ(DateTime::SpecifyKind(second, DateTimeKind::Unspecified).AddTicks(5).ToIso8601Trimmed(),
+              "2026-12-26T04:05:30.0000005");
+    EXPECT_EQ(DateTime::ParseIso8601(second.AddTicks(1'200'000).ToIso8601Trimmed()), second.AddTicks(1'200'000));
+}
+
 TEST(DateTimeTest, IsoTextParsesTheCommonForms) {
     ScopedTimeZone zone(RuntimeTests::NewYork);
     struct Case {

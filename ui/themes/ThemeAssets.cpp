@@ -22,16 +22,16 @@ std::string_view Trim(std::string_view text) {
 }
 
 // "Name(a, b)" into its name and arguments; false when the brackets do not close at the end.
-bool SplitCall(std::string_view spec, std::string_view& name, std::vector<std::string_view>& arguments) {
-    spec = Trim(spec);
-    const auto open = spec.find('(');
+bool SplitCall(std::string_view call, std::string_view& name, std::vector<std::string_view>& arguments) {
+    call = Trim(call);
+    const auto open = call.find('(');
     if (open == std::string_view::npos) {
-        name = spec;
+        name = call;
         return true;
     }
-    if (spec.back() != ')') return false;
-    name = Trim(spec.substr(0, open));
-    std::string_view rest = spec.substr(open + 1, spec.size() - open - 2);
+    if (call.back() != ')') return false;
+    name = Trim(call.substr(0, open));
+    std::string_view rest = call.substr(open + 1, call.size() - open - 2);
     while (true) {
         const auto comma = rest.find(',');
         arguments.push_back(Trim(rest.substr(0, comma)));
@@ -71,10 +71,10 @@ ThemeFontPtr ThemeAssets::FindFont(std::string_view name) {
     return nullptr;
 }
 
-ThemeSpritePtr ThemeAssets::FindSprite(std::string_view spec) {
+ThemeSpritePtr ThemeAssets::FindSprite(std::string_view call) {
     std::string_view name;
     std::vector<std::string_view> arguments;
-    if (!SplitCall(spec, name, arguments)) return nullptr;
+    if (!SplitCall(call, name, arguments)) return nullptr;
     if (name == "Gradient") {
         if (arguments.size() != 3) return nullptr;
         Runtime::GradientDirection direction;

@@ -36,7 +36,7 @@ public:
     static ThemeFontPtr Regular();
     static ThemeFontPtr Bold();
     // Null for a text that is not one of the forms above or whose numbers are not numbers.
-    static ThemeSpritePtr FindSprite(std::string_view spec);
+    static ThemeSpritePtr FindSprite(std::string_view call);
     static std::optional<Runtime::Color> FindColor(std::string_view text);
 
     // Puts the font on the text; without one the text falls back to the renderer's base face.

@@ -64,11 +64,11 @@ std::string CompositeFormat::Format(std::string_view pattern, const std::vector<
                 out += std::get<std::string>(argument);
             }
         } else {
-            const std::string_view spec = item.substr(colon + 1);
-            if (spec.empty() || (spec[0] != 'D' && spec[0] != 'd') || spec.size() > 3)
-                Malformed(pattern, "unsupported format \"" + std::string(spec) + "\"");
+            const std::string_view format = item.substr(colon + 1);
+            if (format.empty() || (format[0] != 'D' && format[0] != 'd') || format.size() > 3)
+                Malformed(pattern, "unsupported format \"" + std::string(format) + "\"");
             std::size_t digits = 0;
-            for (char d : spec.substr(1)) {
+            for (char d : format.substr(1)) {
                 if (!std::isdigit(static_cast<unsigned char>(d))) Malformed(pattern, "bad digit count");
                 digits = digits * 10 + static_cast<std::size_t>(d - '0');
             }

@@ -18,7 +18,7 @@ using Runtime::Vector2;
 using Runtime::Vector3;
 using Align = FlowLayout::AlignmentType;
 
-struct ChildSpec {
+struct ChildShape {
     Vector2 size{100, 50};
     Vector2 pivot{0.5f, 0.5f};
     float scaleX = 1;
@@ -33,11 +33,11 @@ protected:
         root.GetTransform().SetSizeDelta(size);
         return root;
     }
-    static GameObject& Child(GameObject& parent, const ChildSpec& spec, const std::string& name = "Child") {
+    static GameObject& Child(GameObject& parent, const ChildShape& shape, const std::string& name = "Child") {
         GameObject& child = GameObject::Create(name, &parent);
-        child.GetTransform().SetSizeDelta(spec.size);
-        child.GetTransform().SetPivot(spec.pivot);
-        child.GetTransform().SetLocalScale({spec.scaleX, 1, 1});
+        child.GetTransform().SetSizeDelta(shape.size);
+        child.GetTransform().SetPivot(shape.pivot);
+        child.GetTransform().SetLocalScale({shape.scaleX, 1, 1});
         return child;
     }
     static Vector2 At(const GameObject& object) {
@@ -54,12 +54,12 @@ struct Case {
     Runtime::LayoutGroup::Padding padding;
     float spacing;
     Vector2 container;
-    std::vector<ChildSpec> children;
+    std::vector<ChildShape> children;
     std::vector<Vector2> positions;
 };
 
 TEST_F(FlowLayoutTest, HorizontalRowsPlaceChildrenByAlignmentPaddingPivotAndScale) {
-    const ChildSpec plain;
+    const ChildShape plain;
     const Case cases[] = {
         {"centred pair", Align::MiddleCenter, {}, 10, {400, 100}, {plain, plain}, {{-55, 0}, {55, 0}}},
         {"top left with padding", Align::TopLeft, {5, 0, 7, 0}, 10, {400, 100}, {plain, plain},
@@ -78,7 +78,7 @@ TEST_F(FlowLayoutTest, HorizontalRowsPlaceChildrenByAlignmentPaddingPivotAndScal
         SCOPED_TRACE(c.name);
         GameObject& row = Container(c.container);
         std::vector<GameObject*> children;
-        for (const ChildSpec& spec : c.children) children.push_back(&Child(row, spec));
+        for (const ChildShape& shape : c.children) children.push_back(&Child(row, shape));
         auto& layout = row.AddComponent<HorizontalFlowLayout>();
         layout.spacing = c.spacing;
         layout.SetPadding(c.padding);
@@ -94,8 +94,8 @@ TEST_F(FlowLayoutTest, HorizontalRowsPlaceChildrenByAlignmentPaddingPivotAndScal
 }
 
 TEST_F(FlowLayoutTest, VerticalColumnsStackFromTheTopTheMiddleOrTheBottom) {
-    const ChildSpec tall{{100, 50}};
-    const ChildSpec low{{100, 30}};
+    const ChildShape tall{{100, 50}};
+    const ChildShape low{{100, 30}};
     const Case cases[] = {
         {"top left with padding", Align::TopLeft, {4, 0, 5, 0}, 10, {200, 400}, {tall, low}, {{-46, 170}, {-46, 120}}},
         {"centred", Align::MiddleCenter, {}, 10, {200, 400}, {tall, low}, {{0, 20}, {0, -30}}},
@@ -107,7 +107,7 @@ TEST_F(FlowLayoutTest, VerticalColumnsStackFromTheTopTheMiddleOrTheBottom) {
         SCOPED_TRACE(c.name);
         GameObject& column = Container(c.container);
         std::vector<GameObject*> children;
-        for (const ChildSpec& spec : c.children) children.push_back(&Child(column, spec));
+        for (const ChildShape& shape : c.children) children.push_back(&Child(column, shape));
         auto& layout = column.AddComponent<VerticalFlowLayout>();
         layout.spacing = c.spacing;
         layout.SetPadding(c.padding);

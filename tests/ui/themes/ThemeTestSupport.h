@@ -45,10 +45,10 @@ inline std::shared_ptr<Theme::ThemeFontSO> FontObject(Theme::ThemeFontPtr font, 
 }
 
 // One sprite per shape for the whole test program, so that tests can compare what an image shows.
-inline Theme::ThemeSpritePtr Shape(std::string_view spec) {
+inline Theme::ThemeSpritePtr Shape(std::string_view call) {
     static std::map<std::string, Theme::ThemeSpritePtr, std::less<>> made;
-    auto found = made.find(spec);
-    if (found == made.end()) found = made.emplace(std::string(spec), Theme::ThemeAssets::FindSprite(spec)).first;
+    auto found = made.find(call);
+    if (found == made.end()) found = made.emplace(std::string(call), Theme::ThemeAssets::FindSprite(call)).first;
     return found->second;
 }
 

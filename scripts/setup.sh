@@ -10,6 +10,7 @@ packages=(
   python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libicu-dev
+  libcurl4-openssl-dev libcpp-httplib-dev openssl
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

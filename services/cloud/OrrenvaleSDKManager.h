@@ -3,95 +3,85 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/config/ConfigurationService.h"
-#include "foundation/platform/UserProperties.h"
+#include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
-#include "runtime/core/TaskCompletionSource.h"
+#include "runtime/json/JsonAdapter.h"
 #include "services/cloud/APIResponse.h"
+#include "services/cloud/CloudConnectionSettings.h"
+#include "services/cloud/EngineAPIClient.h"
 #include "services/cloud/IAPIClient.h"
+#include "services/cloud/IHttpTransport.h"
 #include "services/cloud/IOrrenvaleSDKManager.h"
-
-// The cloud client's process-wide manager, as far as the game needs it before the cloud client itself
-// is built: the shared instance, its configuration store, an installation context and a login. There
-// is no back end to talk to yet, so the transport fails every call and the login delivers nothing;
-// the game then runs on the cached (or shipped) remote variables, exactly as it does offline.
-// Header-only so that the lower folders that read the manager never link the services library.
+#include "services/cloud/IRequestAuthenticator.h"
+#include "services/cloud/LoginRecords.h"
+#include "services/cloud/OrrenvaleSDKConfiguration.h"
+#include "services/cloud/player/PlayerDataService.h"
+#include "services/cloud/tournaments/TournamentsService.h"
 
 namespace OrrenvaleSDK {
 
-// What the game reads of the device's installation context so far. The advertising id is unknown
-// until the platform's advertising-id service is wired in.
-struct InstallationContext {
-    std::optional<std::string> advertisingId;
-};
-
-namespace APIClient {
-
-// Answers every call with the client's network error, as the real transport does when it cannot
-// reach the back end.
-class UnreachableAPIClient final : public IAPIClient {
-protected:
-    Runtime::Task<> Send(APIRequest request, std::shared_ptr<IAPIResponseReader> reader) override {
-        reader->SetError({APIErrorCode::NetworkError, "ConnectionError. URL: " + request.path,
-                          "There is no cloud back end to reach", {}});
-        return Runtime::CompletedTask();
-    }
-};
-
-}  // namespace APIClient
-
-class OrrenvaleSDKManager : public IOrrenvaleSDKManager, public std::enable_shared_from_this<OrrenvaleSDKManager> {
+// The cloud client's one entry point: it loads the client's configuration asset, builds the transport
+// with a bearer authenticator, the remote-configuration store around it and the installation
+// context, and logs in. Everything runs on the main thread except the transport's and the store's
+// JSON work.
+//
+// A login that fails (a launch without network, a back end that is down) is tried again when the
+// network comes back or the app returns to the foreground, but never sooner than a back-off after
+// the previous failure: 15 s, doubled after every further failure up to 5 minutes. The game runs
+// logged out, on its cached remote configuration, until one succeeds.
+class OrrenvaleSDKManager final : public IOrrenvaleSDKManager,
+                                  public std::enable_shared_from_this<OrrenvaleSDKManager> {
 public:
+    static constexpr const char* LoginPath = "v2/login";
+    static constexpr double LoginRetryFirstDelaySeconds = 15.0;
+    static constexpr double LoginRetryMaxDelaySeconds = 300.0;
+
     OrrenvaleSDKManager(const OrrenvaleSDKManager&) = delete;
     OrrenvaleSDKManager& operator=(const OrrenvaleSDKManager&) = delete;
+    ~OrrenvaleSDKManager() override;
 
-    // The one instance; none until Initialize has been called, then never cleared. Safe from any
-    // thread (debug mode looks here for the advertising id).
-    static std::shared_ptr<OrrenvaleSDKManager> SharedManager() { return _sharedManager.load(std::memory_order_acquire); }
+    // The one instance; none until Initialize has been called, then never cleared. Safe from any thread.
+    static std::shared_ptr<OrrenvaleSDKManager> SharedManager() {
+        return _sharedManager.load(std::memory_order_acquire);
+    }
 
     // Once per process, on the main thread, with a frame loop, the data folders and the key-value store
-    // in place (the configuration store starts loading its cached file at once). The manager is shared
-    // before anything else happens; a second call fails the task.
-    static Runtime::Task<std::shared_ptr<OrrenvaleSDKManager>> Initialize(std::string applicationId,
-                                                                          bool useDevEnvironment,
-                                                                          bool isDevelopmentBuild) {
-        if (SharedManager())
-            throw std::logic_error("OrrenvaleSDKManager.Initialize is only supposed to be called once");
-        // Debug mode may ask for the identifiers from a worker, where the key-value store is out of
-        // reach; they are taken here, on the main thread, before anyone can see the manager.
-        std::vector<std::string> identifiers{Utilities::UserProperties::InstallationId()};
-        if (auto userId = Utilities::UserProperties::UserId()) identifiers.push_back(std::move(*userId));
-        identifiers.push_back(Utilities::UserProperties::VendorId());
-
-        std::shared_ptr<OrrenvaleSDKManager> manager(new OrrenvaleSDKManager(
-            std::move(applicationId), useDevEnvironment, isDevelopmentBuild, std::move(identifiers)));
-        _sharedManager.store(manager, std::memory_order_release);
-
-        manager->_apiClient = std::make_shared<APIClient::UnreachableAPIClient>();
-        manager->ConfigurationService = std::make_shared<Services::Configuration::ConfigurationService>(
-            manager->_apiClient, &OrrenvaleSDKManager::DeviceIdentifiers);
-        manager->_installationContext.store(std::make_shared<const OrrenvaleSDK::InstallationContext>(),
-                                            std::memory_order_release);
-        co_return manager;
-    }
+    // in place. The manager is shared before anything is awaited; a second call fails the task with
+    // std::logic_error, even while the first is still running. `transport` null: HTTPS with libcurl.
+    static Runtime::Task<std::shared_ptr<OrrenvaleSDKManager>> Initialize(
+        std::string applicationId, bool useDevEnvironment, bool isDevelopmentBuild,
+        APIClient::CloudConnectionSettings settings = {}, std::shared_ptr<APIClient::IHttpTransport> transport = {});
 
     const std::string& ApplicationId() const { return _applicationId; }
     bool IsLoggedIn() const { return _isLoggedIn; }
+    // A login (the first or a retry) is under way.
+    bool IsLoggingIn() const { return _loginInFlight.has_value(); }
+    // The player id the last successful login stored (also one of an earlier run); none before any.
+    std::optional<std::string> PlayerId() const;
     // None until the context has been gathered.
     std::shared_ptr<const OrrenvaleSDK::InstallationContext> InstallationContext() const {
         return _installationContext.load(std::memory_order_acquire);
     }
+    // The loaded (or default) configuration asset; none while Initialize is still loading it.
+    std::shared_ptr<const Config::OrrenvaleSDKConfiguration> Configuration() const { return _configuration; }
+    // The shared transport, for the services built around it; none while Initialize is still running.
+    std::shared_ptr<APIClient::IAPIClient> ApiClient() const { return _apiClient; }
 
-    // Started once per run and not awaited. Waits for the configuration store's cached file, then
-    // reports the network error: nothing is delivered and the configuration is left as it is.
-    Runtime::Task<APIResponse<bool>> Login() { return LoginAsync(shared_from_this()); }
+    // Logs in: result true, or the error of the login call (network failures already retried by the
+    // transport). Nobody has to await it. While a login runs, a second call gives the same task; once
+    // logged in, a call succeeds at once.
+    Runtime::Task<APIResponse<bool>> Login();
 
-    // The cloud configuration store; created by Initialize.
+    // The services around the transport, created by Initialize in this order. The analytics stream
+    // is built by the launch around ApiClient().
+    std::shared_ptr<Services::Tournament::TournamentsService> Tournaments;
+    // Its profile is the login's from the first successful login on.
+    std::shared_ptr<Services::PlayerData::PlayerDataService> PlayerData;
+    // The cloud configuration store.
     std::shared_ptr<Services::Configuration::ConfigurationService> ConfigurationService;
     std::shared_ptr<Services::Configuration::ConfigurationService> GetConfigurationService() const override {
         return ConfigurationService;
@@ -102,47 +92,44 @@ public:
 
 private:
     OrrenvaleSDKManager(std::string applicationId, bool useDevEnvironment, bool isDevelopmentBuild,
-                        std::vector<std::string> knownIdentifiers)
-        : _applicationId(std::move(applicationId)),
-          _isDevEnvironment(useDevEnvironment),
-          _isDevelopmentBuild(isDevelopmentBuild),
-          _knownIdentifiers(std::move(knownIdentifiers)) {}
+                        std::vector<std::string> knownIdentifiers);
 
-    // Temporaries are kept out of co_await and co_return here: the compiler we build with destroys a
-    // temporary record (or lambda) built in such an expression twice.
-    static Runtime::Task<APIResponse<bool>> LoginAsync(std::shared_ptr<OrrenvaleSDKManager> self) {
-        std::shared_ptr<Services::Configuration::ConfigurationService> store = self->ConfigurationService;
-        if (store) {
-            Runtime::Task<> ready = store->WaitUntilReady();
-            co_await ready;
-        }
-        APIError error{APIErrorCode::NetworkError, "ConnectionError. URL: v2/login",
-                       "There is no cloud back end to log in to", {}};
-        APIResponse<bool> response = APIResponse<bool>::ErrorResponse(std::move(error));
-        co_return response;
-    }
+    static Runtime::Task<> InitializeInstance(std::shared_ptr<OrrenvaleSDKManager> self,
+                                              APIClient::CloudConnectionSettings settings,
+                                              std::shared_ptr<APIClient::IHttpTransport> transport);
+    static Runtime::Task<std::shared_ptr<const OrrenvaleSDK::InstallationContext>> LoadInstallationContext(
+        bool isDebug);
+    static Runtime::Task<LoginRequest> BuildLoginRequest(std::shared_ptr<OrrenvaleSDKManager> self);
+    static Runtime::Task<APIResponse<bool>> LoginOnce(std::shared_ptr<OrrenvaleSDKManager> self);
+    static Runtime::Task<APIResponse<bool>> LoginAttempt(std::shared_ptr<OrrenvaleSDKManager> self);
+    static Runtime::Task<> RetryLoginAfterBackOff(std::shared_ptr<OrrenvaleSDKManager> self);
 
-    // For debug mode's test-device check: the installation, cloud user and vendor ids, and the
-    // advertising id once the installation context knows it.
-    static std::vector<std::string> DeviceIdentifiers() {
-        std::vector<std::string> identifiers;
-        if (auto manager = SharedManager()) {
-            identifiers = manager->_knownIdentifiers;
-            if (auto context = manager->InstallationContext(); context && context->advertisingId)
-                identifiers.push_back(*context->advertisingId);
-        }
-        return identifiers;
-    }
+    void ListenForRetryOccasions();
+    void OnRetryOccasion();
+    void NoteLoginFailure();
+
+    static std::vector<std::string> DeviceIdentifiers();
 
     static inline std::atomic<std::shared_ptr<OrrenvaleSDKManager>> _sharedManager;
 
-    std::string _applicationId;
-    [[maybe_unused]] bool _isDevEnvironment = false;
-    [[maybe_unused]] bool _isDevelopmentBuild = false;
+    const std::string _applicationId;
+    const bool _isDevEnvironment;
+    const bool _isDevelopmentBuild;
     bool _isLoggedIn = false;
+    std::shared_ptr<const Config::OrrenvaleSDKConfiguration> _configuration;
+    std::shared_ptr<Authentication::BearerAuthenticator> _requestAuthenticator;
     std::shared_ptr<APIClient::IAPIClient> _apiClient;
     const std::vector<std::string> _knownIdentifiers;
     std::atomic<std::shared_ptr<const OrrenvaleSDK::InstallationContext>> _installationContext;
+
+    // The login in flight, if any.
+    std::optional<Runtime::Task<APIResponse<bool>>> _loginInFlight;
+    int _failedLogins = 0;
+    // A failure waits for an occasion to try again; a retry is waiting out its back-off.
+    bool _retryArmed = false;
+    bool _retryScheduled = false;
+    double _retryAllowedAt = 0.0;
+    std::vector<Runtime::Subscription> _retryOccasions;
 };
 
 }  // namespace OrrenvaleSDK

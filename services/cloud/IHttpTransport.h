@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/Task.h"
+
+namespace OrrenvaleSDK::APIClient {
+
+// One HTTP POST as the API client prepares it.
+struct HttpRequest {
+    std::string url;
+    // In the order they are set; a later header of the same name is sent as well.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int timeoutSeconds = 30;
+};
+
+// How a transfer ended. A status of 400 or more is a ProtocolError whose body may still hold the back
+// end's error envelope; ConnectionError covers no connection, names that do not resolve, TLS
+// failures and time-outs; DataProcessingError a body that could not be received or decoded.
+enum class HttpOutcomeKind { Success, ConnectionError, ProtocolError, DataProcessingError };
+
+constexpr std::string_view HttpOutcomeKindName(HttpOutcomeKind kind) {
+    switch (kind) {
+        case HttpOutcomeKind::Success:
+            return "Success";
+        case HttpOutcomeKind::ConnectionError:
+            return "ConnectionError";
+        case HttpOutcomeKind::ProtocolError:
+            return "ProtocolError";
+        case HttpOutcomeKind::DataProcessingError:
+            return "DataProcessingError";
+    }
+    return "Unknown";
+}
+
+struct HttpOutcome {
+    HttpOutcomeKind kind = HttpOutcomeKind::ConnectionError;
+    // 0 when no answer came.
+    long status = 0;
+    std::string errorText;
+    // The URL the transfer ended at.
+    std::string url;
+    std::string responseText;
+};
+
+// Sends one request. Called on the main thread; completes on the main thread and never fails: every
+// failure of the transfer is an outcome.
+class IHttpTransport {
+public:
+    virtual ~IHttpTransport() = default;
+    virtual Runtime::Task<HttpOutcome> Post(HttpRequest request) = 0;
+    // The same transfer, blocking the calling thread until it has ended.
+    virtual HttpOutcome PostBlocking(const HttpRequest& request) = 0;
+};
+
+}  // namespace OrrenvaleSDK::APIClient

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CloudTestEnvironment.h"
+#include "foundation/core/Context.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/NotificationManager.h"
+#include "runtime/core/Time.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
+#include "services/cloud/OrrenvaleInitialize.h"
+#include "services/cloud/OrrenvaleLogin.h"
+#include "services/cloud/WaitUntilOrrenvaleLoggedIn.h"
+
+namespace {
+
+using OrrenvaleSDK::IOrrenvaleSDKManager;
+using OrrenvaleSDK::OrrenvaleSDKManager;
+using Tarnwick::GameSystems;
+using Tarnwick::NotificationManager;
+using Tarnwick::SceneManagement::Loading::Steps::OrrenvaleInitialize;
+using Tarnwick::SceneManagement::Loading::Steps::OrrenvaleLogin;
+using Tarnwick::SceneManagement::Loading::Steps::WaitUntilOrrenvaleLoggedIn;
+
+class OrrenvaleStartupStepsTest : public CloudTests::CloudEnvironment {
+protected:
+    void RunStep(Tarnwick::LoadingSequence::LoadingStepBase& step) {
+        auto run = step.Run({});
+        ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); })) << step.Name() << " did not finish";
+        EXPECT_TRUE(run.IsCompletedSuccessfully()) << "the runner counts every step as finished";
+    }
+
+    std::shared_ptr<OrrenvaleSDKManager> Initialize() {
+        OrrenvaleInitialize step(Settings());
+        RunStep(step);
+        auto manager = GameSystems::TryGet<OrrenvaleSDKManager>();
+        EXPECT_TRUE(manager && RunUntil([&] { return manager->ConfigurationService->IsReady(); }));
+        return manager;
+    }
+};
+
+TEST_F(OrrenvaleStartupStepsTest, InitializeRegistersTheManagerAndLoginStartsWithoutWaiting) {
+    auto manager = Initialize();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager, OrrenvaleSDKManager::SharedManager());
+    EXPECT_EQ(GameSystems::TryGet<IOrrenvaleSDKManager>(), manager);
+
+    server.SetTimeOutHold(std::chrono::milliseconds(300));
+    server.Fail("v2/login", {CloudTests::LocalCloudServer::FailureKind::TimeOut, 0, "", 1});
+    OrrenvaleLogin login;
+    auto run = login.Run({});
+    ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }));
+    EXPECT_FALSE(manager->IsLoggedIn()) << "the step must not wait for the login";
+    ASSERT_TRUE(RunUntil([&] { return manager->IsLoggedIn(); }));
+}
+
+TEST_F(OrrenvaleStartupStepsTest, OfflineTheLaunchGoesOnAndTheLoginFailureIsLogged) {
+    UseLongFrames();
+    std::string deadUrl;
+    {
+        CloudTests::LocalCloudServer gone(root.Path() / "gone");
+        deadUrl = gone.BaseUrl();
+    }
+    auto settings = Settings();
+    settings.baseUrlDev = settings.baseUrlProd = deadUrl;
+    OrrenvaleInitialize initialize(settings);
+    RunStep(initialize);
+    auto manager = GameSystems::TryGet<OrrenvaleSDKManager>();
+    ASSERT_NE(manager, nullptr);
+
+    OrrenvaleLogin login;
+    auto run = login.Run({});
+    loop.RunFrames(2);
+    EXPECT_TRUE(run.IsCompleted());
+    ASSERT_TRUE(RunUntil([&] { return log.AnyErrorContains("Orrenvale login failed. Error: "); }));
+    EXPECT_TRUE(log.AnyErrorContains("NetworkError"));
+    EXPECT_FALSE(manager->IsLoggedIn());
+    EXPECT_FALSE(log.AnyErrorContains("Encountered exception while executing loading step"));
+}
+
+TEST_F(OrrenvaleStartupStepsTest, StepsWithoutTheirManagerFailAndAreLoggedByTheRunner) {
+    OrrenvaleLogin login;
+    RunStep(login);
+    EXPECT_TRUE(log.AnyErrorContains("Encountered exception while executing loading step OrrenvaleLogin"));
+    WaitUntilOrrenvaleLoggedIn wait;
+    RunStep(wait);
+    EXPECT_TRUE(log.AnyErrorContains("Encountered exception while executing loading step WaitUntilOrrenvaleLoggedIn"));
+
+    // An initialisation that fails registers nothing.
+    auto first = OrrenvaleSDKManager::Initialize("spades", true, false, Settings());
+    ASSERT_TRUE(RunUntil([&] { return first.IsCompleted(); }));
+    OrrenvaleInitialize again(Settings());
+    RunStep(again);
+    EXPECT_TRUE(log.AnyErrorContains("Encountered exception while executing loading step OrrenvaleInitialize"));
+    EXPECT_EQ(GameSystems::TryGet<OrrenvaleSDKManager>(), nullptr);
+}
+
+TEST_F(OrrenvaleStartupStepsTest, EveryNewlyJoinedCohortIsPosted) {
+    store->SetString(
+        "orrenvale.experimentEnrollmentHistory",
+        R"([{"cohortId":"c0","cohortName":"old","experimentId":"e0","experimentName":"Old","joinDate":"d0"}])");
+    server.SetResult(
+        "v2/login",
+        R"({"token":"t","playerId":"p","configuration":{"variables":[],"joinedExperiments":[)"
+        R"({"cohortId":"c0","cohortName":"old","experimentId":"e0","experimentName":"Old","joinDate":"d0"},)"
+        R"({"cohortId":"c1","cohortName":"blue","experimentId":"e1","experimentName":"Colour",)"
+        R"("joinDate":"2026-01-02"},)"
+        R"({"cohortId":"c2","cohortName":"fast","experimentId":"e2","experimentName":"Speed",)"
+        R"("joinDate":"2026-01-03"}]}})");
+    std::vector<Tarnwick::ContextPtr> posted;
+    NotificationManager::AddObserver("TestCohortJoined",
+                                     [&](const Tarnwick::NotificationPtr& n) { posted.push_back(n->data); });
+    auto manager = Initialize();
+    OrrenvaleLogin login;
+    RunStep(login);
+    ASSERT_TRUE(RunUntil([&] { return posted.size() >= 2; }));
+    Settle();
+    ASSERT_EQ(posted.size(), 2u) << "a cohort already in the history posts nothing";
+    std::string text;
+    ASSERT_TRUE(posted[0]->TryGetAs("cohortId", text));
+    EXPECT_EQ(text, "c1");
+    ASSERT_TRUE(posted[0]->TryGetAs("joinDate", text));
+    EXPECT_EQ(text, "2026-01-02");
+    ASSERT_TRUE(posted[1]->TryGetAs("experimentName", text));
+    EXPECT_EQ(text, "Speed");
+    ASSERT_TRUE(posted[1]->TryGetAs("cohortName", text));
+    EXPECT_EQ(text, "fast");
+}
+
+TEST_F(OrrenvaleStartupStepsTest, WaitingForTheLoginEndsAfterTenSecondsOrWhenLoggedIn) {
+    UseLongFrames(std::chrono::milliseconds(100));
+    auto manager = Initialize();
+    server.FailWithStatus("v2/login", 400);
+    auto failed = manager->Login();
+    ASSERT_TRUE(RunUntil([&] { return failed.IsCompleted(); }));
+
+    WaitUntilOrrenvaleLoggedIn timeout;
+    const double start = Runtime::Time::Current().ScaledTime();
+    auto run = timeout.Run({});
+    ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }));
+    const double waited = Runtime::Time::Current().ScaledTime() - start;
+    EXPECT_GE(waited, 10.0 - 1e-6);
+    EXPECT_LE(waited, 10.5);
+    EXPECT_FALSE(log.AnyErrorContains("Encountered exception"));
+
+    server.Succeed("v2/login");
+    WaitUntilOrrenvaleLoggedIn untilLoggedIn;
+    auto waiting = untilLoggedIn.Run({});
+    auto login = manager->Login();
+    ASSERT_TRUE(RunUntil([&] { return manager->IsLoggedIn(); }));
+    loop.RunFrames(2);
+    EXPECT_TRUE(waiting.IsCompleted());
+}
+
+}  // namespace

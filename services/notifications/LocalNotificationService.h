@@ -1,75 +1,81 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
-#include "runtime/platform/PlatformLog.h"
+#include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
-#include "runtime/scene/GameObject.h"
 #include "runtime/scene/Ref.h"
-#include "runtime/scene/Scene.h"
-#include "runtime/scene/SceneManager.h"
+#include "services/notifications/ILocalNotificationPlatform.h"
 #include "services/notifications/ILocalNotificationService.h"
+#include "services/notifications/LocalNotification.h"
 
 namespace Tarnwick::LocalNotifications {
 
-// The operating system's side of local notifications, as far as the service needs it so far.
-class ILocalNotificationPlatform {
-public:
-    virtual ~ILocalNotificationPlatform() = default;
-    virtual bool IsInitialized() const = 0;
-    // Whether the operating system lets the app show notifications.
-    virtual bool IsNotificationsEnabled() const = 0;
-    virtual std::string DeviceToken() const = 0;
-};
-
-// A platform with no notification system of its own: nothing to initialise, nothing refused.
-class DummyLocalNotificationPlatform final : public ILocalNotificationPlatform {
-public:
-    bool IsInitialized() const override { return false; }
-    bool IsNotificationsEnabled() const override { return true; }
-    std::string DeviceToken() const override { return {}; }
-};
-
-// The local-notification service: one component on its own scene object, kept across scene loads.
-// Whoever adds the component makes it the shared one (a second one replaces the first); Shared makes
-// one when there is none. Main thread only.
+// Keeps the notifications the app wants shown and hands them to the operating system only while the
+// app is in the background: every pause schedules each kept notification whose time lies ahead, every
+// resume cancels them all again (the kept ones stay for the next pause). A player who switched
+// notifications off gets none scheduled, but what is kept stays, so switching back on takes effect at
+// the next pause. Nothing kept is stored: after a restart the game schedules afresh.
+//
+// One component on its own scene object, kept across scene loads. Whoever adds the component makes it
+// the shared one (a second one replaces the first); Shared makes one when there is none. Main thread.
 class LocalNotificationService : public Runtime::Component, public ILocalNotificationService {
 public:
-    explicit LocalNotificationService(
-        std::unique_ptr<ILocalNotificationPlatform> platform = std::make_unique<DummyLocalNotificationPlatform>())
-        : _platform(platform ? std::move(platform) : std::make_unique<DummyLocalNotificationPlatform>()) {}
+    static constexpr std::string_view LocalNotificationsEnabledPrefsKey =
+        "LocalNotificationService_LocalNotificationsEnabled";
 
-    static LocalNotificationService& Shared() {
-        if (!sharedInstance) {
-            auto& object =
-                Runtime::SceneManager::Current().DontDestroyOnLoadScene().CreateGameObject("LocalNotificationService");
-            object.AddComponent<LocalNotificationService>();
-        }
-        return *sharedInstance;
-    }
+    // Without a platform, the one of this device.
+    explicit LocalNotificationService(std::unique_ptr<ILocalNotificationPlatform> platform = nullptr);
+
+    static LocalNotificationService& Shared();
+    // The shared one if there is one; makes none.
+    static LocalNotificationService* TryShared();
+    // The platform this device has: the desktop build stands in for the phone's notification service.
+    static std::unique_ptr<ILocalNotificationPlatform> CreateDevicePlatform();
 
     bool IsInitialized() const override { return _platform->IsInitialized(); }
     bool IsNotificationsEnabled() const override { return _platform->IsNotificationsEnabled(); }
     std::string DeviceToken() const override { return _platform->DeviceToken(); }
-
-protected:
-    void Awake() override {
-        if (auto* existing = sharedInstance.Get(); existing != nullptr && existing != this) {
-            Runtime::PlatformLog::Error(
-                "Unexpected double initialization of Tarnwick.LocalNotifications.LocalNotificationService. Destroying "
-                "the existing instance");
-            Runtime::Destroy(existing->GetGameObject());
-        }
-        sharedInstance = this;
-        auto& object = GetGameObject();
-        if (object.Parent() == nullptr) Runtime::DontDestroyOnLoad(object);
+    std::optional<LocalNotification> LastRespondedNotification() const {
+        return _platform->LastRespondedNotification();
     }
 
+    // The player's switch, stored as 1 or 0; on unless the stored value is 0 or less.
+    bool LocalNotificationsEnabled() const;
+    void SetLocalNotificationsEnabled(bool enabled);
+
+    Runtime::Task<> Initialize();
+
+    // Keeps one notification in place of any of the same id; one whose time has passed is refused and
+    // removes the kept one of its id. While paused, everything is scheduled again at once.
+    void ScheduleLocalNotification(const LocalNotification& localNotification);
+    // The same for each in order, scheduling again once at the end.
+    void ScheduleNotificationsInBatch(const std::vector<LocalNotification>& notifications);
+    // Forgets the kept notification of the same id; the operating system is not touched.
+    void RemoveLocalNotification(const LocalNotification& localNotification);
+
+    // In the order they were first kept.
+    const std::vector<LocalNotification>& KeptNotifications() const { return _notifications; }
+    ILocalNotificationPlatform& Platform() { return *_platform; }
+    bool IsPausing() const { return _isPausing; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
 private:
+    void Keep(const LocalNotification& notification);
+    void SchedulePlatformNotifications();
+
     static inline Runtime::Ref<LocalNotificationService> sharedInstance;
+    std::vector<LocalNotification> _notifications;
     std::unique_ptr<ILocalNotificationPlatform> _platform;
+    bool _isPausing = false;
 };
 
 // What the launch registers in the service locator under ILocalNotificationService. The component

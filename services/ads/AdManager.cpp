@@ -314,7 +314,7 @@ void AdManager::TrySendRvViewedEvents(std::int32_t rvViewCount) {
 }
 
 void AdManager::OnConsentChanged(bool hasConsent) {
-    if (hasConsent == _hasConsent) {
+    if (_hasConsent && hasConsent == *_hasConsent) {
         LogWarning("Not firing the PlayerConsentChanged event as the consent value has not changed");
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -112,7 +113,8 @@ private:
     std::shared_ptr<IAdProvider> _provider;
     std::shared_ptr<Dovrekant::Application::Configuration::RemoteConfigService> _remoteConfigService;
     bool _isReady = false;
-    bool _hasConsent = false;
+    // None until the first answer, which is posted whatever it is.
+    std::optional<bool> _hasConsent;
     std::shared_ptr<IAdStrategy> _adBannerStrategy;
     std::shared_ptr<InterstitialShowStrategy> _adInterstitialStrategy;
     std::shared_ptr<IAdManagerUi> _ui;

@@ -1,55 +1,54 @@
 #pragma once
 
-#include <cstddef>
-#include <deque>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "foundation/core/Context.h"
-#include "runtime/core/FrameLoop.h"
-#include "runtime/core/Time.h"
+#include "foundation/core/Notification.h"
+#include "runtime/scene/Component.h"
+#include "runtime/scene/Ref.h"
 
 namespace Tarnwick::Analytics {
 
-// The game's one entry into its own analytics stream. Until the cloud analytics queue exists, events
-// are kept in memory (the latest MaxKeptEvents of them), so that callers can be written and checked
-// now. Main thread only.
-class TarnwickAnalytics {
+// The game's one entry into its own analytics stream: adds the universal parameters and hands a copy
+// of the event to the cloud analytics service. The operations are static and usable at any moment; the
+// one component, made by Initialize, only logs "AppLaunch". Main thread only.
+class TarnwickAnalytics : public Runtime::Component {
 public:
-    struct LoggedEvent {
-        std::string name;
-        Context parameters;
-    };
-
-    static constexpr std::size_t MaxKeptEvents = 1000;
-
-    // `parameters` may be null. The universal parameters are added to the caller's own dictionary, and
-    // the event keeps a copy, so later changes by the caller do not reach it. So far the only universal
-    // parameter is "realtimeSinceStartup" (seconds, float), present while a frame loop runs.
-    static void LogEvent(std::string_view eventName, ContextPtr parameters) {
-        if (!parameters) parameters = MakeContext();
-        if (auto* loop = Runtime::FrameLoop::TryCurrent())
-            parameters->Set("realtimeSinceStartup", static_cast<float>(loop->GetTime().RealtimeSinceStartup()));
-        auto& events = Events();
-        events.push_back({std::string(eventName), *parameters});
-        while (events.size() > MaxKeptEvents) events.pop_front();
+    // `parameters` may be null. The universal parameters ("sessionId" and the other standard event
+    // parameters, "userLevel" when statistics are registered, "gameTime", "realtimeSinceStartup") are
+    // written into the caller's own dictionary, overwriting entries of the same keys; the queued event
+    // keeps a copy, so later changes by the caller do not reach it.
+    static void LogEvent(std::string_view eventName, ContextPtr parameters);
+    // Makes the component (once per process: a second call logs an error and changes nothing).
+    static void Initialize();
+    static bool IsInitialized() { return static_cast<bool>(sharedManager); }
+    // Alternating keys and values; an odd count logs an error and gives null.
+    template <class... Args>
+    static ContextPtr Parameters(Args&&... args) {
+        if (sizeof...(Args) % 2 != 0) {
+            LogParametersError();
+            return nullptr;
+        }
+        return Notification::Parameters(std::forward<Args>(args)...);
     }
+    static void SetAttributionSource(std::string_view source, float cost);
 
-    // The events logged since the last call, oldest first.
-    static std::vector<LoggedEvent> TakeLoggedEvents() {
-        auto& events = Events();
-        std::vector<LoggedEvent> taken(std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
-        events.clear();
-        return taken;
-    }
+    // The total active play time of all games in seconds; until the table installs its tracker the
+    // game time reads 0.
+    static void SetGameTimeSource(std::function<float()> source);
+    // Routes the lower folders' analytics (start-up, scenes) to LogEvent.
+    static void ConnectEventSink();
+    static void ResetForTests();
+
+protected:
+    void Awake() override;
 
 private:
-    static std::deque<LoggedEvent>& Events() {
-        static std::deque<LoggedEvent> events;
-        return events;
-    }
+    static void InjectTarnwickUniversalParameters(Context& parameters);
+    static void LogParametersError();
+
+    static inline Runtime::Ref<TarnwickAnalytics> sharedManager;
 };
 
 }  // namespace Tarnwick::Analytics

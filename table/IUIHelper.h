@@ -34,6 +34,8 @@ public:
         const TeamData team = playerTeamData();
         return team.tricks >= team.bids;
     }
+    // Whether the seat has bid nil this round and not yet busted it. The least model knows of none.
+    virtual bool GetNilBidStatus(std::int32_t /*seat*/) const { return false; }
 
     // Never null. Readable from any thread: placeholder filling runs on workers too.
     static std::shared_ptr<IUIHelper> Instance();

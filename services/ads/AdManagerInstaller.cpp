@@ -10,6 +10,7 @@
 #include "services/ads/AdManagerInterstitialAdvertiser.h"
 #include "services/ads/BannerShowStrategy.h"
 #include "services/ads/IAdManager.h"
+#include "services/ads/IInterstitialGate.h"
 #include "services/ads/InterstitialShowStrategy.h"
 #include "services/ads/PlaceholderAdScreen.h"
 
@@ -57,6 +58,7 @@ Runtime::Task<> AdManagerInstaller::InstallServices(ServiceLocatorContainer& con
     _manager = std::make_shared<AdManager>(provider, banner, interstitials, debug);
     container.AddService<AdManager>(_manager);
     container.AddService<IAdManager>(_manager);
+    container.AddService<IInterstitialGate>(interstitials);
     container.AddService<IInterstitialAdvertiser>(std::make_shared<AdManagerInterstitialAdvertiser>(_manager));
     _manager->Initialize().Forget();
     return Completed();

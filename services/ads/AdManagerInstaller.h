@@ -14,7 +14,8 @@ namespace Tarnwick::Ads {
 class AdManager;
 
 // Creates the advert services at start-up: the stand-in network, the provider on a scene object that
-// outlives scene loads, both show strategies and the manager, registered under AdManager, IAdManager, IInterstitialAdvertiser,
+// outlives scene loads, both show strategies and the manager, registered under AdManager, IAdManager,
+// IInterstitialGate (the interstitial strategy), IInterstitialAdvertiser,
 // IAdProvider and StandInMediationSdk, and the placeholder screen the adverts are drawn on; then starts the manager's initialisation without waiting.
 // Main thread, once.
 class AdManagerInstaller {

@@ -103,13 +103,23 @@ std::int32_t InterstitialShowStrategy::CooldownForToday() const {
 }
 
 bool InterstitialShowStrategy::ShouldShowInterstitial(InterstitialPlacements placement) {
-    if (!InterstitialPlacementExtensions::Contains(placement, _interstitialPlacements)) return false;
+    if (!CanAttemptInterstitial(static_cast<std::int32_t>(placement))) return false;
+    return CanAttempt();
+}
+
+bool InterstitialShowStrategy::CanAttemptInterstitial(std::int32_t placements) const {
+    const auto asked = static_cast<InterstitialPlacements>(placements);
+    if (!InterstitialPlacementExtensions::Contains(asked, _interstitialPlacements)) return false;
     if (!_recurringAdCooldown.empty()) {
         const std::int32_t cooldown = CooldownForToday();
         const double elapsed = (Runtime::WallClock::Current()->UtcNow() - _lastDisplayTime).TotalSeconds();
         if (!(elapsed > static_cast<double>(cooldown))) return false;
     }
-    return CanAttempt();
+    return true;
+}
+
+bool InterstitialShowStrategy::CountInterstitialAttempt(std::int32_t placements) {
+    return ShouldShowInterstitial(static_cast<InterstitialPlacements>(placements));
 }
 
 bool InterstitialShowStrategy::CanAttempt() {

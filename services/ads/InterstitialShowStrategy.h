@@ -10,6 +10,7 @@
 #include "runtime/time/DateTime.h"
 #include "services/ads/AdRemoteVariables.h"
 #include "services/ads/IAdStrategy.h"
+#include "services/ads/IInterstitialGate.h"
 
 class IDebug;
 
@@ -20,7 +21,7 @@ namespace Tarnwick::Ads {
 // the attempt counter, raised at each check that passed the first two, must reach the current entry
 // of the frequency list. Only a reported success resets the counter and moves the list on. An empty
 // or missing list is no gate at all. Main thread only; counters live in the key-value store.
-class InterstitialShowStrategy final : public IAdInterstitialShowStrategy, public IAdStrategy {
+class InterstitialShowStrategy final : public IAdInterstitialShowStrategy, public IAdStrategy, public IInterstitialGate {
 public:
     static constexpr std::string_view CurrentAttemptsKey = "interstitialCurrentAttempts";
     static constexpr std::string_view FrequencyIndexKey = "interstitialFrequencyIndex";
@@ -39,6 +40,10 @@ public:
     bool IsActive() const override { return true; }
 
     bool ShouldShowInterstitial(InterstitialPlacements placement) override;
+    // The placement and cool-down gates alone, counting nothing (the data tables' condition asks this).
+    bool CanAttemptInterstitial(std::int32_t placements) const override;
+    // ShouldShowInterstitial: called where an interstitial is actually tried.
+    bool CountInterstitialAttempt(std::int32_t placements) override;
     void InterstitialWasShown() override;
     void InterstitialAttemptSuccessful() override;
 

@@ -10,13 +10,13 @@ namespace Tarnwick {
 
 // The action library the game registers as IActionLibrary: the generic actions, and the game's own
 // ones written into the inherited maps after the base constructor (none of them reuses a generic name).
-// The game's vocabulary comes with the subsystems that its actions drive; until then this library
-// offers the generic actions alone.
+// Each family of the game's actions registers itself through one function of content/actions/; an
+// action in both maps is one object in both.
 class SpadesActionLibrary : public ActionLibrary {
 public:
     // Uses the active service container; throws std::invalid_argument when none is installed.
     SpadesActionLibrary() : SpadesActionLibrary(GameSystems::Container()) {}
-    explicit SpadesActionLibrary(const std::shared_ptr<IGameSystemsContainer>& gameSystems) : ActionLibrary(gameSystems) {}
+    explicit SpadesActionLibrary(const std::shared_ptr<IGameSystemsContainer>& gameSystems);
 };
 
 }  // namespace Tarnwick

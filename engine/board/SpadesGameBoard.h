@@ -116,6 +116,9 @@ public:
     // Empty for a team nobody plays in.
     std::span<const std::int32_t> SeatsOfTeam(std::int32_t team) const;
     const SpadesGameBoardConfig& Config() const { return config; }
+    // The blind-nil bonus of the running game's rules; the blind-nil prompt is offered only while it is
+    // above 0, from the next bidding on.
+    void SetBlindNilBonus(std::int32_t bonus) { config.SetBlindNilBonus(bonus); }
     const std::shared_ptr<IDeck>& GetDeck() const { return deck; }
     std::int32_t CurrentDealerSeat() const { return currentDealerSeat; }
     std::int32_t CurrentLeadSeat() const { return currentLeadSeat; }

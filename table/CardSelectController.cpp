@@ -1,3 +1,264 @@
 #include "table/CardSelectController.h"
 
-// The gesture reading comes with the table; the lock above is all the popups need.
+#include <cmath>
+#include <numbers>
+
+#include "engine/cards/Card.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "foundation/core/NotificationManager.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/tween/TweenShortcuts.h"
+#include "runtime/ui/Camera.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/UiSystem.h"
+#include "table/GameController.h"
+#include "table/cards/CardController.h"
+#include "table/layout/LayersManager.h"
+
+namespace Tarnwick::Spades {
+
+namespace {
+
+std::string Describe(Runtime::Vector2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+std::string Describe(Runtime::Vector3 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+double Now() { return Runtime::FrameLoop::Current().GetTime().ScaledTime(); }
+
+}  // namespace
+
+void CardSelectController::Awake() {
+    ClearTouchState();
+    iDebug = GameSystems::TryGet<IDebug>();
+    // Every game scene starts with play open, whatever an earlier scene left held.
+    CanPlayLock.Reset();
+}
+
+Runtime::Task<> CardSelectController::Start() {
+    ComputePlayLine();
+    ableToDrag = !Runtime::KeyValueStore::HasShared() ||
+                 Runtime::KeyValueStore::Shared().GetInt(cardDraggingEnabledPrefsKey, 1) != 0;
+    NotificationManager::AddObserver(DraggingChangeNotification, *this, [this](const NotificationPtr& notification) {
+        bool enabled = false;
+        if (!notification->data || !notification->data->TryGetAs(DraggingEnabledKey, enabled)) return;
+        ableToDrag = enabled;
+        if (Runtime::KeyValueStore::HasShared()) {
+            auto& store = Runtime::KeyValueStore::Shared();
+            store.SetInt(cardDraggingEnabledPrefsKey, enabled ? 1 : 0);
+            store.Save();
+        }
+    });
+    NotificationManager::AddObserver(DraggingEndNotification, *this, [this](const NotificationPtr&) {
+        Runtime::GameObject* card = currentTouchedObject.Get();
+        if (!card) return;
+        RestoreLayer(*card);
+        SnapBack(*card);
+        onSnapBack.Invoke();
+        ClearTouchState();
+    });
+    co_return;
+}
+
+void CardSelectController::OnDestroy() { NotificationManager::RemoveObserver(this); }
+
+void CardSelectController::Debug(const std::string& text) {
+    if (showDebug && iDebug) iDebug->Log(text);
+}
+
+float CardSelectController::WorldHalfHeight(const Runtime::GameObject& object) {
+    const auto corners = object.GetTransform().WorldCorners();
+    return std::abs(corners[1].y - corners[0].y) / 2;
+}
+
+void CardSelectController::ComputePlayLine() {
+    // In world units, like the dragged card's edge it is compared with.
+    if (auto* marker = slowDragPositionMarker.Get())
+        parentTopBound = marker->GetTransform().Position().y + WorldHalfHeight(*marker);
+}
+
+void CardSelectController::ClearTouchState() {
+    currentTouchedObject.Reset();
+    startTime = 0;
+    dragDetected = false;
+    mouseStartPosition = {};
+    currentTouchedObjectOriginalPosition = {};
+    currentTouchedObjectBottomPosition = 0;
+}
+
+void CardSelectController::Update() {
+    if (CanPlayLock.IsLocked() || !ableToTouch || !isPlayerTurn) return;
+    currentMousePosition = Runtime::Input::MousePosition();
+    if (Runtime::Input::GetMouseButtonDown(0)) {
+        mousePressed = true;
+        mouseStartPosition = currentMousePosition;
+        ProcessMouseButtonDown();
+        Debug("Mouse/Touch Button is active");
+    }
+    if (!mousePressed) return;
+    if (!Runtime::Input::GetMouseButton(0)) {
+        mousePressed = false;
+        ProcessTouchEnded();
+        Debug("Mouse/Touch Button is released");
+    } else if (ableToDrag &&
+               (currentMousePosition.x != mouseStartPosition.x || currentMousePosition.y != mouseStartPosition.y)) {
+        ProcessMouseMoved();
+    }
+}
+
+void CardSelectController::ProcessMouseButtonDown() {
+    startTime = Now();
+    const auto hits = Runtime::UiSystem::Current().RaycastAll(mouseStartPosition);
+    Runtime::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
+    // The pointer lands on a part of the card; the card is the view that holds it.
+    CardController* view = hit ? hit->GetComponentInParent<CardController>() : nullptr;
+    Runtime::GameObject* cardObject = view ? &view->GetGameObject() : nullptr;
+    if (view) {
+        const auto& context = GameController::externalContext();
+        context->Set("card", view->Card().ToCard());
+        context->Set("cardTransform", Runtime::Ref<Runtime::GameObject>(cardObject));
+        context->Set("cardIsHumanPlayable", cardsList.contains(cardObject));
+        NotificationManager::Post(this, CardTappedNotification, context);
+    }
+    if (!cardObject || !cardsList.contains(cardObject)) {
+        ClearTouchState();
+        return;
+    }
+    currentTouchedObject = Runtime::Ref<Runtime::GameObject>(cardObject);
+    currentTouchedObjectOriginalPosition = cardObject->GetTransform().LocalPosition();
+    Debug("Current Touched Object : " + cardObject->Name());
+    Debug("Touch Start Position : " + Describe(mouseStartPosition));
+    Debug("currentTouchedObjectOriginalPosition : " + Describe(currentTouchedObjectOriginalPosition));
+}
+
+void CardSelectController::ProcessMouseMoved() {
+    Runtime::GameObject* card = currentTouchedObject.Get();
+    if (!card) return;
+    auto& transform = card->GetTransform();
+    const Runtime::Vector3 screen{currentMousePosition.x, currentMousePosition.y, 0};
+    transform.SetPosition(mainCamera ? mainCamera->ScreenToWorldPoint(screen) : screen);
+    Runtime::Vector3 local = transform.LocalPosition();
+    local.z = 0;
+    transform.SetLocalPosition(local);
+    currentTouchedObjectBottomPosition = transform.Position().y - WorldHalfHeight(*card);
+    if (dragDetected) return;
+    const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    Debug("dragDistance : " + std::to_string(distance));
+    if (distance > minimumSwipeTriggerDistance) {
+        onDragStarted.Invoke();
+        LiftToTopLayer(*card);
+        dragDetected = true;
+    }
+}
+
+void CardSelectController::ProcessTouchEnded() {
+    const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
+    const double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    const double elapsed = Now() - startTime;
+    ComputePlayLine();
+    Debug("swipeAngle : " + std::to_string(angle));
+    if (auto* target = selectedCardTargetPosition.Get())
+        Debug("selectedCardTargetPosition.transform.position : " + Describe(target->GetTransform().Position()));
+    Debug("parentTopBound (slow drag edge position) : " + std::to_string(parentTopBound));
+
+    Runtime::GameObject* card = currentTouchedObject.Get();
+    if (dragDetected && ableToDrag && card) {
+        if (angle >= upwardSwipeMinAngle && angle <= upwardSwipeMaxAngle && elapsed < throwTimeThreshold) {
+            FlyToPlayPoint(*card);
+            onThrow.Invoke();
+            PlayCard(*card);
+            Debug("Throwing Card");
+        } else if (currentTouchedObjectBottomPosition > parentTopBound) {
+            FlyToPlayPoint(*card);
+            onDragToTopPosition.Invoke();
+            PlayCard(*card);
+            Debug("Dragged Card To Position");
+        } else {
+            SnapBack(*card);
+            onSnapBack.Invoke();
+            Debug("Snapping Card Back");
+        }
+        onDragEnded.Invoke();
+    } else if (!dragDetected && card) {
+        LiftToTopLayer(*card);
+        FlyToPlayPoint(*card);
+        onTap.Invoke();
+        PlayCard(*card);
+        Debug("Tapped Card");
+    }
+    ClearTouchState();
+}
+
+void CardSelectController::FlyToPlayPoint(Runtime::GameObject& card) {
+    Runtime::GameObject* target = selectedCardTargetPosition.Get();
+    if (!target) {
+        Debug("No play point to fly " + card.Name() + " to");
+        RestoreLayer(card);
+        return;
+    }
+    auto move = Runtime::Tweens::Move(card.GetTransform(), target->GetTransform().Position(), FlightDuration);
+    RestoreLayerAfter(Runtime::Ref<Runtime::GameObject>(card), move).Forget();
+}
+
+void CardSelectController::SnapBack(Runtime::GameObject& card) {
+    auto move = Runtime::Tweens::LocalMove(card.GetTransform(), currentTouchedObjectOriginalPosition, FlightDuration);
+    RestoreLayerAfter(Runtime::Ref<Runtime::GameObject>(card), move).Forget();
+}
+
+Runtime::Task<> CardSelectController::RestoreLayerAfter(Runtime::Ref<Runtime::GameObject> card,
+                                                        Runtime::Detail::TweenHandle move) {
+    auto moving = move.Wait();
+    co_await moving;
+    if (auto* object = card.Get()) RestoreLayer(*object);
+}
+
+void CardSelectController::LiftToTopLayer(Runtime::GameObject& card) {
+    auto* layers = LayersManager::Instance();
+    if (!layers) {
+        Debug("No LayersManager to lift " + card.Name() + " with");
+        return;
+    }
+    layers->ChangeLayer(card.GetOrAddComponent<Runtime::Canvas>(), UILayerName::HandPointer, 0);
+}
+
+void CardSelectController::RestoreLayer(Runtime::GameObject& card) {
+    auto* canvas = card.GetComponent<Runtime::Canvas>();
+    if (!canvas) return;
+    if (auto* layers = LayersManager::Instance()) layers->RestoreDefaultState(*canvas);
+    Runtime::Destroy(*canvas);
+}
+
+void CardSelectController::PlayCard(Runtime::GameObject& card) {
+    auto it = cardsList.find(&card);
+    CardController* view = it == cardsList.end() ? nullptr : it->second.Get();
+    if (!view) {
+        Debug("No CardController found for card : " + card.Name());
+        return;
+    }
+    if (view->CardSelected) view->CardSelected(*view);
+}
+
+void CardSelectController::RegisterCard(Runtime::GameObject& cardObject, CardController& cardController) {
+    cardsList[&cardObject] = Runtime::Ref<CardController>(cardController);
+    Debug("Registered Card : " + cardObject.Name());
+}
+
+void CardSelectController::UnregisterCard(Runtime::GameObject& cardObject) {
+    cardsList.erase(&cardObject);
+    Debug("Unregistered Card : " + cardObject.Name());
+}
+
+CardController* CardSelectController::GetCardController(const Runtime::GameObject& cardObject) {
+    auto it = cardsList.find(&cardObject);
+    CardController* view = it == cardsList.end() ? nullptr : it->second.Get();
+    if (!view) Debug("No CardController found for card : " + cardObject.Name());
+    return view;
+}
+
+}  // namespace Tarnwick::Spades

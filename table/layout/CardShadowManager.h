@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/math/Vector2.h"
+#include "runtime/scene/Component.h"
+#include "runtime/scene/Ref.h"
+
+namespace Tarnwick::Spades {
+
+class CardController;
+
+// Gives every card view a shadow that follows it each frame. The latest one made serves the table.
+class CardShadowManager : public Runtime::Component {
+public:
+    static constexpr const char* LogCategory = "CardShadowManager";
+    static constexpr const char* ShadowTemplateId = "Cards/Shadow";
+    static constexpr std::size_t ExpectedShadows = 64;
+
+    struct CardShadowRecord {
+        Runtime::Ref<CardController> cardController;
+        Runtime::Ref<Runtime::GameObject> shadowTransform;
+    };
+
+    Runtime::Ref<Runtime::GameObject> _container;
+    std::string _shadowTemplate = ShadowTemplateId;
+    Runtime::Vector2 _shadowOffset{0, 0};
+
+    static CardShadowManager* Instance() { return _instance.Get(); }
+
+    void AddShadowToCard(CardController& card);
+    const std::vector<CardShadowRecord>& Shadows() const { return _shadows; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    static inline Runtime::Ref<CardShadowManager> _instance;
+    std::vector<CardShadowRecord> _shadows;
+};
+
+}  // namespace Tarnwick::Spades

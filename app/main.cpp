@@ -1,7 +1,9 @@
-// The game's entry point. It opens the game's window and runs the frame loop until the player closes it;
-// `--headless` starts the engine without a window, runs its frame loop for a moment and reports what it
-// did. Until the launch sequence exists, the window shows a plain screen that says the engine runs.
+// The game's entry point. It opens the game's window, loads the launch scene (whose controller starts
+// every service and then loads the game scene) and runs the frame loop until the player closes it;
+// `--headless` does the same without a window, until the game scene is up, and reports how long the
+// launch took.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,11 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "RunningScreen.h"
-#include "foundation/core/DebugEngine.h"
+#include "app/launch/LaunchInitializationController.h"
+#include "app/launch/LaunchScenes.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
-#include "foundation/core/ServiceLocatorContainer.h"
+#include "foundation/platform/ApplicationFrameRate.h"
+#include "services/analytics/FpsReporter.h"
+#include "runtime/assets/AssetSystem.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/backend/BackendLoop.h"
 #include "runtime/backend/HeadlessBackend.h"
@@ -29,6 +33,8 @@
 #include "runtime/io/Files.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/render/Texture.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/SqliteKeyValueStore.h"
@@ -39,13 +45,14 @@
 
 namespace {
 
-constexpr int kHeadlessFrames = 60;
+// Headless, the launch runs until the game scene is up, within this much time.
+constexpr std::chrono::seconds kHeadlessLaunchLimit{60};
 constexpr int kUsageError = 64;
 constexpr int kNoWindow = 2;
 
 struct Options {
     bool headless = false;
-    long long frames = 0;  // 0: until quit (headless: kHeadlessFrames)
+    long long frames = 0;  // 0: until quit (headless: until the launch has ended)
     std::optional<std::filesystem::path> screenshot;
     bool help = false;
     std::string error;
@@ -54,7 +61,7 @@ struct Options {
 constexpr const char* kUsage =
     "usage: spades [--headless] [--frames N] [--screenshot FILE.png]\n"
     "              [--persistent-data=DIR] [--streaming-assets=DIR] [--temp-data=DIR]\n"
-    "  --headless        no window: run the engine for a moment and report (60 frames unless --frames)\n"
+    "  --headless        no window: run the launch until the game scene is up and report its figures\n"
     "  --frames N        quit after N frames\n"
     "  --screenshot FILE write a PNG of the last frame before quitting\n";
 
@@ -103,28 +110,114 @@ bool WriteScreenshot(const std::shared_ptr<Runtime::Texture>& image, const std::
     return true;
 }
 
-// Runs the frames of this session; false when the screenshot asked for could not be written.
-bool RunHeadless(Runtime::FrameLoop& loop, const Options& options) {
+using Tarnwick::SceneManagement::Loading::LaunchInitializationController;
+using Tarnwick::SceneManagement::Loading::LaunchScenes;
+
+// Watches the launch frame by frame: how long each frame of the start-up took on the main thread, and
+// when the game scene showed its first frame, counted from the process's start.
+class LaunchMonitor {
+public:
+    explicit LaunchMonitor(std::chrono::steady_clock::time_point processStart) : _processStart(processStart) {}
+
+    // After each frame; true once the launch has ended (the game scene is up, or the start-up failed).
+    bool AfterFrame(Runtime::FrameLoop& loop, std::chrono::steady_clock::duration frameTime) {
+        if (_ended) return true;
+        ++_frames;
+        const double ms = std::chrono::duration<double, std::milli>(frameTime).count();
+        if (ms > _longestMs) {
+            _longestMs = ms;
+            _longestFrame = _frames;
+        }
+        if (loop.Scenes().FindScene(LaunchScenes::GameSceneName)) {
+            _ended = true;
+            _firstGameFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _processStart).count();
+        } else if (const auto* controller = FindController(loop); controller && controller->HasFailed()) {
+            _ended = true;
+            _failed = true;
+        }
+        return _ended;
+    }
+
+    void Report() const {
+        if (_failed)
+            std::printf("Launch: the start-up failed after %lld frames (see the log).\n", _frames);
+        else if (_ended)
+            std::printf("Launch: game scene's first frame %.0f ms after the process started; %lld launch frames, "
+                        "the longest %.1f ms (frame %lld).\n",
+                        _firstGameFrameMs, _frames, _longestMs, _longestFrame);
+        else
+            std::printf("Launch: still running after %lld frames; the longest frame so far %.1f ms (frame %lld).\n",
+                        _frames, _longestMs, _longestFrame);
+    }
+
+    bool Failed() const { return _failed; }
+    bool Ended() const { return _ended; }
+
+private:
+    static const LaunchInitializationController* FindController(Runtime::FrameLoop& loop) {
+        auto* launch = loop.Scenes().FindScene(LaunchScenes::LaunchSceneName);
+        if (!launch) return nullptr;
+        for (auto* root : launch->RootGameObjects())
+            if (const auto* controller = root->GetComponent<LaunchInitializationController>()) return controller;
+        return nullptr;
+    }
+
+    std::chrono::steady_clock::time_point _processStart;
+    long long _frames = 0;
+    double _longestMs = 0;
+    long long _longestFrame = 0;
+    double _firstGameFrameMs = 0;
+    bool _ended = false;
+    bool _failed = false;
+};
+
+// Runs frames until the loop quits or `maxFrames` (0: no limit) have run, pacing a window to the frame
+// rate the game asks for. `stopAfterLaunch` ends the run when the launch has ended.
+long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, Runtime::SdlWindowBackend* window,
+                    long long maxFrames, LaunchMonitor& monitor, bool stopAfterLaunch,
+                    std::chrono::steady_clock::duration timeLimit = std::chrono::steady_clock::duration::zero()) {
+    long long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (!loop.IsQuitting() && (maxFrames <= 0 || frames < maxFrames)) {
+        if (timeLimit > timeLimit.zero() && std::chrono::steady_clock::now() - start > timeLimit) break;
+        if (window) window->SetTargetFrameRate(Tarnwick::ApplicationFrameRate::Target());
+        const auto before = std::chrono::steady_clock::now();
+        Runtime::BackendLoop::RunFrame(loop, backend);
+        const bool launched = monitor.AfterFrame(loop, std::chrono::steady_clock::now() - before);
+        ++frames;
+        if (launched && stopAfterLaunch) break;
+    }
+    return frames;
+}
+
+// Runs the launch without a window; false when it failed or the screenshot asked for could not be written.
+bool RunHeadless(Runtime::FrameLoop& loop, const Options& options, LaunchMonitor& monitor) {
     Runtime::HeadlessBackend backend;
     backend.Open({});
-    Runtime::BackendLoop::Run(loop, backend, options.frames > 0 ? options.frames : kHeadlessFrames);
-    bool ok = true;
+    // With --frames the run lasts that long; otherwise until the game scene is up.
+    RunFrames(loop, backend, nullptr, options.frames, monitor, options.frames <= 0,
+              options.frames > 0 ? std::chrono::steady_clock::duration::zero() : kHeadlessLaunchLimit);
+    bool ok = monitor.Ended() && !monitor.Failed();
     if (options.screenshot)
         ok = WriteScreenshot(Runtime::Screenshot::Render(Runtime::BackendLoop::CurrentDrawList(loop)),
-                             *options.screenshot);
+                             *options.screenshot) && ok;
     loop.RequestQuit();
-    std::printf("Spades engine ran headless: %lld frames, %.2f s of game time.\n",
-                static_cast<long long>(loop.GetTime().FrameCount()), loop.GetTime().ScaledTime());
+    monitor.Report();
+    std::printf("Spades ran headless: %lld frames, %.2f s.\n", static_cast<long long>(loop.GetTime().FrameCount()),
+                loop.GetTime().UnscaledTime());
     return ok;
 }
 
-bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, const Options& options) {
-    const long long frames = Runtime::BackendLoop::Run(loop, window, options.frames);
+bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, const Options& options,
+                 LaunchMonitor& monitor) {
+    const long long frames = RunFrames(loop, window, &window, options.frames, monitor, false);
     bool ok = true;
     // What is on screen at the end, read back from the window itself.
     if (options.screenshot)
         ok = WriteScreenshot(window.Capture(Runtime::BackendLoop::CurrentDrawList(loop)), *options.screenshot);
     loop.RequestQuit();
+    monitor.Report();
     std::printf("Spades ran %lld frames in a window (%s renderer), %.2f s.\n", frames, window.RendererName().c_str(),
                 loop.GetTime().UnscaledTime());
     window.Close();
@@ -132,6 +225,7 @@ bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, co
 }
 
 int Run(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     const Options options = ParseOptions(argc, argv);
     if (options.help) {
         std::fputs(kUsage, stdout);
@@ -182,12 +276,8 @@ int Run(int argc, char** argv) {
     if (!opened.message.empty()) Runtime::PlatformLog::Warning(opened.message);
     Runtime::KeyValueStore::SetShared(std::shared_ptr<Runtime::IKeyValueStore>(std::move(opened.store)));
 
-    // Headless frames take no time (a manual clock); a window's frames take real time.
-    Runtime::FrameLoop loop = options.headless ? Runtime::FrameLoop()
-                                               : Runtime::FrameLoop(std::make_unique<Runtime::SteadyClock>());
-    auto services = std::make_shared<Tarnwick::ServiceLocatorContainer>();
-    Tarnwick::GameSystems::SetContainer(services);
-    services->AddService<IDebug>(std::make_shared<Tarnwick::DebugEngine>());
+    // The start-up waits in real time (for the network, the adverts), headless too.
+    Runtime::FrameLoop loop(std::make_unique<Runtime::SteadyClock>());
 
     auto& store = Runtime::KeyValueStore::Shared();
     const int launches = store.GetInt("headlessLaunchCount") + 1;
@@ -196,10 +286,15 @@ int Run(int argc, char** argv) {
     // A window plays sound on the sound card (or, without one, silently on the recording device).
     if (!options.headless) loop.Extension<Runtime::AudioSystem>().OpenSdlDevice();
 
-    loop.Scenes().CreateScene("Engine");
-    SpadesApp::RunningScreen::Build(loop);
+    // The launch scene's controller builds every service and then loads the game scene.
+    LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
+    LaunchScenes::Register(loop.Scenes());
+    Tarnwick::Spades::FpsReporter::BeforeLaunchSceneLoaded();
+    loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
+    Tarnwick::Spades::FpsReporter::AfterLaunchSceneLoaded();
 
-    const bool ran = options.headless ? RunHeadless(loop, options) : RunWindowed(loop, window, options);
+    LaunchMonitor monitor(processStart);
+    const bool ran = options.headless ? RunHeadless(loop, options, monitor) : RunWindowed(loop, window, options, monitor);
     std::printf("Persistent data: %s (launch %d)\n", folders.PersistentData().string().c_str(), launches);
 
     // Some keys are written to the store directly rather than through the write queue, and a save

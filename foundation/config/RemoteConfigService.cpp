@@ -117,7 +117,7 @@ Runtime::Task<> RemoteConfigService::InitializeAsync(std::shared_ptr<State> stat
 
     Runtime::Task<> storeReady = store->WaitUntilReady();
     co_await storeReady;
-    Runtime::Task<> fetched = WaitUntilRemoteConfigurationFetched(store, RemoteConfigurationFetchTimeout);
+    Runtime::Task<> fetched = WaitUntilRemoteConfigurationFetched(store, state->fetchTimeout);
     co_await fetched;
 
     // Read here, on the main thread, so that reads from workers never reach the key-value store.

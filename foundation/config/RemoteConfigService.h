@@ -95,6 +95,9 @@ public:
     // of real time have passed (later starts go on at once). Then the service is ready and
     // "RemoteConfigServiceReady" is posted.
     Runtime::Task<> Initialize();
+    // Replaces the first start's wait for remote variables, before Initialize; zero when there is no
+    // back end to wait for (a build that names none).
+    void SetRemoteConfigurationFetchTimeout(std::chrono::nanoseconds timeout) { _state->fetchTimeout = timeout; }
 
     bool IsReady() const { return _state->isReady.load(std::memory_order_acquire); }
     // When true, reads are served before IsReady, as soon as the store is taken and ready.
@@ -177,6 +180,7 @@ private:
         std::atomic<bool> isReady{false};
         std::atomic<bool> uninitializedFetchesAllowed{false};
         bool initializeStarted = false;
+        std::chrono::nanoseconds fetchTimeout = RemoteConfigurationFetchTimeout;
         Runtime::Subscription variablesUpdated;
 
         mutable std::mutex overridesMutex;

@@ -1,5 +1,6 @@
 #include "runtime/backend/SdlWindowBackend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -107,7 +108,8 @@ OpenResult SdlWindowBackend::Open(const WindowOptions& options) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(_window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-        _framePeriod = 1.0 / mode.refresh_rate;
+        _displayFramePeriod = 1.0 / mode.refresh_rate;
+    _framePeriod = _displayFramePeriod;
 
     SDL_StartTextInput();
     _previousClipboard = Clipboard::SetCurrent(_clipboard);
@@ -258,6 +260,11 @@ void SdlWindowBackend::Present(const DrawList& list) {
         ++_skipped;
     }
     if (_options.paceFrames) Pace();
+}
+
+void SdlWindowBackend::SetTargetFrameRate(int framesPerSecond) {
+    // A target above the display's rate cannot be shown anyway; the display's rate is the floor of the period.
+    _framePeriod = framesPerSecond > 0 ? std::max(1.0 / framesPerSecond, _displayFramePeriod) : _displayFramePeriod;
 }
 
 void SdlWindowBackend::Pace() {

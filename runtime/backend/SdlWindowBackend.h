@@ -51,6 +51,8 @@ public:
     // Frames drawn and presented, and frames skipped as unchanged, since the window opened.
     std::uint64_t PresentedFrames() const { return _presented; }
     std::uint64_t SkippedFrames() const { return _skipped; }
+    // Paces frames to this many per second; 0 or less goes back to the display's refresh rate.
+    void SetTargetFrameRate(int framesPerSecond);
 
 private:
     void Handle(const SDL_Event& event, FrameLoop& loop);
@@ -75,6 +77,7 @@ private:
     int _width = 0;
     int _height = 0;
     double _framePeriod = 1.0 / 60;
+    double _displayFramePeriod = 1.0 / 60;
     std::uint64_t _lastFrameEnd = 0;
 };
 

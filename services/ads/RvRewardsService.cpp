@@ -6,6 +6,7 @@
 
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/platform/PlatformLog.h"
 #include "services/ads/AdManager.h"
 
@@ -15,6 +16,18 @@ RvRewardsService::RvRewardsService() : RvRewardsService(GameSystems::Get<AdManag
 
 RvRewardsService::RvRewardsService(std::shared_ptr<AdManager> adManager) : _adManager(std::move(adManager)) {
     if (!_adManager) throw std::invalid_argument("RvRewardsService needs an AdManager");
+    if (Runtime::FrameLoop::IsMainThread()) {
+        ObserveRequests();
+        return;
+    }
+    // Start-up builds this service on a worker thread; the bus belongs to the main thread.
+    std::weak_ptr<int> alive = _alive;
+    Runtime::FrameLoop::PostToMainThread([this, alive] {
+        if (!alive.expired()) ObserveRequests();
+    });
+}
+
+void RvRewardsService::ObserveRequests() {
     NotificationManager::AddObserver(std::string(RequestName), std::shared_ptr<const RvRewardsService>(_alive, this),
                                      [this](const NotificationPtr& notification) { OnRvRewardRequest(notification); });
 }

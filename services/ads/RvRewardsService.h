@@ -31,6 +31,8 @@ public:
 private:
     static Runtime::Task<> Serve(std::shared_ptr<AdManager> adManager, const void* sender, ContextPtr request);
 
+    void ObserveRequests();
+
     std::shared_ptr<AdManager> _adManager;
     // The bus holds the observer only as long as this lives.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -44,9 +44,7 @@ LoadingWidget::Suit LoadingWidget::CurrentSuit() const {
 }
 
 void LoadingWidget::Awake() {
-    LookUpIcons();
     if (auto* image = centerImage.Get()) image->GetTransform().SetLocalScale(Hidden);
-    ShowCurrentIcon();
 }
 
 void LoadingWidget::LookUpIcons() {
@@ -95,6 +93,13 @@ void LoadingWidget::ShowCurrentIcon() {
 }
 
 void LoadingWidget::OnEnable() {
+    // Looked up when first shown, not when made: the start-up makes the widget before the game's data
+    // is loaded.
+    if (!_iconsLookedUp) {
+        LookUpIcons();
+        _iconsLookedUp = true;
+        ShowCurrentIcon();
+    }
     Spin();
     Pop();
 }

@@ -84,6 +84,7 @@ private:
     std::shared_ptr<IGameData> gameData;
     int currentIndex = 0;
     std::vector<CenterIcon> images;
+    bool _iconsLookedUp = false;
     Runtime::Sequence _imageSequence;
     Runtime::Tween _tweenRotation;
 };

@@ -140,10 +140,11 @@ TEST_F(LoadingWidgetTest, ThereIsOneManagerAndItStartsTransparent) {
 TEST_F(LoadingWidgetTest, TheCentreCyclesSpadeDiamondClubHeartEveryThreeSeconds) {
     auto& manager = MakeOverlay();
     auto& widget = WidgetOf(manager);
-    ASSERT_EQ(widget.Images().size(), 4u);
+    EXPECT_TRUE(widget.Images().empty()) << "looked up when first shown, not when made";
     EXPECT_EQ(widget.centerImage->GetTransform().LocalScale().x, 0) << "hidden until it pops";
 
     manager.Show();
+    ASSERT_EQ(widget.Images().size(), 4u);
     struct Expected {
         Suit suit;
         const char* glyph;
@@ -211,7 +212,10 @@ TEST_F(LoadingWidgetTest, WithoutLoopTheRingMakesItsTurnsAndStops) {
 
 TEST_F(LoadingWidgetTest, MissingRowsAreLoggedAndTheirSuitsDrawnAsGlyphs) {
     services.container->AddService<Tarnwick::IGameData>(std::make_shared<Tarnwick::GameData>(debug));
-    auto& widget = WidgetOf(MakeOverlay());
+    auto& manager = MakeOverlay();
+    auto& widget = WidgetOf(manager);
+    EXPECT_TRUE(debug->Errors().empty()) << "nothing is looked up before the widget shows";
+    manager.Show();
     ASSERT_EQ(widget.Images().size(), 4u);
     EXPECT_EQ(debug->Errors().size(), 4u) << "one miss a row";
     EXPECT_EQ(widget.centerGlyph->GetText(), "\u2660");

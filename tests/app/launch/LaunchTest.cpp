@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/launch/LaunchInitializationController.h"
+#include "app/launch/LaunchScenes.h"
+#include "foundation/assets/AssetManager.h"
+#include "foundation/config/ConfigurationService.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/NotificationManager.h"
+#include "foundation/scenes/SceneManagementService.h"
+#include "foundation/startup/LoadingSequence.h"
+#include "foundation/startup/LoadingSequenceBuilder.h"
+#include "foundation/startup/LoadingService.h"
+#include "meta/IOfflineLeague.h"
+#include "rules/data/IGameData.h"
+#include "runtime/assets/AssetSystem.h"
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/ManualClock.h"
+#include "runtime/io/DataFolders.h"
+#include "runtime/platform/CrashReporter.h"
+#include "runtime/platform/PlatformLog.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
+#include "services/ads/AdManager.h"
+#include "tests/runtime/io/TempFolder.h"
+#include "ui/popups/PopupManager.h"
+
+namespace {
+
+using Tarnwick::SceneManagement::Loading::LaunchInitializationController;
+using Tarnwick::SceneManagement::Loading::LaunchScenes;
+
+// A whole start-up on the headless loop: the shipped resources, a fresh data folder and store, time
+// stepped by hand one 60th of a second per frame.
+class LaunchWorld {
+public:
+    explicit LaunchWorld(bool remoteVariablesEverLoaded = true) {
+        if (Runtime::DataFolders::HasCurrent()) _savedFolders = Runtime::DataFolders::Current();
+        Runtime::DataFolders::SetCurrent(
+            Runtime::DataFolders(_folder.Path() / "persistent", SPADES_RESOURCES_DIR, _folder.Path() / "temp"));
+        auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
+        // An installation that received remote variables before does not wait for the network.
+        if (remoteVariablesEverLoaded)
+            store->SetInt(std::string(OrrenvaleSDK::Services::Configuration::ConfigurationService::VariablesEverLoadedKey), 1);
+        _previousStore = Runtime::KeyValueStore::SetShared(store);
+        _previousAssets = Runtime::AssetSystem::Install(std::make_shared<Runtime::AssetSystem>());
+        Tarnwick::GameAsset::AssetManager::ResetForTests();
+        Tarnwick::NotificationManager::ResetForTests();
+        _previousSink = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
+            if (level == Runtime::LogLevel::Error) errors.emplace_back(text);
+            lines.emplace_back(text);
+        });
+        LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
+    }
+    ~LaunchWorld() {
+        loop.Scenes().DestroyAll();
+        Tarnwick::GameSystems::SetContainer(nullptr);
+        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::GameAsset::AssetManager::ResetForTests();
+        Runtime::PlatformLog::SetSink(_previousSink);
+        Runtime::AssetSystem::Install(_previousAssets);
+        Runtime::KeyValueStore::SetShared(_previousStore);
+        if (_savedFolders)
+            Runtime::DataFolders::SetCurrent(*_savedFolders);
+        else
+            Runtime::DataFolders::ClearCurrent();
+    }
+
+    void Start(LaunchScenes::Settings settings = {}) {
+        LaunchScenes::Register(loop.Scenes(), std::move(settings));
+        loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
+    }
+
+    Runtime::Scene* GameScene() { return loop.Scenes().FindScene(LaunchScenes::GameSceneName); }
+
+    LaunchInitializationController* Controller() {
+        auto* launch = loop.Scenes().FindScene(LaunchScenes::LaunchSceneName);
+        if (!launch) return nullptr;
+        for (auto* root : launch->RootGameObjects())
+            if (auto* controller = root->GetComponent<LaunchInitializationController>()) return controller;
+        return nullptr;
+    }
+
+    // Frames until the game scene is loaded (or the start-up failed); -1 when `limit` frames were not enough.
+    long long RunUntilLaunched(long long limit) {
+        for (long long frame = 1; frame <= limit; ++frame) {
+            loop.GetManualClock().Advance(std::chrono::microseconds(16667));
+            loop.RunFrame();
+            if (GameScene()) return frame;
+            if (auto* controller = Controller(); controller && controller->HasFailed()) return frame;
+        }
+        return -1;
+    }
+
+    Runtime::FrameLoop loop;
+    std::vector<std::string> errors;
+    std::vector<std::string> lines;
+
+private:
+    RuntimeTests::TempFolder _folder;
+    std::optional<Runtime::DataFolders> _savedFolders;
+    std::shared_ptr<Runtime::IKeyValueStore> _previousStore;
+    std::shared_ptr<Runtime::AssetSystem> _previousAssets;
+    Runtime::PlatformLog::Sink _previousSink;
+};
+
+using Tarnwick::LoadingSequence::ILoadingStep;
+using Tarnwick::LoadingSequence::LoadingSequenceBuilder;
+
+// The start-up, headless, from the launch scene to the game scene: every entry in its place, the
+// services the game needs registered, "LoadingCompleted" before the game scene, the bar at its end.
+TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
+    LaunchWorld world;
+    bool completedBeforeGameScene = false;
+    int completedPosts = 0;
+    auto observer = std::make_shared<int>(0);
+    Tarnwick::NotificationManager::AddObserver("LoadingCompleted", observer, [&](const Tarnwick::NotificationPtr&) {
+        ++completedPosts;
+        completedBeforeGameScene = world.GameScene() == nullptr;
+    });
+    world.Start();
+    const long long frames = world.RunUntilLaunched(2000);
+    ASSERT_GT(frames, 0) << "the game scene never loaded";
+    auto* controller = world.Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->HasFailed());
+
+    // 66 entries: 15 groups, 15 frame waits, one predicate wait and 35 single steps, 105 steps in all.
+    const auto& sequence = controller->Sequence();
+    ASSERT_TRUE(sequence);
+    int groups = 0, frameWaits = 0, predicateWaits = 0, singles = 0, steps = 0;
+    for (const auto& entry : *sequence) {
+        const std::string name = entry->Name();
+        if (auto group = std::dynamic_pointer_cast<LoadingSequenceBuilder::ParallelLoadingStep>(entry)) {
+            ++groups;
+            steps += static_cast<int>(group->SubSteps().size());
+        } else if (name.rfind("AddDelayFrames", 0) == 0) {
+            ++frameWaits;
+            ++steps;
+        } else if (name.rfind("WaitUntil", 0) == 0) {
+            ++predicateWaits;
+            ++steps;
+        } else {
+            ++singles;
+            ++steps;
+        }
+    }
+    EXPECT_EQ(sequence->Steps().size(), 66u);
+    EXPECT_EQ(groups, 15);
+    EXPECT_EQ(frameWaits, 15);
+    EXPECT_EQ(predicateWaits, 1);
+    EXPECT_EQ(singles, 35);
+    EXPECT_EQ(steps, 105);
+    // One frame per entry at the least, and one more for each frame wait.
+    EXPECT_GE(frames, 81);
+
+    // Step names are the loading reporter's keys and analytics payload.
+    std::vector<std::string> names;
+    for (const auto& entry : *sequence) {
+        if (auto group = std::dynamic_pointer_cast<LoadingSequenceBuilder::ParallelLoadingStep>(entry))
+            for (const auto& member : group->SubSteps()) names.push_back(member->Name());
+        else
+            names.push_back(entry->Name());
+    }
+    auto has = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (const char* name : {"SetupLaunchScreen", "CreateServiceLocatorContainer", "RegisterService`1 [IGameAssetData]",
+                             "CreateAndRegisterService`1 [ThemeService, ThemeService]",
+                             "CreateAndRegisterService`2 [IDebug, DebugEngine]",
+                             "CreateAndRegisterService`2 [RvRewardsService, RvRewardsService]",
+                             "CreateEngineComponentService`1 [PopupManager]", "InstantiateTemplate [AudioSystem]",
+                             "CreateAndRegisterServiceMainThread`2 [ICalendarStampDataStorage, CalendarStampDataStorage]",
+                             "LoadGameData", "LoadOfflineLeague", "PreloadAssetbankLoadingStep"})
+        EXPECT_TRUE(has(name)) << name;
+
+    EXPECT_EQ(completedPosts, 1);
+    EXPECT_TRUE(completedBeforeGameScene) << "observers of LoadingCompleted see it before the game scene exists";
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::IGameData>());
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::IOfflineLeague>());
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::AdManager>());
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Spades::PopupManager>());
+    EXPECT_EQ(Runtime::CrashReporter::GetCustomKey("LaunchInitializationController"), std::optional<std::string>("finish"));
+    // Every step runs to its end, but the preload of the announcements, which come with the table's
+    // HUD; the game's data tables log what they lack and are filled with the game's content.
+    std::vector<std::string> failedSteps;
+    const std::string prefix = "Encountered exception while executing loading step ";
+    for (const auto& error : world.errors)
+        if (error.rfind(prefix, 0) == 0) failedSteps.push_back(error.substr(prefix.size()));
+    EXPECT_EQ(failedSteps, std::vector<std::string>{"PreloadAssetbankLoadingStep"});
+    for (const auto& error : world.errors)
+        EXPECT_EQ(error.find("[Loading]"), std::string::npos) << "the launch itself reported: " << error;
+}
+
+}  // namespace

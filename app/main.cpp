@@ -181,11 +181,17 @@ long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, 
     const auto start = std::chrono::steady_clock::now();
     while (!loop.IsQuitting() && (maxFrames <= 0 || frames < maxFrames)) {
         if (timeLimit > timeLimit.zero() && std::chrono::steady_clock::now() - start > timeLimit) break;
-        if (window) window->SetTargetFrameRate(Tarnwick::ApplicationFrameRate::Target());
+        if (window) {
+            // The start-up is spread over many frames; they run unpaced until the game scene is up.
+            window->SetFastForward(!monitor.Ended());
+            window->SetTargetFrameRate(Tarnwick::ApplicationFrameRate::Target());
+        }
         const auto before = std::chrono::steady_clock::now();
         Runtime::BackendLoop::RunFrame(loop, backend);
+        const bool wasEnded = monitor.Ended();
         const bool launched = monitor.AfterFrame(loop, std::chrono::steady_clock::now() - before);
         ++frames;
+        if (launched && !wasEnded) monitor.Report();
         if (launched && stopAfterLaunch) break;
     }
     return frames;
@@ -203,7 +209,7 @@ bool RunHeadless(Runtime::FrameLoop& loop, const Options& options, LaunchMonitor
         ok = WriteScreenshot(Runtime::Screenshot::Render(Runtime::BackendLoop::CurrentDrawList(loop)),
                              *options.screenshot) && ok;
     loop.RequestQuit();
-    monitor.Report();
+    if (!monitor.Ended()) monitor.Report();
     std::printf("Spades ran headless: %lld frames, %.2f s.\n", static_cast<long long>(loop.GetTime().FrameCount()),
                 loop.GetTime().UnscaledTime());
     return ok;
@@ -217,7 +223,7 @@ bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, co
     if (options.screenshot)
         ok = WriteScreenshot(window.Capture(Runtime::BackendLoop::CurrentDrawList(loop)), *options.screenshot);
     loop.RequestQuit();
-    monitor.Report();
+    if (!monitor.Ended()) monitor.Report();
     std::printf("Spades ran %lld frames in a window (%s renderer), %.2f s.\n", frames, window.RendererName().c_str(),
                 loop.GetTime().UnscaledTime());
     window.Close();

@@ -25,6 +25,7 @@
 #include "services/analytics/FpsReporter.h"
 #include "table/TableTemplates.h"
 #include "ui/audio/AudioTemplates.h"
+#include "ui/gradients/GradientFill.h"
 #include "ui/loading/LoadingTemplates.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/LocalizationSettings.h"
@@ -51,7 +52,8 @@ std::vector<std::string> LocalizedTips(const std::vector<std::string>& keys) {
         if (locale) settings.SelectLocale(*locale);
     }
     std::vector<std::string> texts;
-    for (const auto& key : keys) texts.push_back(settings.GetLocalizedString({}, key, {}));
+    for (const auto& key : keys)
+        texts.push_back(settings.GetLocalizedString(Spades::LocalizationManager::defaultStringTable, key, {}));
     return texts;
 }
 
@@ -65,10 +67,11 @@ void BuildGameScene(Runtime::Scene&) {
     scaler.SetReferenceResolution({1080, 1920});
     auto& felt = Runtime::GameObject::Create("Felt", &root);
     felt.GetTransform().StretchToParent();
-    felt.AddComponent<Runtime::Image>().SetColor(Runtime::Color::FromRgba8(0x1B, 0x5E, 0x3A));
-    auto& centre = Runtime::GameObject::Create("FeltLight", &root);
-    centre.GetTransform().SetSizeDelta({900, 1300});
-    centre.AddComponent<Runtime::Image>().SetColor(Runtime::Color::FromRgba8(0x23, 0x70, 0x47, 0x90));
+    auto& gradient = felt.AddComponent<GradientFill>();
+    gradient.SetType(GradientFill::GradientType::Radial);
+    gradient.SetColor(Runtime::Color::FromRgba8(0x23, 0x7A, 0x4B));     // the lit centre
+    gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
+    gradient.SetRaycastTarget(false);
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {

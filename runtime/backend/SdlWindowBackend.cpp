@@ -249,17 +249,26 @@ void SdlWindowBackend::Handle(const SDL_Event& event, FrameLoop& loop) {
 
 void SdlWindowBackend::Present(const DrawList& list) {
     if (!_window) return;
+    if (_fastForward) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double sincePresent = static_cast<double>(SDL_GetPerformanceCounter() - _lastPresent) / frequency;
+        if (sincePresent < _displayFramePeriod) {
+            ++_skipped;
+            return;
+        }
+    }
     const std::uint64_t fingerprint = list.Fingerprint();
     if (_dirty || fingerprint != _lastFingerprint) {
         _drawer->Draw(list);
         SDL_RenderPresent(_renderer);
+        _lastPresent = SDL_GetPerformanceCounter();
         _lastFingerprint = fingerprint;
         _dirty = false;
         ++_presented;
     } else {
         ++_skipped;
     }
-    if (_options.paceFrames) Pace();
+    if (_options.paceFrames && !_fastForward) Pace();
 }
 
 void SdlWindowBackend::SetTargetFrameRate(int framesPerSecond) {

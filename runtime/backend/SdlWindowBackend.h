@@ -53,6 +53,9 @@ public:
     std::uint64_t SkippedFrames() const { return _skipped; }
     // Paces frames to this many per second; 0 or less goes back to the display's refresh rate.
     void SetTargetFrameRate(int framesPerSecond);
+    // While on, frames run as fast as they can and the window shows one of them per display refresh:
+    // for work spread over many frames (the start-up), which pacing would only slow down.
+    void SetFastForward(bool on) { _fastForward = on; }
 
 private:
     void Handle(const SDL_Event& event, FrameLoop& loop);
@@ -78,6 +81,8 @@ private:
     int _height = 0;
     double _framePeriod = 1.0 / 60;
     double _displayFramePeriod = 1.0 / 60;
+    bool _fastForward = false;
+    std::uint64_t _lastPresent = 0;
     std::uint64_t _lastFrameEnd = 0;
 };
 

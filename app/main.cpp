@@ -172,6 +172,19 @@ private:
     bool _failed = false;
 };
 
+// The back end's address and the certificates to trust are the installation's to give; without them
+// the game plays offline.
+LaunchScenes::Settings LaunchSettingsFromEnvironment() {
+    LaunchScenes::Settings settings;
+    if (const char* url = std::getenv("SPADES_CLOUD_BASE_URL"); url && *url) {
+        settings.cloudConnection.baseUrlProd = url;
+        settings.cloudConnection.baseUrlDev = url;
+    }
+    if (const char* bundle = std::getenv("SPADES_CLOUD_CA_BUNDLE"); bundle && *bundle)
+        settings.cloudConnection.caBundlePath = bundle;
+    return settings;
+}
+
 // Runs frames until the loop quits or `maxFrames` (0: no limit) have run, pacing a window to the frame
 // rate the game asks for. `stopAfterLaunch` ends the run when the launch has ended.
 long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, Runtime::SdlWindowBackend* window,
@@ -294,7 +307,7 @@ int Run(int argc, char** argv) {
 
     // The launch scene's controller builds every service and then loads the game scene.
     LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
-    LaunchScenes::Register(loop.Scenes());
+    LaunchScenes::Register(loop.Scenes(), LaunchSettingsFromEnvironment());
     Tarnwick::Spades::FpsReporter::BeforeLaunchSceneLoaded();
     loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
     Tarnwick::Spades::FpsReporter::AfterLaunchSceneLoaded();

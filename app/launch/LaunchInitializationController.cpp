@@ -156,8 +156,10 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     // The cloud client may never come (a platform that does not answer): the wait gives up after a while.
     const double cloudWait = f.cloudClientWaitSeconds;
     auto cloudWaitStart = std::make_shared<double>(-1.0);
-    auto cloudClientReady = [cloudWait, cloudWaitStart]() {
-        if (OrrenvaleSDK::OrrenvaleSDKManager::SharedManager()) return true;
+    std::function<bool()> started = f.cloudClientStarted;
+    if (!started) started = [] { return OrrenvaleSDK::OrrenvaleSDKManager::SharedManager() != nullptr; };
+    auto cloudClientReady = [cloudWait, cloudWaitStart, started]() {
+        if (started()) return true;
         const double now = Runtime::FrameLoop::Current().GetTime().UnscaledTime();
         if (*cloudWaitStart < 0) *cloudWaitStart = now;
         if (now - *cloudWaitStart < cloudWait) return false;

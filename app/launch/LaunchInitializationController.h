@@ -56,6 +56,8 @@ public:
         std::string framerateTargetManagerTemplate;
         std::shared_ptr<GameAsset::GameAssetDataHolder> sceneObjectAssetData;
         double cloudClientWaitSeconds = DefaultCloudClientWaitSeconds;
+        // Whether the cloud client is up; none: its shared manager exists.
+        std::function<bool()> cloudClientStarted;
         OrrenvaleSDK::APIClient::CloudConnectionSettings cloudConnection;
     };
 

@@ -75,11 +75,16 @@ void BuildGameScene(Runtime::Scene&) {
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
+    LaunchScenes::CreateController(LaunchScenes::MakeFields(settings));
+}
+
+}  // namespace
+
+LaunchInitializationController::Fields LaunchScenes::MakeFields(const Settings& settings) {
     auto& assets = Runtime::AssetSystem::Current();
     LaunchInitializationController::Fields fields;
     fields.sceneObjectAssetData = GameAsset::GameAssetDataHolder::LoadFromResources("GameAssets", assets);
-    auto screen = LoadingScreenView::Build(LocalizedTips(LaunchScenes::TipKeys()),
-                                           LocalizedTips(LaunchScenes::LaunchTipKeys()));
+    auto screen = LoadingScreenView::Build(LocalizedTips(TipKeys()), LocalizedTips(LaunchTipKeys()));
     fields.loadingScreen = screen.screen;
     fields.adManagerInstaller = std::make_shared<Ads::AdManagerInstaller>(settings.adProvider, settings.placeholderAdScreen);
     fields.templates = &assets.Templates();
@@ -90,14 +95,17 @@ void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
     fields.framerateTargetManagerTemplate = FramerateTargetManagerTemplate;
     fields.cloudClientWaitSeconds = settings.cloudClientWaitSeconds;
     fields.cloudConnection = settings.cloudConnection;
-
-    Runtime::SceneManager::AwakeDeferral deferral;
-    Runtime::GameObject::Create("FpsReporter").AddComponent<Spades::FpsReporter>();
-    auto& controllerObject = Runtime::GameObject::Create("LaunchInitializationController");
-    controllerObject.AddComponent<LaunchInitializationController>().SetFields(std::move(fields));
+    return fields;
 }
 
-}  // namespace
+LaunchInitializationController& LaunchScenes::CreateController(LaunchInitializationController::Fields fields) {
+    // Fields are set before the components wake up, as a scene's author would have set them.
+    Runtime::SceneManager::AwakeDeferral deferral;
+    Runtime::GameObject::Create("FpsReporter").AddComponent<Spades::FpsReporter>();
+    auto& controller = Runtime::GameObject::Create("LaunchInitializationController").AddComponent<LaunchInitializationController>();
+    controller.SetFields(std::move(fields));
+    return controller;
+}
 
 std::vector<std::string> LaunchScenes::TipKeys() {
     return {"loadingTip_nil", "loadingTip_bags", "loadingTip_spades", "loadingTip_partner", "loadingTip_blindNil",

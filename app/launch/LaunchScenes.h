@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launch/LaunchInitializationController.h"
 #include "services/ads/MediationAdProvider.h"
 #include "services/cloud/CloudConnectionSettings.h"
 
@@ -12,8 +13,6 @@ class TemplateRegistry;
 }  // namespace Runtime
 
 namespace Tarnwick::SceneManagement::Loading {
-
-class LaunchInitializationController;
 
 // The game's two scenes: "Launch" (build index 0), which holds the launch controller, the loading
 // screen and everything the start-up creates and is never unloaded, and "GameScene" (build index 1),
@@ -37,6 +36,12 @@ public:
     // Registers both scenes, in build-index order; `settings` is read when the launch scene is built.
     static void Register(Runtime::SceneManager& scenes) { Register(scenes, Settings()); }
     static void Register(Runtime::SceneManager& scenes, Settings settings);
+
+    // What the launch scene's author gives the controller: the loading screen (built now in the active
+    // scene), the ad installer, the templates and the catalogue.
+    static LaunchInitializationController::Fields MakeFields(const Settings& settings);
+    // The controller's object, in the active scene; it starts the launch when it wakes up.
+    static LaunchInitializationController& CreateController(LaunchInitializationController::Fields fields);
 
     // The loading screen's tips and the launch tips, as string-table keys.
     static std::vector<std::string> TipKeys();

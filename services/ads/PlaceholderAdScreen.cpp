@@ -10,6 +10,7 @@
 #include "runtime/scene/RectTransform.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 
@@ -52,7 +53,13 @@ Runtime::Button& MakeButton(Runtime::GameObject& object, const std::string& capt
 
 void PlaceholderAdScreen::Awake() {
     auto& canvas = GetGameObject().GetOrAddComponent<Runtime::Canvas>();
+    // An advert covers the whole game, popups and all: the topmost layer.
+    canvas.SetSortingLayerName("HandPointer");
     canvas.SetSortingOrder(SortingOrder);
+    // Laid out on the game's portrait reference, like every other screen.
+    auto& scaler = GetGameObject().GetOrAddComponent<Runtime::CanvasScaler>();
+    scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 1920});
 
     auto& panel = Child(GetGameObject(), "PlaceholderAdvert");
     panel.GetTransform().StretchToParent();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +34,13 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/IAdManager.h"
+#include "runtime/backend/Screenshot.h"
+#include "runtime/time/TimeSpan.h"
+#include "runtime/ui/Text.h"
+#include "runtime/ui/UiSystem.h"
+#include "services/ads/RvRewardsService.h"
+#include "services/cloud/OrrenvaleSDKManager.h"
 #include "tests/runtime/io/TempFolder.h"
 #include "ui/popups/PopupManager.h"
 
@@ -59,10 +70,13 @@ public:
             lines.emplace_back(text);
         });
         LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
+        // Each launch starts its own cloud client, as a new process would.
+        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
     }
     ~LaunchWorld() {
         loop.Scenes().DestroyAll();
         Tarnwick::GameSystems::SetContainer(nullptr);
+        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         Tarnwick::NotificationManager::ResetForTests();
         Tarnwick::GameAsset::AssetManager::ResetForTests();
         Runtime::PlatformLog::SetSink(_previousSink);
@@ -79,6 +93,24 @@ public:
         loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
     }
 
+    // The shipped launch scene with some of its author's fields changed.
+    using FieldsChange = std::function<void(LaunchInitializationController::Fields&)>;
+    void StartWith(FieldsChange change) {
+        loop.Scenes().RegisterScene(LaunchScenes::LaunchSceneName, [change](Runtime::Scene&) {
+            auto fields = LaunchScenes::MakeFields({});
+            change(fields);
+            LaunchScenes::CreateController(std::move(fields));
+        });
+        loop.Scenes().RegisterScene(LaunchScenes::GameSceneName, [](Runtime::Scene&) {
+            Runtime::GameObject::Create("GameTable");
+        });
+        loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
+    }
+
+    bool Logged(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
     Runtime::Scene* GameScene() { return loop.Scenes().FindScene(LaunchScenes::GameSceneName); }
 
     LaunchInitializationController* Controller() {
@@ -87,6 +119,11 @@ public:
         for (auto* root : launch->RootGameObjects())
             if (auto* controller = root->GetComponent<LaunchInitializationController>()) return controller;
         return nullptr;
+    }
+
+    void Step() {
+        loop.GetManualClock().Advance(std::chrono::microseconds(16667));
+        loop.RunFrame();
     }
 
     // Frames until the game scene is loaded (or the start-up failed); -1 when `limit` frames were not enough.
@@ -196,6 +233,66 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
     EXPECT_EQ(failedSteps, std::vector<std::string>{"PreloadAssetbankLoadingStep"});
     for (const auto& error : world.errors)
         EXPECT_EQ(error.find("[Loading]"), std::string::npos) << "the launch itself reported: " << error;
+}
+
+// A step whose service cannot be made is logged and skipped, and so is every later one that needed it;
+// the game scene still loads.
+TEST(Launch, AServiceThatCannotBeMadeIsReportedAndTheGameStillLoads) {
+    LaunchWorld world;
+    world.StartWith([](LaunchInitializationController::Fields& fields) { fields.adManagerInstaller = nullptr; });
+    ASSERT_GT(world.RunUntilLaunched(2000), 0);
+    EXPECT_TRUE(world.GameScene());
+    EXPECT_FALSE(world.Controller()->HasFailed());
+    EXPECT_FALSE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::AdManager>());
+    EXPECT_FALSE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::RvRewardsService>()) << "its constructor needs the adverts";
+    EXPECT_TRUE(world.Logged("Encountered exception while executing loading step CreateAndRegisterService`2 [RvRewardsService, RvRewardsService]"));
+    EXPECT_TRUE(world.Logged("No ad manager was registered"));
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::IOfflineLeague>()) << "what does not need the adverts is there";
+}
+
+// A cloud client that never comes up holds the start-up for the wait's limit only.
+TEST(Launch, TheWaitForTheCloudClientEndsAtItsLimit) {
+    LaunchWorld world;
+    world.StartWith([](LaunchInitializationController::Fields& fields) {
+        fields.cloudClientStarted = [] { return false; };
+        fields.cloudClientWaitSeconds = 2;
+    });
+    const long long frames = world.RunUntilLaunched(3000);
+    ASSERT_GT(frames, 0);
+    EXPECT_TRUE(world.GameScene());
+    EXPECT_TRUE(world.Logged("The cloud client did not start within"));
+    EXPECT_GE(frames, 81 + 2 * 60) << "two seconds of frames waited";
+}
+
+// In the running game an advert plays on the stand-in network's placeholder screen, in the window.
+TEST(Launch, ARewardedVideoPlaysOnThePlaceholderScreen) {
+    LaunchWorld world;
+    world.Start();
+    ASSERT_GT(world.RunUntilLaunched(2000), 0);
+    auto ads = Tarnwick::GameSystems::Get<Tarnwick::Ads::IAdManager>();
+    auto loaded = ads->LoadRewardedVideoAndWait(Runtime::TimeSpan::FromSeconds(5), false);
+    for (int i = 0; i < 600 && !loaded.IsCompleted(); ++i) world.Step();
+    ASSERT_TRUE(loaded.IsCompletedSuccessfully());
+    ASSERT_TRUE(loaded.Result());
+    auto shown = ads->ShowRewardedVideo();
+    for (int i = 0; i < 10; ++i) world.Step();
+
+    const auto& list = Runtime::UiSystem::Current().GetDrawList();
+    bool placeholder = false;
+    for (const auto& command : list.commands) {
+        const auto* text = command.source ? command.source->GetComponent<Runtime::Text>() : nullptr;
+        if (text && text->GetText().find("PLACEHOLDER ADVERT") != std::string::npos) placeholder = true;
+    }
+    EXPECT_TRUE(placeholder) << "the placeholder advert is drawn";
+    // Over the whole game: no felt shows through below its text.
+    auto image = Runtime::Screenshot::Render(list);
+    ASSERT_TRUE(image);
+    const Runtime::Color below = Runtime::Screenshot::PixelAt(*image, 270, 200);
+    EXPECT_LT(below.g, 0.15f) << "the advert's backdrop, not the green felt";
+    EXPECT_NEAR(below.r, below.g, 0.05f);
+    if (const char* dir = std::getenv("SPADES_SCREENSHOT_DIR"))
+        Runtime::Screenshot::WritePng(list, std::filesystem::path(dir) / "launch_placeholder_advert.png");
+    EXPECT_FALSE(shown.IsCompleted()) << "the video plays until it is closed";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/platform/UserProperties.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/MainThreadQueue.h"
@@ -15,6 +16,7 @@
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/platform/PlatformLog.h"
 #include "rules/values/IStatistics.h"
+#include "services/cloud/OrrenvaleSDKManager.h"
 
 namespace Tarnwick::Ads {
 
@@ -86,7 +88,8 @@ Runtime::Task<> MediationAdProvider::Initialize() {
         initialized.TrySetResult();
     }));
     _sdk->SetSdkKey(_settings.sdkKey);
-    _sdk->SetUserId(_settings.userId);
+    // The installation id names this player to the network unless the settings give one.
+    _sdk->SetUserId(_settings.userId.empty() ? OrrenvaleSDK::Utilities::UserProperties::InstallationId() : _settings.userId);
     InitializationLimit(initialized).Forget();
 
     auto frame = Runtime::NextFrame();
@@ -360,7 +363,10 @@ void MediationAdProvider::UpdateCustomData() {
     if (auto statistics = GameSystems::TryGet<IStatistics>()) level = statistics->Get("level");
     Runtime::OrderedJson data = Runtime::OrderedJson::object();
     data["userLevel"] = level;
-    data["applicationId"] = _settings.applicationId;
+    std::string applicationId = _settings.applicationId;
+    if (applicationId.empty())
+        if (auto cloud = OrrenvaleSDK::OrrenvaleSDKManager::SharedManager()) applicationId = cloud->ApplicationId();
+    data["applicationId"] = applicationId;
     data["sessionId"] = _settings.sessionId;
     _customDataString = Runtime::JsonSerializer::Dump(data);
     Log("YOYO Setting customDataString: $" + *_customDataString);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/platform/UserProperties.h"
 #include "services/ads/MediationAdProvider.h"
 #include "tests/services/ads/AdsTestWorld.h"
 
@@ -45,6 +46,9 @@ TEST_F(MediationAdProviderTest, InitialisesTheSdkThenCompletesHalfASecondLaterAn
     EXPECT_TRUE(init.IsCompletedSuccessfully());
     EXPECT_TRUE(provider.IsNetworkAvailable());
     EXPECT_EQ(sdk->BidRequests(), 0) << "no partner app id, no bid";
+    EXPECT_EQ(sdk->UserId(), OrrenvaleSDK::Utilities::UserProperties::InstallationId())
+        << "without a user id in the settings the network knows the player by the installation id";
+    EXPECT_FALSE(sdk->UserId().empty());
 }
 
 TEST_F(MediationAdProviderTest, ThePartnersAnswerOrErrorGoesToTheSdkAndBothUnitsLoad) {

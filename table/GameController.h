@@ -9,6 +9,7 @@
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/Context.h"
+#include "table/model/SaveLoadRoundTrip.h"
 
 namespace Tarnwick::Spades {
 
@@ -45,6 +46,13 @@ public:
     std::string gameId;
     float activeGameTime = 0.0f;
     float realGameTime = 0.0f;
+
+    // The developer's round-trip check of a saved-game structure, with the settings real saves use;
+    // false (and logged) when it does not come back the same. Never throws.
+    template <class T>
+    static bool SaveLoadTest(const T& testObject, std::string_view label) {
+        return SaveLoadRoundTrip::Check(testObject, label);
+    }
 
     // Saves the running game under the key; nothing while no board runs.
     void Save(std::string_view saveKey) const {

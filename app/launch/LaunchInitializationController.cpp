@@ -16,6 +16,7 @@
 #include "dailydeal/DailyDealPrefsStorage.h"
 #include "dailydeal/DailyDealService.h"
 #include "dailydeal/RemoteConfigDailyDealValues.h"
+#include "devtools/DebugLogCatcher.h"
 #include "engine/ai/AiProfilesProvider.h"
 #include "engine/ai/DataDrivenProcessor.h"
 #include "engine/ai/SpadesAIDataContainer.h"
@@ -83,6 +84,8 @@
 #include "services/notifications/PushNotificationsHelper.h"
 #include "table/cards/CardFactory.h"
 #include "table/layout/LayersManager.h"
+#include "table/model/ActiveGameTimeTracker.h"
+#include "table/model/UIHelper.h"
 #include "table/popups/PopupCardSelectDisabler.h"
 #include "ui/haptics/HapticsManager.h"
 #include "ui/popups/PopupManager.h"
@@ -206,7 +209,7 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     b.AddParallel(std::make_shared<RegisterService<LoadingScreenObject>>(
         std::shared_ptr<LoadingScreenObject>(f.loadingScreen, [](LoadingScreenObject*) {})));
     b.AddParallel(instantiate(f.loadingWidgetManagerTemplate, "LoadingWidgetManager"));
-    b.AddParallel(std::make_shared<PendingServiceStep>("CreateAndRegisterServiceMainThread`1 [DebugLogCatcher, DebugLogCatcher]"));
+    b.AddParallel<CreateAndRegisterServiceMainThreadOf<Dovrekant::DebugTools::DebugLogCatcher>>();
     b.AddParallel<CreateAndRegisterService<IActionLibrary, SpadesActionLibrary>>();
     b.AddParallel<CreateAndRegisterService<ILoadingScreenService, LoadingScreenService>>();
     b.AddParallel<CreateAndRegisterService<IGameData, GameData>>();
@@ -278,7 +281,7 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     b.AddParallel<CreateEngineComponentService<CardFactory>>();
     b.AddParallel<CreateEngineComponentService<UIElementsTransitionManager>>();
     b.AddDelayFrames(1);
-    b.AddParallel(std::make_shared<PendingServiceStep>("CreateEngineComponentService`1 [UIHelper]"));
+    b.AddParallel<CreateEngineComponentService<UIHelper>>();
     b.AddParallel<CreateEngineComponentService<Managers::PushNotificationsHelper>>();
     b.AddParallel<CreateEngineComponentService<HapticsManager>>();
     b.AddDelayFrames(1);
@@ -338,6 +341,7 @@ Runtime::Task<> LaunchInitializationController::Load() {
     LoadingSequence::LoadingService::SetCallbackHandler(std::make_shared<LoadingSequence::LoadingPerformanceReporter>());
     // Events the lower folders post reach the analytics front from the first step on.
     Analytics::TarnwickAnalytics::ConnectEventSink();
+    Analytics::TarnwickAnalytics::SetGameTimeSource([] { return Spades::ActiveGameTimeTracker::GetTotalGameTime(); });
     // The computer players' profiles are loaded with the shipped tables.
     SpadesAIDataContainer::RegisterShippedTable();
     LogLoading("Create Sequence");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Runtime {
 
@@ -15,10 +17,15 @@ PlatformLog::Sink& CurrentSink() {
     static PlatformLog::Sink sink;
     return sink;
 }
+std::vector<std::pair<int, PlatformLog::Sink>>& Listeners() {
+    static std::vector<std::pair<int, PlatformLog::Sink>> listeners;
+    return listeners;
+}
 }  // namespace
 
 void PlatformLog::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(LogMutex());
+    for (const auto& [id, listener] : Listeners()) listener(level, text);
     if (auto& sink = CurrentSink()) {
         sink(level, text);
         return;
@@ -35,6 +42,20 @@ PlatformLog::Sink PlatformLog::SetSink(Sink sink) {
     auto previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
+}
+
+int PlatformLog::AddListener(Sink listener) {
+    static int nextId = 0;
+    std::lock_guard lock(LogMutex());
+    const int id = ++nextId;
+    if (listener) Listeners().emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PlatformLog::RemoveListener(int id) {
+    std::lock_guard lock(LogMutex());
+    auto& listeners = Listeners();
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace Runtime

@@ -22,6 +22,11 @@ public:
     // Replaces where lines go (tests capture them); an empty sink restores stderr. Returns the
     // previous sink.
     static Sink SetSink(Sink sink);
+
+    // Also hands every line to `listener`, whatever the sink, on the writing thread and under the log's
+    // lock (a listener must not write to this log). Returns the id that removes it.
+    static int AddListener(Sink listener);
+    static void RemoveListener(int id);
 };
 
 }  // namespace Runtime

@@ -10,6 +10,7 @@
 #include "content/IFtueService.h"
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
+#include "content/UiPopupDispatcher.h"
 #include "dailydeal/CalendarService.h"
 #include "dailydeal/CalendarStampDataStorage.h"
 #include "dailydeal/DailyDealPlayerHandStorage.h"
@@ -305,7 +306,7 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     b.AddParallel<CreateAndRegisterService<IEventActionManager, EventActionManager>>();
     b.AddParallel<CreateAndRegisterService<IRewardedEventsManager, RewardedEventsManager>>();
     b.AddParallel<CreateAndRegisterService<IOnTheRailsManager, OnTheRailsManager>>();
-    b.AddParallel(std::make_shared<PendingServiceStep>("CreateAndRegisterService`2 [UiPopupDispatcher, UiPopupDispatcher]"));
+    b.AddParallel<CreateAndRegisterService<UiPopupDispatcher, UiPopupDispatcher>>();
     b.AddSequential<InitializeSpadesCardTracker>();
     b.AddSequential<InitializeExtraObjectiveProviders>();
     b.AddDelayFrames(1);

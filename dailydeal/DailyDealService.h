@@ -31,9 +31,7 @@ namespace Spades {
 class IDataDrivenProcessor;
 }
 
-enum class DailyDealEvaluationEvent : std::int32_t { BidMet = 0, RoundOver = 1 };
 enum class DailyDealDifficultyType : std::int32_t { Pattern = 0, Weighted = 1 };
-enum class DailyDealResultDismissType : std::int32_t { Gameplay = 0, Calendar = 1 };
 
 // One special game per calendar day on a hand dealt once for that day, against a bid target. Owns the
 // per-day records (saved whole on every change), starts, finishes and exits a deal, computes the
@@ -41,7 +39,7 @@ enum class DailyDealResultDismissType : std::int32_t { Gameplay = 0, Calendar = 
 // wall clock at each question. Main thread.
 class DailyDealService final : public IDailyDealService {
 public:
-    using RecordPtr = std::shared_ptr<DailyDealGameData>;
+    using IDailyDealService::RecordPtr;
 
     static constexpr std::string_view LogCategory = "DailyDealService";
     static constexpr std::string_view SaveKey = "defaultGameSaveKey";
@@ -68,46 +66,46 @@ public:
     // While the table plays a deal, a new start must not save the deal's game over the regular one.
     void SetDailyDealSceneQuery(std::function<bool()> isDailyDealScene) { _isDailyDealScene = std::move(isDailyDealScene); }
 
-    void DebugAddGameData(Runtime::DateTime dateTime);
-    void DebugMockMonthData(int month, int year);
-    void DebugWipeData();
-    void LoadData();
-    void SaveGameData(const DailyDealGameData& gameData);
-    void SaveCurrentGameRequest();
-    void LoadCurrentGameRequest();
+    void DebugAddGameData(Runtime::DateTime dateTime) override;
+    void DebugMockMonthData(int month, int year) override;
+    void DebugWipeData() override;
+    void LoadData() override;
+    void SaveGameData(const DailyDealGameData& gameData) override;
+    void SaveCurrentGameRequest() override;
+    void LoadCurrentGameRequest() override;
     // Only today and the eligible past days can be played: another day fails the task with
     // std::invalid_argument and changes nothing.
-    Runtime::Task<> StartDailyDealGame(Runtime::DateTime dateInput);
-    void FinishDailyDealGame();
-    void ExitDailyDealGame();
-    std::string GetSaveKey() const { return std::string(SaveKey); }
-    std::string GetDateFormat() const { return std::string(DateFormat); }
-    bool GetLoadDefaultGameFlag() const;
-    std::int32_t GetBidTarget(std::int32_t highCardsInHand);
-    std::int32_t GetExperienceReward();
-    std::vector<std::int32_t> GetDifficultyConstants();
-    DailyDealEvaluationEvent GetEvaluationEventType();
-    Runtime::DateTime GetDisplayMonth();
-    Runtime::DateTime GetAvailableDay();
-    Runtime::DateTime GetLatestAvailableDayInMonth(Runtime::DateTime targetDate);
+    Runtime::Task<> StartDailyDealGame(Runtime::DateTime dateInput) override;
+    void FinishDailyDealGame() override;
+    void ExitDailyDealGame() override;
+    std::string GetSaveKey() const override { return std::string(SaveKey); }
+    std::string GetDateFormat() const override { return std::string(DateFormat); }
+    bool GetLoadDefaultGameFlag() const override;
+    std::int32_t GetBidTarget(std::int32_t highCardsInHand) override;
+    std::int32_t GetExperienceReward() override;
+    std::vector<std::int32_t> GetDifficultyConstants() override;
+    DailyDealEvaluationEvent GetEvaluationEventType() override;
+    Runtime::DateTime GetDisplayMonth() override;
+    Runtime::DateTime GetAvailableDay() override;
+    Runtime::DateTime GetLatestAvailableDayInMonth(Runtime::DateTime targetDate) override;
     // One entry per day of that month of that year: the stored record, or a placeholder.
-    std::vector<RecordPtr> GetMonthData(int monthIndex, int yearIndex);
-    DailyDealResultDismissType GetResultDismissType();
-    RecordPtr GetCurrentGameData() const;
-    std::shared_ptr<DailyDealDeck> GetCurrentDeck() const;
-    RecordPtr GetDailyDealGameData(Runtime::DateTime dateInput);
-    bool HasEligibleDaysLeft();
-    bool HasEligibleDaysLeft(Runtime::DateTime targetDateTime);
-    Runtime::TimeSpan GetTimeSpanUntilEligible();
-    Runtime::Task<> AddStampCountForMonth(Runtime::DateTime dateTime, std::int32_t incrementValue);
-    Runtime::Task<std::int32_t> GetCurrentStampCount(Runtime::DateTime dateTime);
-    void SetLoadDefaultGameFlag(bool value);
+    std::vector<RecordPtr> GetMonthData(int monthIndex, int yearIndex) override;
+    DailyDealResultDismissType GetResultDismissType() override;
+    RecordPtr GetCurrentGameData() const override;
+    std::shared_ptr<DailyDealDeck> GetCurrentDeck() const override;
+    RecordPtr GetDailyDealGameData(Runtime::DateTime dateInput) override;
+    bool HasEligibleDaysLeft() override;
+    bool HasEligibleDaysLeft(Runtime::DateTime targetDateTime) override;
+    Runtime::TimeSpan GetTimeSpanUntilEligible() override;
+    Runtime::Task<> AddStampCountForMonth(Runtime::DateTime dateTime, std::int32_t incrementValue) override;
+    Runtime::Task<std::int32_t> GetCurrentStampCount(Runtime::DateTime dateTime) override;
+    void SetLoadDefaultGameFlag(bool value) override;
     // A future day is refused (logged): a stamp follows the deal's own day, never a day to come.
-    Runtime::Task<> SetGameStamp(DailyDealGameData dailyDealGameData, DayState dayState);
-    void SetCompletionStatus(const DailyDealGameData& dailyDealGameData, bool value);
+    Runtime::Task<> SetGameStamp(DailyDealGameData dailyDealGameData, DayState dayState) override;
+    void SetCompletionStatus(const DailyDealGameData& dailyDealGameData, bool value) override;
     bool IsActive() override;
-    RecordPtr CreateGameDataForDate(Runtime::DateTime date);
-    bool IsDailyDealGameCompleted(Runtime::DateTime date);
+    RecordPtr CreateGameDataForDate(Runtime::DateTime date) override;
+    bool IsDailyDealGameCompleted(Runtime::DateTime date) override;
 
     // The earliest day the calendar can reach now, and whether a day may be played now.
     Runtime::DateTime GetEarliestAvailableDay();
@@ -137,7 +135,4 @@ private:
 
 }  // namespace Tarnwick
 
-RUNTIME_ENUM_NAMES(Tarnwick::DailyDealEvaluationEvent, "VorlundVariables.DailyDealEvaluationEvent", BidMet, RoundOver)
 RUNTIME_ENUM_NAMES(Tarnwick::DailyDealDifficultyType, "VorlundVariables.DailyDealDifficultyType", Pattern, Weighted)
-RUNTIME_ENUM_NAMES(Tarnwick::DailyDealResultDismissType, "VorlundVariables.DailyDealResultDismissType", Gameplay,
-                   Calendar)

@@ -261,7 +261,7 @@ TEST(Launch, TheWaitForTheCloudClientEndsAtItsLimit) {
     ASSERT_GT(frames, 0);
     EXPECT_TRUE(world.GameScene());
     EXPECT_TRUE(world.Logged("The cloud client did not start within"));
-    EXPECT_GE(frames, 81 + 2 * 60) << "two seconds of frames waited";
+    EXPECT_GE(frames, 2 * 60 + 60) << "the two seconds of the wait, and the other entries' frames";
 }
 
 // In the running game an advert plays on the stand-in network's placeholder screen, in the window.

@@ -24,6 +24,7 @@
 #include "services/analytics/AttributionManager.h"
 #include "services/analytics/FpsReporter.h"
 #include "table/TableTemplates.h"
+#include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
 #include "ui/gradients/GradientFill.h"
 #include "ui/loading/LoadingTemplates.h"
@@ -119,6 +120,7 @@ std::vector<std::string> LaunchScenes::LaunchTipKeys() {
 void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::RegisterUiFrameworkTemplates(registry);
     Spades::TableTemplates::RegisterTableTemplates(registry);
+    Spades::BiddingTemplates::RegisterBiddingTemplates(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();
     });

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "meta/league/OfflineLeagueParticipant.h"
 #include "meta/league/OfflineLeagueTier.h"
+#include "runtime/core/Task.h"
+#include "runtime/core/TaskCompletionSource.h"
 #include "runtime/time/DateTime.h"
 #include "runtime/time/TimeSpan.h"
 
@@ -47,6 +50,19 @@ public:
     virtual void ResetWinStreak() {}
     virtual void RestoreWinStreak() {}
     virtual void SendWinStreakUpdatedNotification() const {}
+    virtual void TryIncrementWinStreak() {}
+
+    // What the data tables' actions drive. Without a league there is nobody to score, promote or start.
+    virtual std::int32_t GetPromotionZone() const { return 0; }
+    virtual void AddPlayerScore(std::int64_t) {}
+    // Ends when the score and rank posts have reached their awaitable listeners.
+    virtual Runtime::Task<> AddPlayerScoreAwaitable(std::int64_t score) {
+        AddPlayerScore(score);
+        Runtime::TaskCompletionSource<> done;
+        done.TrySetResult();
+        return done.GetTask();
+    }
+    virtual void StartLeague(const std::string&, const std::string&) {}
 };
 
 // The league of a game without the meta-game: none running, points counted once.

@@ -100,6 +100,7 @@ public:
     void ResetWinStreak() override { _winStreak.ResetWinStreak(); }
     void RestoreWinStreak() override { _winStreak.RestoreWinStreak(); }
     void SendWinStreakUpdatedNotification() const override { _winStreak.SendWinStreakUpdatedNotification(); }
+    void TryIncrementWinStreak() override { _winStreak.TryIncrementWinStreak(); }
     OfflineLeagueTier GetCurrentLeagueTier() const override;
     std::vector<OfflineLeagueTier> GetLeagueTiers() const;
     // Negative once the season is over and not yet closed; -1 tick (with an error) before loading.
@@ -107,7 +108,7 @@ public:
     OfflineLeagueParticipant GetCurrentPlayerState() const override;
     const OfflineLeagueData& GetOfflineLeagueData() const;
     bool IsLastTier(std::int32_t tierNumber) const;
-    std::int32_t GetPromotionZone() const { return _storedLeague.currentPromotionZone; }
+    std::int32_t GetPromotionZone() const override { return _storedLeague.currentPromotionZone; }
     std::int32_t GetDemotionZone() const { return _storedLeague.currentDemotionZone; }
     std::int32_t GetTierPlayerCount() const { return _storedLeague.currentSize; }
     std::int32_t GetCurrentDaysActive() const;
@@ -116,7 +117,7 @@ public:
     // --- Seasons -----------------------------------------------------------------------------------
     // The first call makes the player and opens the first season; later calls close the running season
     // and open the next with tier movements (the arguments then go unused).
-    void StartLeague(const std::string& playerName, const std::string& playerDisplayDataName);
+    void StartLeague(const std::string& playerName, const std::string& playerDisplayDataName) override;
     // Opens a season at local midnight of today, with the tier movements of the season that ended when
     // `evaluateMovement`.
     void StartNewInternal(bool evaluateMovement);
@@ -152,10 +153,10 @@ public:
     void EvaluateRanks(std::int32_t tier, bool triggerNotifications);
     // Opens the next season first when the last one is closed. Throws std::logic_error before the
     // player has a league.
-    void AddPlayerScore(std::int64_t score);
+    void AddPlayerScore(std::int64_t score) override;
     // The same with the awaitable listeners awaited: the score post goes to them only, the rank post to
     // the ordinary observers and then to them.
-    Runtime::Task<> AddPlayerScoreAwaitable(std::int64_t score);
+    Runtime::Task<> AddPlayerScoreAwaitable(std::int64_t score) override;
     Runtime::Task<> EvaluateRanksAwaitable(std::int32_t tier);
 
     // --- Close and tiers ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@ class TemplateRegistry;
 
 namespace Tarnwick::Spades {
 
+class CardController;
+
 // The table's templates: the card view, the card fronts of the card styles and the card shadow.
 class TableTemplates {
 public:
@@ -17,6 +19,8 @@ public:
     static void RegisterTableTemplates(Runtime::TemplateRegistry& registry);
     static void BuildCardView(Runtime::GameObject& root);
     static void BuildCardShadow(Runtime::GameObject& root);
+    // The view's Super Spade morph: its object, inactive, over the card.
+    static void BuildSuperSpadeAnimation(Runtime::GameObject& root, CardController& view);
 };
 
 }  // namespace Tarnwick::Spades

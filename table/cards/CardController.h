@@ -21,6 +21,8 @@ class IDebug;
 
 namespace Tarnwick::Spades {
 
+class SuperSpadeAnimation;
+
 // One card on the table: its back, or its face made on demand while it lies face up, its moves and
 // turns, its dimming when it may not be played and its growth while hovered or dragged.
 class CardController : public Runtime::Component {
@@ -35,6 +37,8 @@ public:
     Runtime::Ref<Runtime::GameObject> shadow;
     Runtime::Ref<Runtime::GameObject> cardRectTransform;
     Runtime::Ref<CardUnselectable> unselectedWidget;
+    // The morph into the Super Spade, a child of the view that stays inactive until it plays.
+    Runtime::Ref<SuperSpadeAnimation> superSpadeAnimation;
     float hoverScale = 1.2f;
     float dragScale = 1.3f;
     Handler CardSelected;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/launch/ActionFronts.h"
 #include "app/launch/LaunchSteps.h"
 #include "app/launch/StartupErrorScreen.h"
 #include "content/IFtueService.h"
@@ -366,6 +367,7 @@ Runtime::Task<> LaunchInitializationController::Load() {
     }
     if (cancelled) co_return;
     Runtime::CrashReporter::SetCustomKey(ControllerKey, "finish");
+    if (auto container = ServiceLocatorContainer::GetActiveContainer()) RegisterActionFronts(*container);
     // Reminders wait for the analytics rows that describe them.
     if (auto* notifications = Spades::Managers::PushNotificationsHelper::Instance())
         notifications->SetAnalyticsRowsReady(&AnalyticEventsManager::IsReady);

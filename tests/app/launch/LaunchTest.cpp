@@ -33,7 +33,10 @@
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
+#include "content/actions/ads/IAttributionManager.h"
+#include "content/actions/league/IPlayerProfileName.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/IAdDisplayManager.h"
 #include "services/ads/IAdManager.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/time/TimeSpan.h"
@@ -223,6 +226,10 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::IOfflineLeague>());
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::AdManager>());
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Spades::PopupManager>());
+    // What the data tables' actions reach the services through.
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::IAdDisplayManager>());
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IAttributionManager>());
+    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IPlayerProfileName>());
     EXPECT_EQ(Runtime::CrashReporter::GetCustomKey("LaunchInitializationController"), std::optional<std::string>("finish"));
     // Every step runs to its end, but the preload of the announcements, which come with the table's
     // HUD; the game's data tables log what they lack and are filled with the game's content.

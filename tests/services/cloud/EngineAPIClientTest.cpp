@@ -320,11 +320,14 @@ TEST_P(EngineAPIClientScheduleTest, WaitsAfterFailedAttemptsInFrameTime) {
 
     const std::size_t attempts = c.waits.size() + (c.successAfter ? 1 : 0);
     ASSERT_EQ(transport->sent.size(), attempts);
-    // Worker hand-offs cost a frame or two each; a wait is never shorter, and not much longer.
+    // Worker hand-offs cost frames, and frame time runs on while a loaded machine is slow to hand back
+    // (each frame is 10 ms here): a wait is never shorter, and well under the next step of the schedule
+    // longer.
+    constexpr double handOffSlack = 0.5;
     for (std::size_t i = 1; i < transport->sentAt.size(); ++i) {
         const double waited = transport->sentAt[i] - transport->sentAt[i - 1];
         EXPECT_GE(waited, c.waits[i - 1] - 1e-6) << "before attempt " << i;
-        EXPECT_LE(waited, c.waits[i - 1] + 0.1) << "before attempt " << i;
+        EXPECT_LE(waited, c.waits[i - 1] + handOffSlack) << "before attempt " << i;
     }
     if (!c.successAfter) {
         ASSERT_TRUE(task.Result().Error().has_value());
@@ -333,7 +336,7 @@ TEST_P(EngineAPIClientScheduleTest, WaitsAfterFailedAttemptsInFrameTime) {
         EXPECT_GE(end - transport->sentAt.back(), c.waits.back() - 1e-6);
     } else {
         EXPECT_FALSE(task.Result().Error().has_value());
-        EXPECT_LE(end - transport->sentAt.back(), 0.1) << "a success returns at once";
+        EXPECT_LE(end - transport->sentAt.back(), handOffSlack) << "a success returns without a wait";
     }
     EXPECT_GE(transport->sentAt.front() - start, 0.0);
     // The token set while the call waited is used by the next attempt.

@@ -153,7 +153,7 @@ void Inventory::Report(std::string_view eventName, std::int64_t amount, const In
     context->Set("amount", amount);
     context->Set("itemAmount", entry.amount);
     context->Set("itemType", entry.type);
-    _objectiveSystem->DataEvent(eventName, context);
+    if (auto objectives = _objectiveSystem.lock()) objectives->DataEvent(eventName, context);
     NotificationManager::Post(this, std::string(UpdatedNotificationName), context);
 }
 

@@ -61,7 +61,9 @@ private:
     void Report(std::string_view eventName, std::int64_t amount, const InventoryItem& entry);
 
     std::shared_ptr<IInventoryStorage> _storage;
-    std::shared_ptr<IObjectiveSystem> _objectiveSystem;
+    // Weak: the objective system's providers (the rewarded events) hold this inventory, so a strong
+    // reference back would keep all of them alive for ever.
+    std::weak_ptr<IObjectiveSystem> _objectiveSystem;
     std::shared_ptr<Ads::IAdManager> _adManager;
     InventoryItemsByType itemsByType;
     std::string playerId{LocalPlayerId};

@@ -15,6 +15,18 @@
 #include "foundation/assets/AssetManager.h"
 #include "foundation/config/ConfigurationService.h"
 #include "foundation/core/GameSystems.h"
+#include "dailydeal/IDailyDealService.h"
+#include "foundation/core/IDebug.h"
+#include "services/analytics/IAnalyticEventsManager.h"
+#include "rules/objectives/IRewardedEventsManager.h"
+#include "rules/objectives/IEventActionManager.h"
+#include "rules/values/IInventory.h"
+#include "rules/values/IStatistics.h"
+#include "rules/conditions/IConditionSystem.h"
+#include "rules/conditions/IConditionLibrary.h"
+#include "rules/objectives/IObjectiveSystem.h"
+#include "rules/objectives/IActionLibrary.h"
+#include "foundation/core/ServiceLocatorContainer.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/scenes/SceneManagementService.h"
 #include "foundation/startup/LoadingSequence.h"
@@ -300,6 +312,38 @@ TEST(Launch, ARewardedVideoPlaysOnThePlaceholderScreen) {
     if (const char* dir = std::getenv("SPADES_SCREENSHOT_DIR"))
         Runtime::Screenshot::WritePng(list, std::filesystem::path(dir) / "launch_placeholder_advert.png");
     EXPECT_FALSE(shown.IsCompleted()) << "the video plays until it is closed";
+}
+
+// Services that hold each other strongly would outlive the game: when the game's objects and the
+// container go, every service of the start-up goes with them.
+TEST(Launch, EveryServiceIsReleasedWhenTheGameCloses) {
+    std::vector<std::pair<std::string, std::weak_ptr<void>>> watched;
+    {
+        LaunchWorld world;
+        world.Start();
+        ASSERT_GT(world.RunUntilLaunched(2000), 0);
+        auto watch = [&watched](const char* name, std::shared_ptr<void> service) {
+            EXPECT_TRUE(service) << name << " was not registered";
+            watched.emplace_back(name, service);
+        };
+        using namespace Tarnwick;
+        watch("IActionLibrary", GameSystems::TryGet<IActionLibrary>());
+        watch("IObjectiveSystem", GameSystems::TryGet<IObjectiveSystem>());
+        watch("IGameData", GameSystems::TryGet<IGameData>());
+        watch("IConditionLibrary", GameSystems::TryGet<Conditions::IConditionLibrary>());
+        watch("IConditionSystem", GameSystems::TryGet<IConditionSystem>());
+        watch("AdManager", GameSystems::TryGet<Ads::AdManager>());
+        watch("IStatistics", GameSystems::TryGet<IStatistics>());
+        watch("IInventory", GameSystems::TryGet<IInventory>());
+        watch("IEventActionManager", GameSystems::TryGet<IEventActionManager>());
+        watch("IRewardedEventsManager", GameSystems::TryGet<IRewardedEventsManager>());
+        watch("IAnalyticEventsManager", GameSystems::TryGet<IAnalyticEventsManager>());
+        watch("IOfflineLeague", GameSystems::TryGet<IOfflineLeague>());
+        watch("IDailyDealService", GameSystems::TryGet<IDailyDealService>());
+        watch("OrrenvaleSDKManager", GameSystems::TryGet<OrrenvaleSDK::OrrenvaleSDKManager>());
+        watch("IDebug", GameSystems::TryGet<::IDebug>());
+    }
+    for (const auto& [name, service] : watched) EXPECT_TRUE(service.expired()) << name << " outlived the game";
 }
 
 }  // namespace

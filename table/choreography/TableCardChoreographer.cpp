@@ -390,19 +390,25 @@ void TableCardChoreographer::GrowToTrickSize(const GameBoardArea& trickArea, Car
     cardController.AnimateToScale(cardController.defaultScale, duration);
 }
 
-void TableCardChoreographer::MoveCardToTrickArea(std::int32_t seat, SpadesCardFanController& origin,
-                                                 GameBoardArea& trickArea, CardController& cardController,
-                                                 float duration, Handler completionHandler) {
+Runtime::GameObject* TableCardChoreographer::HandToTrickArea(std::int32_t seat, SpadesCardFanController& origin,
+                                                             GameBoardArea& trickArea, CardController& cardController,
+                                                             float duration) {
     origin.Remove(cardController);
     trickArea.AddCardToTrickArea(cardController, AppendRect(), duration);
     cardController.GetTransform().SetParent(&trickArea.GetTransform(), true);
     Runtime::GameObject* target =
         seat >= 0 && seat < SeatCount ? trickArea._playerCardPositions[static_cast<std::size_t>(seat)].Get() : nullptr;
-    if (!target) {
+    if (!target)
         Runtime::PlatformLog::Error("The trick area '" + trickArea.GetGameObject().Name() +
                                     "' has no card position for seat " + std::to_string(seat));
-        return;
-    }
+    return target;
+}
+
+void TableCardChoreographer::MoveCardToTrickArea(std::int32_t seat, SpadesCardFanController& origin,
+                                                 GameBoardArea& trickArea, CardController& cardController,
+                                                 float duration, Handler completionHandler) {
+    Runtime::GameObject* target = HandToTrickArea(seat, origin, trickArea, cardController, duration);
+    if (!target) return;
     GrowToTrickSize(trickArea, cardController, duration);
     cardController.AnimateToPosition(target->GetTransform().LocalPosition(), duration);
     cardController.AnimateToRotation(target->GetTransform().LocalRotation(), duration, std::move(completionHandler));
@@ -413,16 +419,8 @@ Runtime::Task<> TableCardChoreographer::MoveCardToTrickAreaAnimation(std::int32_
                                                                      CardController& cardController, float duration,
                                                                      Handler /*completionHandler*/,
                                                                      std::string animationType) {
-    origin.Remove(cardController);
-    trickArea.AddCardToTrickArea(cardController, AppendRect(), duration);
-    cardController.GetTransform().SetParent(&trickArea.GetTransform(), true);
-    Runtime::GameObject* target =
-        seat >= 0 && seat < SeatCount ? trickArea._playerCardPositions[static_cast<std::size_t>(seat)].Get() : nullptr;
-    if (!target) {
-        Runtime::PlatformLog::Error("The trick area '" + trickArea.GetGameObject().Name() +
-                                    "' has no card position for seat " + std::to_string(seat));
-        co_return;
-    }
+    Runtime::GameObject* target = HandToTrickArea(seat, origin, trickArea, cardController, duration);
+    if (!target) co_return;
     const Runtime::Vector3 position = target->GetTransform().LocalPosition();
     if (animationType == "SuperSpades") {
         auto* morph = cardController.GetGameObject().GetComponentInChildren<SuperSpadeAnimation>(true);

@@ -129,6 +129,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Takes the card out of its fan into the trick area; its seat's place there, or none (logged).
+    Runtime::GameObject* HandToTrickArea(std::int32_t seat, SpadesCardFanController& origin, GameBoardArea& trickArea,
+                                         CardController& cardController, float duration);
     Runtime::Task<> RefreshCardsAsync();
     static void GrowToTrickSize(const GameBoardArea& trickArea, CardController& cardController, float duration);
     static Runtime::Rect AppendRect();

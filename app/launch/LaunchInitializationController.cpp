@@ -126,12 +126,11 @@ bool NamesBackEnd(const OrrenvaleSDK::APIClient::CloudConnectionSettings& settin
     return !invalid(settings.baseUrlDev) || !invalid(settings.baseUrlProd);
 }
 
-
 }  // namespace
 
 void LaunchInitializationController::Awake() {
-    auto load = Load();
-    (void)load;
+    // Bound to this component: it ends, without resuming, if the launch scene's object goes first.
+    Load().Forget();
 }
 
 void LaunchInitializationController::OnDestroy() { _destroyed.Cancel(); }

@@ -70,10 +70,14 @@ TEST_F(FpsReporterTest, TheReportCoversTheWholeRunAndFrameReportCarriesThePrevio
     Tarnwick::NotificationManager::Post(nullptr, "PushFpsReport");
     const auto events = Queued(2);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].at("eventName"), "AfterLaunchSceneLoaded");
-    EXPECT_EQ(events[1].at("eventName"), "FrameReport");
-    EXPECT_EQ(events[1].at("eventData").at("logReport"), launchReport);
-    const auto distribution = Runtime::OrderedJson::parse(events[1].at("eventData").at("frameDistributionDataJSON").get<std::string>());
+    // The two events reach the queue from the pool, in either order.
+    const bool reportLast = events[1].at("eventName") == "FrameReport";
+    const auto& launched = events[reportLast ? 0 : 1];
+    const auto& report = events[reportLast ? 1 : 0];
+    EXPECT_EQ(launched.at("eventName"), "AfterLaunchSceneLoaded");
+    ASSERT_EQ(report.at("eventName"), "FrameReport");
+    EXPECT_EQ(report.at("eventData").at("logReport"), launchReport);
+    const auto distribution = Runtime::OrderedJson::parse(report.at("eventData").at("frameDistributionDataJSON").get<std::string>());
     EXPECT_EQ(distribution.size(), 10u);
     EXPECT_EQ(distribution.begin().key(), "5");
     // Frames of 50 ms measure a rate a hair either side of 20.

@@ -11,14 +11,7 @@
 namespace Tarnwick::Spades {
 
 UiPopupDispatcher::UiPopupDispatcher() {
-    if (Runtime::FrameLoop::IsMainThread()) {
-        Initialize();
-        return;
-    }
-    std::weak_ptr<int> alive = _alive;
-    Runtime::FrameLoop::PostToMainThread([this, alive] {
-        if (!alive.expired()) Initialize();
-    });
+    Runtime::FrameLoop::RunOnMainThread(_alive, [this] { Initialize(); });
 }
 
 UiPopupDispatcher::~UiPopupDispatcher() { Dispose(); }

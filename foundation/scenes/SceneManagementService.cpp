@@ -26,15 +26,8 @@ SceneManagementService::SceneManagementService()
 
 SceneManagementService::SceneManagementService(std::shared_ptr<ILoadingScreenService> loadingScreenService)
     : _loadingScreenService(std::move(loadingScreenService)) {
-    if (Runtime::FrameLoop::IsMainThread()) {
-        ObserveRestart();
-        return;
-    }
     // Start-up builds services on worker threads; the bus belongs to the main thread.
-    std::weak_ptr<int> lifetime = _observerLifetime;
-    Runtime::FrameLoop::PostToMainThread([this, lifetime] {
-        if (!lifetime.expired()) ObserveRestart();
-    });
+    Runtime::FrameLoop::RunOnMainThread(_observerLifetime, [this] { ObserveRestart(); });
 }
 
 void SceneManagementService::ObserveRestart() {

@@ -113,6 +113,16 @@ bool FrameLoop::PostToMainThread(std::function<void()> work) {
     return queue && queue->Post(std::move(work));
 }
 
+void FrameLoop::RunOnMainThread(std::weak_ptr<const void> alive, std::function<void()> work) {
+    if (IsMainThread()) {
+        work();
+        return;
+    }
+    PostToMainThread([alive = std::move(alive), work = std::move(work)] {
+        if (!alive.expired()) work();
+    });
+}
+
 bool FrameLoop::PostToMainThread(Detail::OwnedCoroutine coroutine) {
     std::shared_ptr<MainThreadQueue> queue;
     {

@@ -54,6 +54,10 @@ public:
     static bool PostToMainThread(std::function<void()> work);
     // The same for a suspended coroutine; without a loop its frame is destroyed.
     static bool PostToMainThread(Detail::OwnedCoroutine coroutine);
+    // Runs `work` at once on the main thread, or posts it there from any other thread; a posted one is
+    // skipped when `alive` has expired by then. For objects made on a worker thread that must subscribe
+    // to main-thread facilities.
+    static void RunOnMainThread(std::weak_ptr<const void> alive, std::function<void()> work);
 
     void RunFrame();
     void RunFrames(int count);

@@ -16,15 +16,8 @@ RvRewardsService::RvRewardsService() : RvRewardsService(GameSystems::Get<AdManag
 
 RvRewardsService::RvRewardsService(std::shared_ptr<AdManager> adManager) : _adManager(std::move(adManager)) {
     if (!_adManager) throw std::invalid_argument("RvRewardsService needs an AdManager");
-    if (Runtime::FrameLoop::IsMainThread()) {
-        ObserveRequests();
-        return;
-    }
     // Start-up builds this service on a worker thread; the bus belongs to the main thread.
-    std::weak_ptr<int> alive = _alive;
-    Runtime::FrameLoop::PostToMainThread([this, alive] {
-        if (!alive.expired()) ObserveRequests();
-    });
+    Runtime::FrameLoop::RunOnMainThread(_alive, [this] { ObserveRequests(); });
 }
 
 void RvRewardsService::ObserveRequests() {

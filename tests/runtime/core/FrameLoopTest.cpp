@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -215,4 +216,26 @@ TEST(FrameLoopTest, DestroyingTheLoopDestroysEveryCoroutineStillWaitingOnIt) {
     EXPECT_TRUE(outer.IsCanceled());
 }
 
+// Work for the main thread runs at once there; from a worker it waits for the next frame, and is
+// dropped when its owner is gone by then.
+TEST(FrameLoopTest, RunOnMainThreadRunsAtOnceHereAndLaterFromAWorkerWhileItsOwnerLives) {
+    FrameLoop loop;
+    std::vector<std::string> ran;
+    auto alive = std::make_shared<int>(0);
+    FrameLoop::RunOnMainThread(alive, [&] { ran.push_back("here"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"here"});
+
+    auto gone = std::make_shared<int>(0);
+    std::thread worker([&] {
+        FrameLoop::RunOnMainThread(alive, [&] { ran.push_back("posted"); });
+        FrameLoop::RunOnMainThread(gone, [&] { ran.push_back("dropped"); });
+    });
+    worker.join();
+    EXPECT_EQ(ran.size(), 1u) << "nothing runs on the worker";
+    gone.reset();
+    loop.RunFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"here", "posted"}));
+}
+
 }  // namespace
+

@@ -103,9 +103,13 @@ TEST_F(AttributionTest, ConversionDataBecomesInstallAttributionOnceAndIsLoggedOn
         if (event.at("eventName") == "InstallAttribution") installs.push_back(event);
     }
     ASSERT_EQ(installs.size(), 2u) << "the same data passes once; data without a status logs nothing";
-    EXPECT_EQ(installs[0].at("eventData").at("AttributionSource"), "M");
-    EXPECT_EQ(installs[0].at("eventData").at("AttributionData").at("campaign"), "c");
-    EXPECT_EQ(installs[1].at("eventData").at("AttributionSource"), "Organic");
+    // Events reach the queue from the pool, in either order.
+    const bool paidFirst = installs[0].at("eventData").at("AttributionSource") == "M";
+    const auto& paidInstall = installs[paidFirst ? 0 : 1];
+    const auto& organicInstall = installs[paidFirst ? 1 : 0];
+    EXPECT_EQ(paidInstall.at("eventData").at("AttributionSource"), "M");
+    EXPECT_EQ(paidInstall.at("eventData").at("AttributionData").at("campaign"), "c");
+    EXPECT_EQ(organicInstall.at("eventData").at("AttributionSource"), "Organic");
 
     Tarnwick::DebugManager::SetForceDebug(true);
     manager.Callbacks()->OnConversionDataSuccess(R"({"campaign":"none"})");

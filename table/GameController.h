@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,9 +10,13 @@
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/Context.h"
+#include "table/GameExternalContext.h"
 #include "table/model/SaveLoadRoundTrip.h"
 
 namespace Tarnwick::Spades {
+
+class GameBoardArea;
+class SpadesCardFanController;
 
 // The game table's controller. For now its process-wide dictionary of current game facts
 // ("trickCount", "round", "isDailyDealGame", ...) that conditions, actions, decks and analytics read
@@ -19,15 +24,23 @@ namespace Tarnwick::Spades {
 // game; the table itself extends this class when it is built.
 class GameController {
 public:
-    static const ContextPtr& externalContext() {
-        static const ContextPtr context = MakeContext();
-        return context;
-    }
+    static const ContextPtr& externalContext() { return GameExternalContext(); }
 
     // The controller of the running game, null while the table runs none. The table sets it when it
     // starts a game and clears it when the game is over; it does not own the controller.
     static GameController* instance() { return Slots().instance; }
     static void SetInstance(GameController* controller) { Slots().instance = controller; }
+
+    // While true the table holds back the presentation of the board's next event (the team-score
+    // explanation is open).
+    static bool& paused() { return Slots().paused; }
+    static void TogglePause() { paused() = !paused(); }
+
+    // The running board's power-up operations; null while no board runs.
+    ISpadesBoostGameplay* GetSpadesBoostGameplay() const { return currentGameBoard.get(); }
+    // The seat's hand fan and the trick area of the table; null without a table.
+    SpadesCardFanController* GetPlayerHandController(std::int32_t seat) const;
+    GameBoardArea* GetGameBoardArea() const;
 
     // The custom deck that the next new game deals from; the table clears it once that game uses it.
     static std::string& nextCustomDeckName() { return Slots().nextCustomDeckName; }
@@ -65,6 +78,7 @@ private:
     struct ProcessSlots {
         GameController* instance = nullptr;
         std::string nextCustomDeckName;
+        bool paused = false;
     };
     static ProcessSlots& Slots() {
         static const std::shared_ptr<ProcessSlots> slots = std::make_shared<ProcessSlots>();

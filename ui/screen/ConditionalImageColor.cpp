@@ -6,7 +6,7 @@
 #include "rules/conditions/IConditionSystem.h"
 #include "runtime/core/Diagnostics.h"
 #include "runtime/platform/PlatformLog.h"
-#include "table/GameController.h"
+#include "table/GameExternalContext.h"
 
 namespace Tarnwick::Spades {
 
@@ -19,7 +19,7 @@ void ConditionalImageColor::OnEnable() {
     bool passed = false;
     if (auto conditions = GameSystems::TryGet<IConditionSystem>()) {
         try {
-            passed = conditions->Evaluate(conditionName, *GameController::externalContext());
+            passed = conditions->Evaluate(conditionName, *GameExternalContext());
         } catch (...) {
             Runtime::PlatformLog::Error("Conditional image colour on '" + Name() + "': the condition '" +
                                         conditionName + "' could not be evaluated (" +

@@ -23,7 +23,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/VerticalLayoutGroup.h"
-#include "table/GameController.h"
+#include "table/GameExternalContext.h"
 #include "tests/foundation/support/RecordingDebug.h"
 #include "tests/foundation/support/ScopedServices.h"
 #include "tests/runtime/core/LogCapture.h"
@@ -346,7 +346,7 @@ public:
 
 TEST_F(ScreenUtilitiesTest, AnImageIsColouredByItsConditionAtEachEnable) {
     services.container->AddService<Tarnwick::IConditionSystem>(std::make_shared<NamedConditions>());
-    const Tarnwick::ContextPtr& shared = Tarnwick::Spades::GameController::externalContext();
+    const Tarnwick::ContextPtr& shared = Tarnwick::Spades::GameExternalContext();
     shared->Remove("round");
     GameObject& object = Sleeping("Badge");
     auto& image = object.AddComponent<Runtime::Image>();

@@ -171,7 +171,7 @@ private:
     }
 };
 
-class SwitchableFtue final : public Tarnwick::IFtueService {
+class SwitchableFtue final : public Tarnwick::NoFtueService {
 public:
     bool IsFtueOnboardingActive() override {
         ++questions;

@@ -545,18 +545,18 @@ Runtime::Task<> TableCardChoreographer::TrickWon(ContextPtr eventContext, Runtim
     auto flight = Wait(trickWinMove / 3.5f, token);
     co_await flight;
 
-    std::int32_t teamTricks = 0, teamBid = 0;
-    const bool scored = eventContext->TryGetAs("teamTricks", teamTricks) &&
-                        eventContext->TryGetAs("teamBid", teamBid) && eventContext->Contains("config");
-    if (scored) {
-        if (auto* audio = AudioSystem::Instance()) audio->PlaySFX(audio->gameAudioDB.trickWon, false);
-        if (teamTricks > teamBid) {
-            if (player->team() == 0)
-                RaiseBags("blueTeamTotalBags", "blueTeamRoundBags");
-            else
-                RaiseBags("redTeamTotalBags", "redTeamRoundBags");
+    if (trickScored) {
+        auto scoring = trickScored(eventContext, token);
+        co_await scoring;
+    } else {
+        std::int32_t teamTricks = 0, teamBid = 0;
+        const bool scored = eventContext->TryGetAs("teamTricks", teamTricks) &&
+                            eventContext->TryGetAs("teamBid", teamBid) && eventContext->Contains("config");
+        if (scored) {
+            PlayTrickWonSound();
+            if (teamTricks > teamBid) RaiseTeamBags(player->team() == 0 ? 0 : 1);
+            if (player->team() == 0) NotificationManager::Post(this, CardsMovedToScoreboardNotification, eventContext);
         }
-        if (player->team() == 0) NotificationManager::Post(this, CardsMovedToScoreboardNotification, eventContext);
     }
     DebugLog("Seat " + std::to_string(seat) + " won the trick with a " + card.ToString() +
                  "! Total Tricks Won for them: " + std::to_string(tricksWonTotal),
@@ -578,6 +578,42 @@ Runtime::Task<> TableCardChoreographer::TrickWon(ContextPtr eventContext, Runtim
         }
     }
     if (saveForRecovery) saveForRecovery();
+}
+
+void TableCardChoreographer::PlayTrickWonSound() {
+    if (auto* audio = AudioSystem::Instance()) audio->PlaySFX(audio->gameAudioDB.trickWon, false);
+}
+
+void TableCardChoreographer::RaiseTeamBags(std::int32_t team) {
+    if (team == 0)
+        RaiseBags("blueTeamTotalBags", "blueTeamRoundBags");
+    else
+        RaiseBags("redTeamTotalBags", "redTeamRoundBags");
+}
+
+void TableCardChoreographer::CollectCards() {
+    SpadesCardFanController* deck = deckCardController.Get();
+    if (!deck) return;
+    for (const FanRef& hand : handControllerBySeat) {
+        if (!hand || hand->cards.empty()) continue;
+        const bool faceUp = hand->cards.front() &&
+                            hand->cards.front()->Card().CurrentState() != CardLibrary::CardState::FaceDown;
+        MoveAllCards(*hand, *deck, 0.25f, faceUp, false, {});
+    }
+    if (GameBoardArea* trick = trickCardController.Get(); trick && !trick->cards.empty())
+        MoveAllCards(*trick, *deck, 0, true, false, {});
+}
+
+Runtime::Task<> TableCardChoreographer::ReparentCardsToHolder(Runtime::CancellationToken token) {
+    std::vector<CardRef> views;
+    views.reserve(cardControllerByName.size());
+    for (const auto& [name, view] : cardControllerByName) views.push_back(view);
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if (!visualCardsHolder) co_return;
+        if (*view) RectObject(**view).GetTransform().SetParent(&visualCardsHolder->GetTransform(), true);
+        auto frame = Runtime::NextFrame(token);
+        co_await frame;
+    }
 }
 
 std::vector<std::pair<std::int32_t, Card>> TableCardChoreographer::GetCardsLeftToPlayLastTrick() const {

@@ -73,6 +73,9 @@ public:
     std::int32_t nilBidBlindBonus = 0;
     // Called at the end of every trick, so that a crash loses at most the trick being played.
     std::function<void()> saveForRecovery;
+    // The score panels' half of a won trick (a broken nil, bags, the bid met), awaited once the trick
+    // has reached its pile; without it the trick only raises the bags and tells the scoreboard.
+    std::function<Runtime::Task<>(ContextPtr, Runtime::CancellationToken)> trickScored;
 
     void InitCardAnimationSpeeds();
     void OnSetSpadesGameSpeed(const NotificationPtr& notification);
@@ -122,6 +125,15 @@ public:
     static std::map<Card, std::shared_ptr<ISpadesPlayer>>& cardsDealtToPlayerMap();
 
     CardController* TopCard() const { return _topCard.Get(); }
+    void ClearTopCard() { _topCard.Reset(); }
+    // Round over: every hand still holding cards gives them back to the deck pile (a quarter second,
+    // turned face down when they show their faces), then the trick area at once.
+    void CollectCards();
+    // Every view back under the card holder, one per frame, newest first.
+    Runtime::Task<> ReparentCardsToHolder(Runtime::CancellationToken token);
+    void PlayTrickWonSound();
+    // One more bag for the team, in the game's and the round's count.
+    void RaiseTeamBags(std::int32_t team);
     const std::vector<CardRef>& PreMovedTrickCardControllers() const { return preMovedTrickCardControllers; }
 
 protected:

@@ -1,0 +1,108 @@
+#include "table/scene/GameTableScene.h"
+
+#include <string>
+
+#include "runtime/scene/SceneManager.h"
+#include "table/CardSelectController.h"
+#include "table/GameController.h"
+#include "table/bidding/BiddingTemplates.h"
+#include "table/bidding/CarouselBidPopup.h"
+#include "table/choreography/TableCardChoreographer.h"
+#include "table/hand/GameBoardArea.h"
+#include "table/hand/SpadesCardFanController.h"
+#include "table/layout/CardShadowManager.h"
+
+namespace Tarnwick::Spades {
+
+namespace {
+
+SpadesCardFanController& MakeFan(Runtime::GameObject& parent, const std::string& name, Runtime::Vector2 at,
+                                 Runtime::Vector2 size, float rotation, float scale) {
+    auto& object = Runtime::GameObject::Create(name, &parent);
+    object.GetTransform().SetSizeDelta(size);
+    object.GetTransform().SetAnchoredPosition(at);
+    object.GetTransform().SetLocalEulerAngles({0, 0, rotation});
+    auto& fan = object.AddComponent<SpadesCardFanController>();
+    fan.cardScale = scale;
+    return fan;
+}
+
+}  // namespace
+
+GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
+    GameTableScene scene;
+    Runtime::SceneManager::AwakeDeferral deferral;
+    scene.root = &canvasRoot;
+
+    auto& shadows = Runtime::GameObject::Create("Shadows", &canvasRoot);
+    shadows.GetTransform().StretchToParent();
+    auto& cards = Runtime::GameObject::Create("Cards", &canvasRoot);
+    cards.GetTransform().StretchToParent();
+    auto& shadowManager = Runtime::GameObject::Create("CardShadowManager", &canvasRoot).AddComponent<CardShadowManager>();
+    shadowManager._container = shadows;
+    shadowManager._shadowOffset = {8, -10};
+
+    scene.holder = &Runtime::GameObject::Create("VisualCardsHolder", &cards);
+    // The pile the cards leave and return to sits under the partner's hand, out of the way.
+    scene.deck = &MakeFan(cards, "DeckPile", {-400, 620}, {150, 210}, 0, 0.6f);
+    scene.deck->spacing = 0;
+    scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770}, {1000, 210}, 0, 1);
+    scene.hands[0]->_isPlayerHand = true;
+    scene.hands[0]->legalSpacing = 1.6f;
+    scene.hands[1] = &MakeFan(cards, "LeftHand", {-470, 150}, {420, 130}, 270, 0.55f);
+    scene.hands[2] = &MakeFan(cards, "PartnerHand", {0, 720}, {420, 130}, 180, 0.55f);
+    scene.hands[3] = &MakeFan(cards, "RightHand", {470, 150}, {420, 130}, 90, 0.55f);
+    for (int seat = 1; seat < 4; ++seat) scene.hands[static_cast<std::size_t>(seat)]->spacing = 18;
+
+    auto& trickObject = Runtime::GameObject::Create("TrickArea", &cards);
+    trickObject.GetTransform().SetSizeDelta({520, 520});
+    trickObject.GetTransform().SetAnchoredPosition({0, 60});
+    scene.trick = &trickObject.AddComponent<GameBoardArea>();
+    scene.trick->cardScale = 0.87f;
+    const std::array<Runtime::Vector2, 4> slots{{{0, -130}, {-150, 0}, {0, 130}, {150, 0}}};
+    const std::array<float, 4> tilts{0, 8, 0, 352};
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        auto& slot = Runtime::GameObject::Create("Seat" + std::to_string(seat), &trickObject);
+        slot.GetTransform().SetLocalPosition({slots[seat].x, slots[seat].y, 0});
+        slot.GetTransform().SetLocalEulerAngles({0, 0, tilts[seat]});
+        scene.trick->_playerCardPositions[seat] = slot;
+    }
+    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -330}, {330, 700}, {440, -330}}};
+    for (std::size_t seat = 0; seat < 4; ++seat)
+        scene.won[seat] = &MakeFan(cards, "TricksWon" + std::to_string(seat), piles[seat], {150, 210}, 0, 0.4f);
+
+    // The touch reader: a card dragged above the play line, or thrown, lands on the play point.
+    auto& playPoint = Runtime::GameObject::Create("PlayPoint", &cards);
+    playPoint.GetTransform().SetAnchoredPosition({0, -70});
+    auto& playLine = Runtime::GameObject::Create("PlayLine", &cards);
+    playLine.GetTransform().SetSizeDelta({1080, 20});
+    playLine.GetTransform().SetAnchoredPosition({0, -430});
+    scene.cardSelect = &Runtime::GameObject::Create("CardSelectController", &canvasRoot).AddComponent<CardSelectController>();
+    scene.cardSelect->selectedCardTargetPosition = playPoint;
+    scene.cardSelect->slowDragPositionMarker = playLine;
+
+    scene.hudLayer = &Runtime::GameObject::Create("Hud", &canvasRoot);
+    scene.hudLayer->GetTransform().StretchToParent();
+
+    auto& bidObject = Runtime::GameObject::Create("BiddingScreen", &canvasRoot);
+    bidObject.GetTransform().StretchToParent();
+    scene.bidPopup = &BiddingTemplates::BuildCarouselBidPopup(bidObject);
+
+    auto& controllerObject = Runtime::GameObject::Create("GameController", &canvasRoot);
+    scene.choreographer = &controllerObject.AddComponent<TableCardChoreographer>();
+    scene.choreographer->deckCardController = *scene.deck;
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        scene.choreographer->handControllerBySeat[seat] = *scene.hands[seat];
+        scene.choreographer->tricksWonControllerBySeat[seat] = *scene.won[seat];
+    }
+    scene.choreographer->trickCardController = *scene.trick;
+    scene.choreographer->visualCardsHolder = *scene.holder;
+
+    scene.controller = &controllerObject.AddComponent<GameController>();
+    scene.controller->choreographer = *scene.choreographer;
+    scene.controller->cardSelectController = *scene.cardSelect;
+    scene.controller->_bidPopupController = *scene.bidPopup;
+    return scene;
+}
+
+}  // namespace Tarnwick::Spades

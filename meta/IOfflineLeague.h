@@ -51,6 +51,11 @@ public:
     virtual void RestoreWinStreak() {}
     virtual void SendWinStreakUpdatedNotification() const {}
     virtual void TryIncrementWinStreak() {}
+    // Whether the streak multiplies the points now, and the multiplier the last points were counted with.
+    virtual bool GetWinSteakActive() const { return false; }
+    virtual std::int32_t GetUsedMultiplier() const { return 1; }
+    // Whether the results popups show the streak banner; never without a league.
+    virtual bool IsStreakWidgetActiveRoundOver() const { return false; }
 
     // What the data tables' actions drive. Without a league there is nobody to score, promote or start.
     virtual std::int32_t GetPromotionZone() const { return 0; }

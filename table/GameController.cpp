@@ -52,7 +52,6 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/util/Guid.h"
 #include "runtime/util/Random.h"
-#include "services/ads/InterstitialPlacements.h"
 #include "table/CardSelectController.h"
 #include "table/IAnnouncementManager.h"
 #include "table/IHumanPlayer.h"
@@ -63,10 +62,7 @@
 #include "table/model/ActiveGameTimeTracker.h"
 #include "table/model/PresentationUtil.h"
 #include "table/model/UIHelper.h"
-#if 0 && __has_include("table/players/HumanPlayer.h")
 #include "table/players/HumanPlayer.h"
-#define SPADES_HAVE_HUMAN 1
-#endif
 #include "ui/popups/PopupManager.h"
 #include "ui/themes/ThemeScreenStyleObjects.h"
 #include "ui/themes/ThemeService.h"
@@ -77,13 +73,20 @@ namespace Tarnwick::Spades {
 
 namespace {
 
-using Ads::InterstitialPlacements;
 using Dovrekant::Application::Configuration::RemoteConfigService;
 using GameAsset::GameAssetType;
 using GameAsset::IAssetInstantiator;
 using GameAsset::IGameAssetData;
 
 constexpr const char* DailyDealCategory = "DailyDealService";
+
+// The advert placements the table asks for, as the flag values the advert rules read.
+enum class InterstitialPlacements : std::int32_t {
+    BeforeRoundOver = 2,
+    RoundOverDismiss = 4,
+    OverRoundOver = 8,
+    OverGameOver = 16,
+};
 constexpr const char* SaveLoadCategory = "Save/Load";
 
 // Hands the board's events to the controller while it exists; a board that outlives its scene finds a
@@ -303,13 +306,8 @@ void GameController::StartNextGame(std::vector<std::shared_ptr<ISpadesPlayer>> p
 std::shared_ptr<ISpadesPlayer> GameController::MakeHumanPlayer(std::int32_t seat, std::int32_t team) {
     Runtime::Ref<SpadesCardFanController> hand;
     if (choreographer) hand = choreographer->handControllerBySeat[static_cast<std::size_t>(seat)];
-#ifdef SPADES_HAVE_HUMAN
     return std::make_shared<HumanPlayer>(hand, seat, team, bidLayoutGroup, cardSelectController, _bidPopupController,
                                          _dailyDealPopupController, _ftueService);
-#else
-    (void)hand; (void)seat; (void)team;
-    return nullptr;
-#endif
 }
 
 std::shared_ptr<ISpadesPlayer> GameController::MakeComputerPlayer(const std::string& name, std::int32_t seat,
@@ -459,16 +457,16 @@ void GameController::InjectEngineContext(Context& context) const {
     if (context.TryGetAs("round", number)) externalContext()->Set("round", number);
     context.Remove("event");
     context.Remove("eventOrigin");
-    ContextArray seats;
-    if (context.TryGetAs("scoreContextBySeat", seats)) {
-        ContextArray copies;
-        copies.reserve(seats.size());
-        for (const ContextPtr& seat : seats) {
+    std::shared_ptr<ContextArray> seats;
+    if (context.TryGetAs("scoreContextBySeat", seats) && seats) {
+        auto copies = std::make_shared<ContextArray>();
+        copies->reserve(seats->size());
+        for (const ContextPtr& seat : *seats) {
             auto copy = MakeContext();
             if (seat) *copy = *seat;
-            copies.push_back(copy);
+            copies->push_back(copy);
         }
-        context.Set("scoreContextBySeat", Value(std::move(copies)));
+        context.Set("scoreContextBySeat", copies);
     }
 }
 
@@ -900,8 +898,10 @@ Runtime::Task<> GameController::RoundOver(ContextPtr eventContext, Runtime::Canc
     }
     token.ThrowIfCancellationRequested();
 
-    ContextArray seats;
-    const bool hasSeats = eventContext->TryGetAs("scoreContextBySeat", seats);
+    std::shared_ptr<ContextArray> seatList;
+    const bool hasSeats = eventContext->TryGetAs("scoreContextBySeat", seatList) && seatList;
+    // The same per-seat dictionaries: what is written into them reaches the popup.
+    const ContextArray seats = hasSeats ? *seatList : ContextArray{};
     SpadesGameBoardConfig config;
     const bool hasConfig = eventContext->TryGetAs("config", config);
     for (std::size_t i = 0; hasSeats && i < seats.size() && i < SeatCount; ++i) {
@@ -990,14 +990,12 @@ Runtime::Task<> GameController::CelebrateNil(ContextPtr seat, std::int32_t index
         !seat->TryGetAs("tricksSolo", tricksSolo) || !seat->TryGetAs("bid", bid) || !seat->TryGetAs("tricksWon", tricksWon))
         co_return;
     if (bidSolo != 0 || tricksSolo != 0 || !seat->Contains("scoreBreakdown")) co_return;
-    std::map<std::string, std::int32_t> breakdown;
+    ContextPtr breakdown;
     seat->TryGetAs("scoreBreakdown", breakdown);
     const std::int32_t prediction = PresentationUtil::FinalScorePrediction(bidSolo, tricksSolo, bid, tricksWon, config);
-    std::int32_t nilScore = 0;
-    if (auto found = breakdown.find("nilScore"); found != breakdown.end()) {
-        nilScore = found->second;
-        if (auto blind = breakdown.find("nilBlindScore"); blind != breakdown.end()) nilScore += blind->second;
-    }
+    std::int32_t nilScore = 0, blindScore = 0;
+    if (breakdown && breakdown->TryGetAs("nilScore", nilScore) && breakdown->TryGetAs("nilBlindScore", blindScore))
+        nilScore += blindScore;
     const bool playerTeam = index == 0 || index == 2;
     if (auto& avatar = avatarWidgetBySeat[static_cast<std::size_t>(index)]) avatar->NilBidWin();
     auto announcing = IAnnouncementManager::Instance()->PlayAnnouncement(
@@ -1178,7 +1176,12 @@ void GameController::OnApplicationPause(bool paused) {
 }
 
 void GameController::OnApplicationQuit() {
-    if (DailyDealCalendarActive() && DailyDealActive() && _dailyDealService) _dailyDealService->ExitDailyDealGame();
+    if (DailyDealCalendarActive() && DailyDealActive() && _dailyDealService) {
+        // Leaving the deal brings the regular game back from the deal's key at the next start; the
+        // deal's own board must not land in the recovery slot, where it would pass for the regular game.
+        _dailyDealService->ExitDailyDealGame();
+        return;
+    }
     SaveForRecovery();
 }
 

@@ -9,6 +9,7 @@
 #include "app/launch/LaunchSteps.h"
 #include "app/launch/StartupErrorScreen.h"
 #include "content/IFtueService.h"
+#include "content/ftue/FtueService.h"
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
 #include "content/UiPopupDispatcher.h"
@@ -261,7 +262,7 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
             GameSystems::Get<ICalendarService>(), DailyDealRemoteValues(), GameSystems::Get<IGameData>(),
             GameSystems::Get<IDataDrivenProcessor>()});
     }));
-    b.AddSequential<CreateAndRegisterService<IFtueService, NoFtueService>>();
+    b.AddSequential<CreateAndRegisterService<IFtueService, FtueService>>();
     b.AddSequential(std::make_shared<CreateAndRegisterServiceWith<IReplayRoundService, ReplayRoundService>>([] {
         return std::make_shared<ReplayRoundService>(GameSystems::Get<IDebug>(), LeagueRemoteValues(),
                                                     GameSystems::Get<IOfflineLeague>(), GameSystems::Get<IStatistics>());

@@ -23,6 +23,19 @@
 #include "services/ads/AdManagerInstaller.h"
 #include "services/analytics/AttributionManager.h"
 #include "services/analytics/FpsReporter.h"
+#include "services/analytics/TarnwickAnalytics.h"
+#include "table/GameController.h"
+#include "table/scene/GameTableScene.h"
+#include "hud/announcements/AnnouncementManager.h"
+#include "hud/announcements/AnnouncementTemplates.h"
+#include "hud/announcements/XPLevelUp.h"
+#include "hud/effects/HudEffectTemplates.h"
+#include "hud/results/ResultPopupTemplates.h"
+#include "content/ftue/FtueTemplates.h"
+#include "hud/widgets/AvatarWidget.h"
+#include "hud/widgets/HudWidgetTemplates.h"
+#include "hud/widgets/TeamWidget.h"
+#include "ui/markers/PositionMarkers.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
@@ -59,6 +72,53 @@ std::vector<std::string> LocalizedTips(const std::vector<std::string>& keys) {
 }
 
 // The table the game scene fills: a deep green felt with a soft darkening towards the edges.
+// The seat avatars and the two team panels around the table, each set on its own canvas layer, and
+// the markers that point other screens at them.
+void PlaceHud(const Spades::GameTableScene& table) {
+    Runtime::SceneManager::AwakeDeferral deferral;
+    const auto layer = [&table](const char* name, const char* sortingLayer) -> Runtime::GameObject& {
+        auto& object = Runtime::GameObject::Create(name, table.hudLayer);
+        object.GetTransform().StretchToParent();
+        auto& canvas = object.AddComponent<Runtime::Canvas>();
+        canvas.SetOverrideSorting(true);
+        canvas.SetSortingLayerName(sortingLayer);
+        return object;
+    };
+    auto& avatars = layer("AvatarWidgets", "AvatarWidgets");
+    auto& scores = layer("ScoreWidgets", "ScoreWidgets");
+    auto& announcements = layer("Announcements", "VFX");
+    auto& manager = announcements.AddComponent<Spades::AnnouncementManager>();
+    manager.SetAnnouncementParent(&announcements);
+    manager.SetAnnouncementCanvas(announcements.GetComponent<Runtime::Canvas>());
+    PositionMarkers::SetAnnouncementCanvasProvider([] {
+        auto* current = Spades::AnnouncementManager::Instance();
+        return current ? current->AnnouncementCanvas() : nullptr;
+    });
+    Spades::XPLevelUp::SetScoreBoardSlider([](bool slideIn) {
+        if (auto* controller = Spades::GameController::instance()) controller->SlideScoreBoards(slideIn);
+    });
+    auto& markers = Runtime::GameObject::Create("PositionMarkers", table.hudLayer).AddComponent<PositionMarkers>();
+    for (std::int32_t seat = 0; seat < Spades::GameController::SeatCount; ++seat) {
+        auto& object = Runtime::GameObject::Create(Spades::HudWidgetTemplates::Seats()[static_cast<std::size_t>(seat)].templateId,
+                                                   &avatars);
+        auto& avatar = Spades::HudWidgetTemplates::BuildAvatarWidget(object, seat);
+        table.controller->avatarWidgetBySeat[static_cast<std::size_t>(seat)] = avatar;
+        table.controller->playerWidgetBySeat.emplace_back(object);
+    }
+    markers.playerAvatarRectTransform = &table.controller->avatarWidgetBySeat[0]->GetTransform();
+    markers.leftOpponentAvatarRectTransform = &table.controller->avatarWidgetBySeat[1]->GetTransform();
+    markers.partnerAvatarRectTransform = &table.controller->avatarWidgetBySeat[2]->GetTransform();
+    markers.rightOpponentAvatarRectTransform = &table.controller->avatarWidgetBySeat[3]->GetTransform();
+    for (const bool player : {true, false}) {
+        auto& object = Runtime::GameObject::Create(player ? Spades::HudWidgetTemplates::PlayerTeamWidgetId
+                                                          : Spades::HudWidgetTemplates::OpponentTeamWidgetId,
+                                                   &scores);
+        auto& widget = Spades::HudWidgetTemplates::BuildTeamWidget(object, player);
+        (player ? table.controller->blueTeamScoreWidget : table.controller->redTeamScoreWidget) = widget;
+        (player ? markers.playerTeamScoreRectTransform : markers.opponentTeamScoreRectTransform) = &widget.GetTransform();
+    }
+}
+
 void BuildGameScene(Runtime::Scene&) {
     auto& root = Runtime::GameObject::Create("GameTable");
     auto& canvas = root.AddComponent<Runtime::Canvas>();
@@ -73,6 +133,14 @@ void BuildGameScene(Runtime::Scene&) {
     gradient.SetColor(Runtime::Color::FromRgba8(0x23, 0x7A, 0x4B));     // the lit centre
     gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
     gradient.SetRaycastTarget(false);
+
+    const Spades::GameTableScene table = Spades::GameTableScene::Build(root);
+    PlaceHud(table);
+    table.controller->onGameSceneLoaded = [] {
+        auto* reporter = Spades::FpsReporter::Instance();
+        Analytics::TarnwickAnalytics::LogEvent("AfterGameSceneLoaded",
+                                    MakeContext({{"fpsReport", reporter ? reporter->GetFpsReport() : std::string()}}));
+    };
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
@@ -121,6 +189,11 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::RegisterUiFrameworkTemplates(registry);
     Spades::TableTemplates::RegisterTableTemplates(registry);
     Spades::BiddingTemplates::RegisterBiddingTemplates(registry);
+    Spades::HudWidgetTemplates::Register(registry);
+    Spades::HudEffectTemplates::Register(registry);
+    Spades::AnnouncementTemplates::Register(registry);
+    Spades::ResultPopupTemplates::Register(registry);
+    Spades::FtueTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();
     });

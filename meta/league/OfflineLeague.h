@@ -101,6 +101,8 @@ public:
     void RestoreWinStreak() override { _winStreak.RestoreWinStreak(); }
     void SendWinStreakUpdatedNotification() const override { _winStreak.SendWinStreakUpdatedNotification(); }
     void TryIncrementWinStreak() override { _winStreak.TryIncrementWinStreak(); }
+    bool GetWinSteakActive() const override { return _winStreak.GetWinSteakActive(); }
+    std::int32_t GetUsedMultiplier() const override { return _winStreak.GetUsedMultiplier(); }
     OfflineLeagueTier GetCurrentLeagueTier() const override;
     std::vector<OfflineLeagueTier> GetLeagueTiers() const;
     // Negative once the season is over and not yet closed; -1 tick (with an error) before loading.
@@ -181,7 +183,7 @@ public:
     bool IsStreakWidgetActiveBidScreen() const;
     bool IsStreakWidgetActiveGameOver() const;
     bool IsStreakWidgetActiveLadderLeaderboard() const;
-    bool IsStreakWidgetActiveRoundOver() const;
+    bool IsStreakWidgetActiveRoundOver() const override;
 
     // --- State for tools and tests -----------------------------------------------------------------
     const IOfflineLeagueStorage::StoredOfflineLeague& StoredLeague() const { return _storedLeague; }

@@ -3,11 +3,59 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string>
 
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick::Spades {
+
+namespace {
+
+constexpr const char* ExperienceStatistic = "experience";
+constexpr const char* LevelStatistic = "level";
+
+std::shared_ptr<IStatistics> Statistics(const char* asking) {
+    auto statistics = GameSystems::TryGet<IStatistics>();
+    if (!statistics)
+        Runtime::PlatformLog::Error(std::string("PresentationUtil: no statistics service to read \"") + asking +
+                                    "\" from; 0 is shown");
+    return statistics;
+}
+
+}  // namespace
+
+const Context& PresentationUtil::EmptyContext() {
+    static const Context empty;
+    return empty;
+}
+
+std::int64_t PresentationUtil::GetPlayerCurrentExperience() {
+    auto statistics = Statistics(ExperienceStatistic);
+    return statistics ? statistics->Get(ExperienceStatistic) : 0;
+}
+
+std::int64_t PresentationUtil::GetPlayerCurrentLevel() {
+    auto statistics = Statistics(LevelStatistic);
+    return statistics ? statistics->Get(LevelStatistic) : 0;
+}
+
+float PresentationUtil::GetPlayerNextLevelPercent() {
+    auto statistics = Statistics(ExperienceStatistic);
+    if (!statistics) return 0;
+    const std::int64_t limit = statistics->GetLimit(ExperienceStatistic, EmptyContext());
+    if (limit < 1) return 1;
+    return LevelProgress(statistics->Get(ExperienceStatistic), statistics->GetLimitStart(ExperienceStatistic), limit);
+}
+
+float PresentationUtil::LevelProgress(std::int64_t experience, std::int64_t limitStart, std::int64_t limit) {
+    // The bar measures the way through this level only: experience earned in earlier levels is not part
+    // of it. A band of no width (or a limit behind its start) has nothing left to earn.
+    if (limit < 1 || limit <= limitStart) return 1;
+    return static_cast<float>(static_cast<double>(experience - limitStart) / static_cast<double>(limit - limitStart));
+}
 
 std::int32_t PresentationUtil::FinalScorePrediction(std::int32_t bid, std::int32_t tricksTaken, std::int32_t teamBid,
                                                     std::int32_t teamTricksTaken, const SpadesGameBoardConfig& config) {

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "engine/rules/SpadesGameBoardConfig.h"
+#include "foundation/core/Context.h"
 
 namespace Tarnwick::Spades {
 
-// The score figures the table's widgets show before the board has scored the round.
+// The score figures the table's widgets show before the board has scored the round, and the player's
+// experience and level as the screens around the table show them.
 class PresentationUtil {
 public:
     PresentationUtil() = delete;
@@ -16,6 +18,19 @@ public:
     // made, the blind-nil bonus and the bag penalty are left for the board's scoring to show.
     static std::int32_t FinalScorePrediction(std::int32_t bid, std::int32_t tricksTaken, std::int32_t teamBid,
                                              std::int32_t teamTricksTaken, const SpadesGameBoardConfig& config);
+
+    // The statistics "experience" and "level"; 0, with an error in the log, without a statistics service.
+    static std::int64_t GetPlayerCurrentExperience();
+    static std::int64_t GetPlayerCurrentLevel();
+    // How far the player is through the current level's band of experience, from the band's start to its
+    // limit: (experience - start) / (limit - start). A band without a limit (below 1) or without width
+    // reads as a full bar.
+    static float GetPlayerNextLevelPercent();
+    // The same from the figures themselves.
+    static float LevelProgress(std::int64_t experience, std::int64_t limitStart, std::int64_t limit);
+
+    // The context statistics are read with where nothing more specific applies.
+    static const Context& EmptyContext();
 };
 
 }  // namespace Tarnwick::Spades

@@ -1,6 +1,7 @@
 #include "table/scene/GameTableScene.h"
 
 #include <string>
+#include <utility>
 
 #include "runtime/scene/SceneManager.h"
 #include "table/CardSelectController.h"
@@ -11,6 +12,10 @@
 #include "table/hand/GameBoardArea.h"
 #include "table/hand/SpadesCardFanController.h"
 #include "table/layout/CardShadowManager.h"
+#include "table/layout/OutsideScreenPositionsController.h"
+#include "ui/popups/PopupCanvasTemplates.h"
+#include "ui/themes/ThemeIdentifierSO.h"
+#include "ui/themes/ThemeIdentifiers.h"
 
 namespace Tarnwick::Spades {
 
@@ -67,7 +72,8 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
         slot.GetTransform().SetLocalEulerAngles({0, 0, tilts[seat]});
         scene.trick->_playerCardPositions[seat] = slot;
     }
-    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -330}, {330, 700}, {440, -330}}};
+    // The partner's pile sits left of the partner's hand: the partner's avatar takes the right.
+    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -330}, {-330, 700}, {440, -330}}};
     for (std::size_t seat = 0; seat < 4; ++seat)
         scene.won[seat] = &MakeFan(cards, "TricksWon" + std::to_string(seat), piles[seat], {150, 210}, 0, 0.4f);
 
@@ -81,12 +87,27 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     scene.cardSelect->selectedCardTargetPosition = playPoint;
     scene.cardSelect->slowDragPositionMarker = playLine;
 
+    // Just outside the four edges: where sliding widgets go when they leave the screen.
+    auto& outside = Runtime::GameObject::Create("OutsideScreenPositions", &canvasRoot);
+    outside.GetTransform().StretchToParent();
+    auto& positions = outside.AddComponent<OutsideScreenPositionsController>();
+    positions.paddingToScreenEdge = 40;
+    for (auto [name, field] : {std::pair{"Top", &positions.topMarker}, std::pair{"Bottom", &positions.bottomMarker},
+                               std::pair{"Left", &positions.leftMarker}, std::pair{"Right", &positions.rightMarker},
+                               std::pair{"Center", &positions.centerMarker}})
+        *field = &Runtime::GameObject::Create(name, &outside).GetTransform();
+
     scene.hudLayer = &Runtime::GameObject::Create("Hud", &canvasRoot);
     scene.hudLayer->GetTransform().StretchToParent();
 
     auto& bidObject = Runtime::GameObject::Create("BiddingScreen", &canvasRoot);
     bidObject.GetTransform().StretchToParent();
     scene.bidPopup = &BiddingTemplates::BuildCarouselBidPopup(bidObject);
+
+    // The popup layers of the table: windows, the stacked popups and the one-at-a-time ones.
+    auto& popups = Runtime::GameObject::Create("Popups", &canvasRoot);
+    popups.GetTransform().StretchToParent();
+    PopupCanvasTemplates::BuildPopupCanvases(popups);
 
     auto& controllerObject = Runtime::GameObject::Create("GameController", &canvasRoot);
     scene.choreographer = &controllerObject.AddComponent<TableCardChoreographer>();
@@ -102,6 +123,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     scene.controller->choreographer = *scene.choreographer;
     scene.controller->cardSelectController = *scene.cardSelect;
     scene.controller->_bidPopupController = *scene.bidPopup;
+    scene.controller->gameOverIdentifier = ThemeSystem::ThemeIdentifierSO::Named(ThemeSystem::ThemeIdentifiers::AnnouncementGameOver);
     return scene;
 }
 

@@ -56,6 +56,7 @@
 #include "runtime/ui/UiSystem.h"
 #include "services/ads/RvRewardsService.h"
 #include "services/cloud/OrrenvaleSDKManager.h"
+#include "tests/app/launch/LaunchWorld.h"
 #include "tests/runtime/io/TempFolder.h"
 #include "ui/popups/PopupManager.h"
 
@@ -64,105 +65,7 @@ namespace {
 using Tarnwick::SceneManagement::Loading::LaunchInitializationController;
 using Tarnwick::SceneManagement::Loading::LaunchScenes;
 
-// A whole start-up on the headless loop: the shipped resources, a fresh data folder and store, time
-// stepped by hand one 60th of a second per frame.
-class LaunchWorld {
-public:
-    explicit LaunchWorld(bool remoteVariablesEverLoaded = true) {
-        if (Runtime::DataFolders::HasCurrent()) _savedFolders = Runtime::DataFolders::Current();
-        Runtime::DataFolders::SetCurrent(
-            Runtime::DataFolders(_folder.Path() / "persistent", SPADES_RESOURCES_DIR, _folder.Path() / "temp"));
-        auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
-        // An installation that received remote variables before does not wait for the network.
-        if (remoteVariablesEverLoaded)
-            store->SetInt(std::string(OrrenvaleSDK::Services::Configuration::ConfigurationService::VariablesEverLoadedKey), 1);
-        _previousStore = Runtime::KeyValueStore::SetShared(store);
-        _previousAssets = Runtime::AssetSystem::Install(std::make_shared<Runtime::AssetSystem>());
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
-        _previousSink = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
-            if (level == Runtime::LogLevel::Error) errors.emplace_back(text);
-            lines.emplace_back(text);
-        });
-        LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
-        // Each launch starts its own cloud client, as a new process would.
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
-    }
-    ~LaunchWorld() {
-        loop.Scenes().DestroyAll();
-        Tarnwick::GameSystems::SetContainer(nullptr);
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
-        Runtime::PlatformLog::SetSink(_previousSink);
-        Runtime::AssetSystem::Install(_previousAssets);
-        Runtime::KeyValueStore::SetShared(_previousStore);
-        if (_savedFolders)
-            Runtime::DataFolders::SetCurrent(*_savedFolders);
-        else
-            Runtime::DataFolders::ClearCurrent();
-    }
-
-    void Start(LaunchScenes::Settings settings = {}) {
-        LaunchScenes::Register(loop.Scenes(), std::move(settings));
-        loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
-    }
-
-    // The shipped launch scene with some of its author's fields changed.
-    using FieldsChange = std::function<void(LaunchInitializationController::Fields&)>;
-    void StartWith(FieldsChange change) {
-        loop.Scenes().RegisterScene(LaunchScenes::LaunchSceneName, [change](Runtime::Scene&) {
-            auto fields = LaunchScenes::MakeFields({});
-            change(fields);
-            LaunchScenes::CreateController(std::move(fields));
-        });
-        loop.Scenes().RegisterScene(LaunchScenes::GameSceneName, [](Runtime::Scene&) {
-            Runtime::GameObject::Create("GameTable");
-        });
-        loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
-    }
-
-    bool Logged(const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-
-    Runtime::Scene* GameScene() { return loop.Scenes().FindScene(LaunchScenes::GameSceneName); }
-
-    LaunchInitializationController* Controller() {
-        auto* launch = loop.Scenes().FindScene(LaunchScenes::LaunchSceneName);
-        if (!launch) return nullptr;
-        for (auto* root : launch->RootGameObjects())
-            if (auto* controller = root->GetComponent<LaunchInitializationController>()) return controller;
-        return nullptr;
-    }
-
-    void Step() {
-        loop.GetManualClock().Advance(std::chrono::microseconds(16667));
-        loop.RunFrame();
-    }
-
-    // Frames until the game scene is loaded (or the start-up failed); -1 when `limit` frames were not enough.
-    long long RunUntilLaunched(long long limit) {
-        for (long long frame = 1; frame <= limit; ++frame) {
-            loop.GetManualClock().Advance(std::chrono::microseconds(16667));
-            loop.RunFrame();
-            if (GameScene()) return frame;
-            if (auto* controller = Controller(); controller && controller->HasFailed()) return frame;
-        }
-        return -1;
-    }
-
-    Runtime::FrameLoop loop;
-    std::vector<std::string> errors;
-    std::vector<std::string> lines;
-
-private:
-    RuntimeTests::TempFolder _folder;
-    std::optional<Runtime::DataFolders> _savedFolders;
-    std::shared_ptr<Runtime::IKeyValueStore> _previousStore;
-    std::shared_ptr<Runtime::AssetSystem> _previousAssets;
-    Runtime::PlatformLog::Sink _previousSink;
-};
+using AppTests::LaunchWorld;
 
 using Tarnwick::LoadingSequence::ILoadingStep;
 using Tarnwick::LoadingSequence::LoadingSequenceBuilder;
@@ -243,13 +146,12 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IAttributionManager>());
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IPlayerProfileName>());
     EXPECT_EQ(Runtime::CrashReporter::GetCustomKey("LaunchInitializationController"), std::optional<std::string>("finish"));
-    // Every step runs to its end, but the preload of the announcements, which come with the table's
-    // HUD; the game's data tables log what they lack and are filled with the game's content.
+    // Every step runs to its end.
     std::vector<std::string> failedSteps;
     const std::string prefix = "Encountered exception while executing loading step ";
     for (const auto& error : world.errors)
         if (error.rfind(prefix, 0) == 0) failedSteps.push_back(error.substr(prefix.size()));
-    EXPECT_EQ(failedSteps, std::vector<std::string>{"PreloadAssetbankLoadingStep"});
+    EXPECT_EQ(failedSteps, std::vector<std::string>{});
     for (const auto& error : world.errors)
         EXPECT_EQ(error.find("[Loading]"), std::string::npos) << "the launch itself reported: " << error;
 }

@@ -66,8 +66,8 @@ protected:
         board = std::make_shared<RecordingBoard>(table.Players(), SavedGamesTest::SampleFrame());
         controller.currentGameBoard = board;
         controller.currentConfig = board->Config();
-        controller.playerNames = {"You", "Bot1", "Bot2", "Bot3"};
-        controller.gameId = "running";
+        controller.playerNameBySeat = {"You", "Bot1", "Bot2", "Bot3"};
+        controller.gameGuid = "running";
         GameController::SetInstance(&controller);
         NotificationManager::AddObserver([this](const NotificationPtr& n) { posts.push_back(n); });
     }
@@ -151,7 +151,7 @@ TEST_F(GameActionsTest, SaveGameShiftsTheSavesAlongItsKeys) {
     EXPECT_EQ(moved.realGameTime, 2.0f);
     Tarnwick::Spades::SavedGame running;
     ASSERT_TRUE(GameController::saveLoad()->TryLoad("a", running));
-    EXPECT_EQ(running.playerNames, controller.playerNames);
+    EXPECT_EQ(running.playerNames, controller.playerNameBySeat);
     EXPECT_EQ(running.savedFrame, board->GetCurrentSavedFrame());
 }
 

@@ -93,7 +93,7 @@ TEST_F(GameControllerTest, TheStampAddsTheTablesFactsAndCopiesTheSeatScores) {
     context.Set("trickCount", 5);
     context.Set("event", std::string("old"));
     context.Set("eventOrigin", std::string("old"));
-    context.Set("scoreContextBySeat", Value(ContextArray{seat}));
+    context.Set("scoreContextBySeat", std::make_shared<ContextArray>(ContextArray{seat}));
     controller->InjectEngineContext(context);
 
     for (const char* key : {"gameGuid", "activeGameTime", "roundActiveTime", "roundRealTime", "gameActiveTime",
@@ -104,11 +104,11 @@ TEST_F(GameControllerTest, TheStampAddsTheTablesFactsAndCopiesTheSeatScores) {
     EXPECT_FALSE(context.Contains("eventOrigin"));
     EXPECT_EQ(GameController::externalContext()->Get("trickCount").ConvertTo<std::int32_t>("trickCount"), 5);
     EXPECT_FALSE(GameController::externalContext()->Contains("round"));
-    ContextArray seats;
-    ASSERT_TRUE(context.TryGetAs("scoreContextBySeat", seats));
-    ASSERT_EQ(seats.size(), 1u);
-    EXPECT_NE(seats[0], seat);
-    seats[0]->Set("scoreAdded", 99);
+    std::shared_ptr<ContextArray> seats;
+    ASSERT_TRUE(context.TryGetAs("scoreContextBySeat", seats) && seats);
+    ASSERT_EQ(seats->size(), 1u);
+    EXPECT_NE((*seats)[0], seat);
+    (*seats)[0]->Set("scoreAdded", 99);
     EXPECT_EQ(seat->Get("scoreAdded").ConvertTo<std::int32_t>("scoreAdded"), 40);
 }
 

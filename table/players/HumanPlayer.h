@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/board/ISpadesPlayer.h"
+#include "engine/cards/Card.h"
+#include "foundation/core/Context.h"
+#include "runtime/core/Task.h"
+#include "runtime/core/TaskOwner.h"
+#include "runtime/scene/Ref.h"
+#include "table/IHumanPlayer.h"
+
+namespace Runtime {
+class Canvas;
+class GameObject;
+}  // namespace Runtime
+
+namespace Tarnwick {
+class IDailyDealPopup;
+class IFtueService;
+}  // namespace Tarnwick
+
+namespace Tarnwick::Spades {
+
+class CardController;
+class CardSelectController;
+class CarouselBidPopup;
+class GameBoardArea;
+class ISpadesBoostGameplay;
+class SpadesCardFanController;
+
+// The local human's seat: the board's bid, card and blind-nil requests become a bid screen, the
+// playable cards of the hand fan and a yes/no dialog, and each request waits, a frame at a time, until
+// the human has answered. A queued Super Spade is played in place of a tap. A posted "RequestForfeit"
+// answers a waiting bid or card request at once, so that the board can be finished.
+//
+// Its requests are bound to it: when it goes, a request still waiting goes with it. Main thread.
+class HumanPlayer final : public ISpadesPlayer,
+                          public ISpadesLocalPlayer,
+                          public IHumanPlayer,
+                          public Runtime::TaskOwner,
+                          public std::enable_shared_from_this<HumanPlayer> {
+public:
+    static constexpr const char* ForfeitNotification = "RequestForfeit";
+    static constexpr const char* ChosenKey = "chosen";
+    static constexpr const char* OnboardingBidKey = "onboardingPlayerBidTarget";
+    static constexpr const char* HotHandCurrentKey = "hotHandCurrentHighValueCount";
+    static constexpr const char* HotHandPreviousKey = "hotHandPreviousHighValueCount";
+    static constexpr const char* NoChosenBidMessage = "No 'chosen' found in context? what was found: \n";
+    static constexpr const char* SuperSpadeFailedMessage =
+        "Attempted to PlaySuperSpade but it failed very unexpectedly, please investigate";
+    static constexpr float BlindNilFlipDelay = 0.25f;
+    static constexpr int HighlightSortingOrder = 1;
+
+    // True while a bid or card request waits for the human; the Super Spade reads it to tell whether
+    // the human is choosing right now.
+    static inline bool isAwaitingInput = false;
+
+    // Where the running table's parts are found: the game controller's, for every part a test does not
+    // set here.
+    struct TableParts {
+        std::function<ISpadesBoostGameplay*()> boostGameplay;
+        std::function<GameBoardArea*()> trickArea;
+    };
+
+    // `dailyDealPopupController` may be null: the daily deal's bid is then placed without a screen.
+    // `ftueService` may be null: no onboarding round is offered.
+    HumanPlayer(Runtime::Ref<SpadesCardFanController> handController, std::int32_t seat, std::int32_t team,
+                Runtime::Ref<Runtime::GameObject> bidLayoutGroup,
+                Runtime::Ref<CardSelectController> cardSelectController,
+                Runtime::Ref<CarouselBidPopup> bidPopupController,
+                std::shared_ptr<IDailyDealPopup> dailyDealPopupController, std::shared_ptr<IFtueService> ftueService);
+    ~HumanPlayer() override;
+    HumanPlayer(const HumanPlayer&) = delete;
+    HumanPlayer& operator=(const HumanPlayer&) = delete;
+
+    std::int32_t seat() const override { return _seat; }
+    std::int32_t team() const override { return _team; }
+
+    Runtime::Task<std::int32_t> Bid(const std::vector<Card>& hand, std::int32_t minimum, std::int32_t maximum,
+                                    ContextPtr gameContext) override;
+    Runtime::Task<Card> PlayCard(const std::vector<Card>& hand, const std::vector<Card>& trick,
+                                 std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
+    Runtime::Task<bool> PromptBlindRound() override;
+
+    // The Super Spade when one is queued and the swap succeeds; none otherwise. A failed swap clears the
+    // queue and posts "SuperSpadeFailed".
+    Runtime::Task<std::optional<Card>> PlaySuperSpadeIfQueued(const std::vector<Card>& hand, ContextPtr context);
+    // Swaps a card of the seat's hand for the Super Spade (or takes the swap a resumed game already made)
+    // and tells the table, awaiting its awaitable listeners. None when the board refuses. The board swaps
+    // its own record of the hand, so `hand` is not read.
+    Runtime::Task<std::optional<Card>> PlaySuperSpade(const std::vector<Card>& hand, ContextPtr context);
+
+    // The card views the current card request lets the human play.
+    const std::vector<Runtime::Ref<CardController>>& PlayableCards() const { return playableControllers; }
+    // Whether the view shows a card of `hand`; the view counts the ace as 1, the hand as 14.
+    static bool HandContains(const std::vector<Card>& hand, const CardController& visualizedCard);
+    // Spades from the ten, and the kings and aces of the other suits.
+    static bool IsHighValue(const Card& card);
+
+    // The context the bid screens get, and the one posted with each card request.
+    const ContextPtr& ModifiableContext() const { return modifiableContext; }
+    const ContextPtr& PromptContext() const { return promptContext; }
+
+    TableParts tableParts;
+
+private:
+    enum class BidScreen { DailyDeal, Onboarding, Bidding };
+    struct BidRequest {
+        std::int32_t chosen = -1;
+        BidScreen screen = BidScreen::Bidding;
+        // Each opening of the screen counts; a close callback of an earlier opening is not listened to.
+        std::uint64_t opening = 0;
+        bool reopen = false;
+        bool finished = false;
+    };
+    struct CardRequest {
+        std::optional<Card> cardChosen;
+        bool forfeitRequested = false;
+    };
+    // A canvas lifted over the tutorial overlay, and whether the lift added it.
+    struct LiftedCanvas {
+        Runtime::Ref<Runtime::Canvas> canvas;
+        bool added = false;
+    };
+
+    BidScreen ChooseBidScreen();
+    Runtime::Task<> OpenBidScreen(const std::shared_ptr<BidRequest>& request);
+    Runtime::Task<> WaitForBidFrame(std::shared_ptr<BidRequest> request);
+    static void OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest, std::uint64_t opening,
+                                  const ContextPtr& context, std::string_view key, bool logMissing,
+                                  std::optional<std::string_view> logCategory);
+
+    void ShowScriptedCard(const Card& scriptedCard);
+    void HideScriptedCard();
+    void HighlightObject(Runtime::GameObject& object);
+    void FinishCardRequest(const std::shared_ptr<CardRequest>& request, const Card& chosen);
+    // The contexts must not keep this player alive once a request is over.
+    void ForgetSelf(Context& context) const;
+
+    ISpadesBoostGameplay* BoostGameplay() const;
+    GameBoardArea* TrickArea() const;
+
+    std::int32_t _seat;
+    std::int32_t _team;
+    Runtime::Ref<CardSelectController> cardSelectController;
+    Runtime::Ref<SpadesCardFanController> handController;
+    Runtime::Ref<Runtime::GameObject> bidLayoutGroup;
+    std::vector<Runtime::Ref<CardController>> playableControllers;
+    std::vector<Runtime::Ref<CardController>> nonPlayableControllers;
+    ContextPtr modifiableContext;
+    Runtime::Ref<CarouselBidPopup> bidPopupController;
+    std::shared_ptr<IDailyDealPopup> dailyDealPopupController;
+    std::shared_ptr<IFtueService> ftueService;
+    ContextPtr promptContext;
+    std::vector<LiftedCanvas> _highlights;
+};
+
+}  // namespace Tarnwick::Spades

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/savedgames/SpadesVisualizedSaveLoad.h"
+#include "foundation/core/NotificationManager.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/InputEvent.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/ui/Button.h"
+#include "table/GameController.h"
+#include "table/bidding/CarouselBidPopup.h"
+#include "table/cards/CardController.h"
+#include "table/players/HumanPlayer.h"
+#include "tests/app/launch/LaunchWorld.h"
+#include "ui/popups/PopupBase.h"
+#include "ui/popups/PopupManager.h"
+
+namespace {
+
+using AppTests::LaunchWorld;
+using Tarnwick::NotificationManager;
+using Tarnwick::NotificationPtr;
+using Tarnwick::Spades::CarouselBidPopup;
+using Tarnwick::Spades::GameController;
+using Tarnwick::Spades::HumanPlayer;
+
+Runtime::Vector2 CentreOf(const Runtime::GameObject& object) {
+    const auto corners = object.GetTransform().WorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+// The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button when
+// the bidding screen asks and the first playable card when a card is asked for, and closes the result
+// popups. Time runs a twentieth of a second per frame.
+class TablePlayer {
+public:
+    explicit TablePlayer(LaunchWorld& world) : _world(world) {
+        NotificationManager::AddObserver("PostGameOver", _anchor, [this](const NotificationPtr&) { ++gamesOver; });
+        NotificationManager::AddObserver("RoundOver", _anchor, [this](const NotificationPtr&) { ++roundsOver; });
+        NotificationManager::AddObserver("BidMade", _anchor, [this](const NotificationPtr& n) {
+            std::int32_t bid = 0;
+            std::shared_ptr<Tarnwick::Spades::ISpadesPlayer> player;
+            if (n->data && n->data->TryGetAs("player", player) && player && player->seat() == 0 &&
+                n->data->TryGetAs("bid", bid))
+                humanBids.push_back(bid);
+        });
+        NotificationManager::AddObserver("CardPlayed", _anchor, [this](const NotificationPtr& n) {
+            std::shared_ptr<Tarnwick::Spades::ISpadesPlayer> player;
+            if (n->data && n->data->TryGetAs("player", player) && player && player->seat() == 0) ++humanCards;
+        });
+    }
+
+    // One frame of time, and one answer when the table waits for the person.
+    void Step() {
+        _world.loop.GetManualClock().Advance(std::chrono::milliseconds(50));
+        _world.loop.RunFrame();
+        if (_pressed) {
+            Runtime::Input::Queue(Runtime::InputEvent::Up(*_pressed));
+            _pressed.reset();
+            return;
+        }
+        GameController* controller = GameController::instance();
+        if (!controller) return;
+        if (auto* bidding = controller->_bidPopupController.Get();
+            bidding && bidding->GetGameObject().ActiveInHierarchy() && bidding->normalPlaceBidButton &&
+            bidding->normalPlaceBidButton->IsInteractable() &&
+            bidding->normalPlaceBidButton->GetGameObject().ActiveInHierarchy()) {
+            Tap(CentreOf(bidding->normalPlaceBidButton->GetGameObject()));
+            return;
+        }
+        if (HumanPlayer::isAwaitingInput && _human && !_human->PlayableCards().empty()) {
+            if (const auto& view = _human->PlayableCards().front()) {
+                Tap(CentreOf(view->GetGameObject()));
+                return;
+            }
+        }
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            for (const auto& popup : popups->CurrentOpenPopups())
+                if (popup) popup->Close().Forget();
+    }
+
+    void Track(std::shared_ptr<HumanPlayer> human) { _human = std::move(human); }
+
+    int gamesOver = 0;
+    int roundsOver = 0;
+    int humanCards = 0;
+    std::vector<std::int32_t> humanBids;
+
+private:
+    void Tap(Runtime::Vector2 at) {
+        Runtime::Input::Queue(Runtime::InputEvent::Down(at));
+        _pressed = at;
+    }
+
+    LaunchWorld& _world;
+    std::shared_ptr<int> _anchor = std::make_shared<int>(0);
+    std::shared_ptr<HumanPlayer> _human;
+    std::optional<Runtime::Vector2> _pressed;
+};
+
+int WholeGameFrames() {
+    const char* limit = std::getenv("SPADES_WHOLE_GAME_FRAMES");
+    return limit ? std::atoi(limit) : 200000;
+}
+
+std::shared_ptr<HumanPlayer> SeatZero() {
+    GameController* controller = GameController::instance();
+    if (!controller || !controller->currentGameBoard) return nullptr;
+    return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
+}
+
+// A whole game from the launch to its game over, the person at seat 0 bidding on the carousel and
+// playing every card with taps, and the next game starting on its own.
+TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    LaunchWorld world;
+    world.Start();
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+    std::string firstGame;
+    for (int frame = 0; frame < WholeGameFrames() && person.gamesOver == 0; ++frame) {
+        person.Step();
+        if (auto human = SeatZero()) person.Track(human);
+        if (firstGame.empty() && GameController::instance()) firstGame = GameController::instance()->gameGuid;
+    }
+    if (person.gamesOver != 1)
+        for (const std::string& error : world.errors) ADD_FAILURE() << error.substr(0, 600);
+    ASSERT_EQ(person.gamesOver, 1) << "rounds over: " << person.roundsOver << ", bids " << person.humanBids.size()
+                                   << ", cards " << person.humanCards << ", awaiting " << HumanPlayer::isAwaitingInput;
+    EXPECT_GE(person.roundsOver, 1);
+    EXPECT_EQ(person.humanBids.size(), static_cast<std::size_t>(person.roundsOver));
+    EXPECT_EQ(person.humanCards, 13 * person.roundsOver);
+    for (int frame = 0; frame < 200; ++frame) person.Step();
+    ASSERT_NE(GameController::instance(), nullptr);
+    EXPECT_NE(GameController::instance()->gameGuid, firstGame);
+    EXPECT_FALSE(world.Logged("threw an exception, logging below"));
+}
+
+enum class SaveMoment { FocusLost, Paused, Quit };
+
+struct Snapshot {
+    std::vector<std::vector<Tarnwick::Spades::Card>> hands;
+    std::vector<std::int32_t> bids;
+    std::vector<std::int32_t> tricks;
+    std::vector<std::int32_t> scores;
+};
+
+Snapshot Take(const Tarnwick::Spades::SpadesGameBoard& board) {
+    return {board.HandBySeat(), board.BidBySeat(), board.TricksWonBySeat(), board.ScoreBySeat()};
+}
+
+class ResumeTest : public ::testing::TestWithParam<SaveMoment> {};
+
+// The window closes in the middle of the first round (the table saves on losing focus, on going to the
+// background or on quitting) and the process dies; the next start finds the very same table, hands,
+// bids, tricks and scores, and the round plays on to its end with all thirteen tricks.
+TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    Snapshot saved;
+    std::string guid;
+    {
+        LaunchWorld first(true, store);
+        first.Start();
+        ASSERT_GT(first.RunUntilLaunched(20000), 0);
+        TablePlayer person(first);
+        for (int frame = 0; frame < 40000 && !(person.humanCards >= 5 && HumanPlayer::isAwaitingInput); ++frame) {
+            person.Step();
+            if (auto human = SeatZero()) person.Track(human);
+        }
+        ASSERT_GE(person.humanCards, 5);
+        GameController* controller = GameController::instance();
+        ASSERT_NE(controller, nullptr);
+        switch (GetParam()) {
+            case SaveMoment::FocusLost: first.loop.RequestApplicationFocus(false); break;
+            case SaveMoment::Paused: first.loop.RequestApplicationPause(true); break;
+            case SaveMoment::Quit: first.loop.RequestQuit(); break;
+        }
+        first.loop.RunFrame();
+        saved = Take(*controller->currentGameBoard);
+        guid = controller->gameGuid;
+    }
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    HumanPlayer::isAwaitingInput = false;
+    LaunchWorld second(true, store);
+    second.Start();
+    ASSERT_GT(second.RunUntilLaunched(20000), 0);
+    TablePlayer person(second);
+    for (int frame = 0; frame < 2000 && !(GameController::instance() && GameController::instance()->currentGameBoard);
+         ++frame)
+        person.Step();
+    GameController* controller = GameController::instance();
+    ASSERT_TRUE(controller && controller->currentGameBoard);
+    EXPECT_EQ(controller->gameGuid, guid);
+    const Snapshot resumed = Take(*controller->currentGameBoard);
+    EXPECT_EQ(resumed.hands, saved.hands);
+    EXPECT_EQ(resumed.bids, saved.bids);
+    EXPECT_EQ(resumed.tricks, saved.tricks);
+    EXPECT_EQ(resumed.scores, saved.scores);
+
+    int tricksOfTheRound = -1;
+    Tarnwick::NotificationManager::AddObserver("RoundOver", store, [&](const NotificationPtr& n) {
+        std::shared_ptr<Tarnwick::ContextArray> seats;
+        if (tricksOfTheRound >= 0 || !n->data || !n->data->TryGetAs("scoreContextBySeat", seats) || !seats) return;
+        tricksOfTheRound = 0;
+        for (const auto& seat : *seats) {
+            std::int32_t tricks = 0;
+            if (seat && seat->TryGetAs("tricksSolo", tricks)) tricksOfTheRound += tricks;
+        }
+    });
+    for (int frame = 0; frame < 40000 && tricksOfTheRound < 0; ++frame) {
+        person.Step();
+        if (auto human = SeatZero()) person.Track(human);
+    }
+    EXPECT_EQ(tricksOfTheRound, 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, ResumeTest,
+                         ::testing::Values(SaveMoment::FocusLost, SaveMoment::Paused, SaveMoment::Quit));
+
+}  // namespace

@@ -727,9 +727,14 @@ Runtime::Task<> GameController::BidMade(ContextPtr eventContext, Runtime::Cancel
         if (choreographer && seat > 0 && seat < SeatCount) {
             if (auto& fan = choreographer->handControllerBySeat[static_cast<std::size_t>(seat)]; fan && !fan->_isPlayerHand) {
                 fan->ResetTempCards();
-                const std::vector<Runtime::Ref<CardController>> views = fan->cards;
-                for (const auto& view : views)
-                    if (view) fan->AddCard(view->cardRectTransform ? *view->cardRectTransform.Get() : view->GetGameObject(), true, true);
+                // The views dealt to the seat take the placeholders' places; one the fan already lays
+                // out is not added twice.
+                const std::vector<Runtime::Ref<CardController>> views = choreographer->playerHands[static_cast<std::size_t>(seat)];
+                for (const auto& view : views) {
+                    if (!view) continue;
+                    Runtime::GameObject& rect = view->cardRectTransform ? *view->cardRectTransform.Get() : view->GetGameObject();
+                    if (!fan->Holds(rect)) fan->AddCard(rect, true, true);
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "app/launch/LaunchScenes.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "hud/widgets/HudWidgetTemplates.h"
 #include "hud/widgets/TeamWidget.h"
 #include "ui/markers/PositionMarkers.h"
+#include "ui/transitions/UITransitionSlide.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
@@ -72,6 +74,10 @@ std::vector<std::string> LocalizedTips(const std::vector<std::string>& keys) {
 }
 
 // The table the game scene fills: a deep green felt with a soft darkening towards the edges.
+// Each seat's avatar beside its hand: the player's left of the hand, the opponents' above their
+// fans, the partner's right of the partner's fan.
+constexpr std::array<Runtime::Vector2, 4> AvatarPlaces{{{-430, -600}, {-450, 460}, {390, 730}, {450, 460}}};
+
 // The seat avatars and the two team panels around the table, each set on its own canvas layer, and
 // the markers that point other screens at them.
 void PlaceHud(const Spades::GameTableScene& table) {
@@ -101,9 +107,9 @@ void PlaceHud(const Spades::GameTableScene& table) {
     for (std::int32_t seat = 0; seat < Spades::GameController::SeatCount; ++seat) {
         auto& object = Runtime::GameObject::Create(Spades::HudWidgetTemplates::Seats()[static_cast<std::size_t>(seat)].templateId,
                                                    &avatars);
+        object.GetTransform().SetAnchoredPosition(AvatarPlaces[static_cast<std::size_t>(seat)]);
         auto& avatar = Spades::HudWidgetTemplates::BuildAvatarWidget(object, seat);
         table.controller->avatarWidgetBySeat[static_cast<std::size_t>(seat)] = avatar;
-        table.controller->playerWidgetBySeat.emplace_back(object);
     }
     markers.playerAvatarRectTransform = &table.controller->avatarWidgetBySeat[0]->GetTransform();
     markers.leftOpponentAvatarRectTransform = &table.controller->avatarWidgetBySeat[1]->GetTransform();
@@ -113,7 +119,10 @@ void PlaceHud(const Spades::GameTableScene& table) {
         auto& object = Runtime::GameObject::Create(player ? Spades::HudWidgetTemplates::PlayerTeamWidgetId
                                                           : Spades::HudWidgetTemplates::OpponentTeamWidgetId,
                                                    &scores);
+        object.GetTransform().SetAnchoredPosition(Spades::HudWidgetTemplates::TeamWidgetPosition(player));
         auto& widget = Spades::HudWidgetTemplates::BuildTeamWidget(object, player);
+        // Between rounds the panels leave by the top of the screen.
+        object.AddComponent<Spades::UITransitionSlide>().slideDirection = Spades::UITransitionSlide::SlideDirection::Up;
         (player ? table.controller->blueTeamScoreWidget : table.controller->redTeamScoreWidget) = widget;
         (player ? markers.playerTeamScoreRectTransform : markers.opponentTeamScoreRectTransform) = &widget.GetTransform();
     }

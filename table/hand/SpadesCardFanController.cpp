@@ -226,6 +226,10 @@ void SpadesCardFanController::AddCard(Runtime::GameObject& card, bool setParent,
     if (arrangeCards) ArrangeCardsIfNeeded().Forget();
 }
 
+bool SpadesCardFanController::Holds(const Runtime::GameObject& card) const {
+    return std::any_of(_cards.begin(), _cards.end(), [&card](const RectRef& entry) { return entry.Get() == &card; });
+}
+
 void SpadesCardFanController::RemoveCard(Runtime::GameObject& card) {
     std::erase_if(_cards, [&card](const RectRef& entry) { return entry.Get() == &card; });
     ArrangeCardsIfNeeded().Forget();

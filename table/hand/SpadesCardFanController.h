@@ -64,6 +64,8 @@ public:
     void SpaceCards();
     void PopulateCardsTransforms();
     void AddCard(Runtime::GameObject& card, bool setParent, bool arrangeCards);
+    // Whether the card rectangle is one of those the fan lays out.
+    bool Holds(const Runtime::GameObject& card) const;
     void RemoveCard(Runtime::GameObject& card);
     void ArrangeCards();
     Runtime::Task<> ArrangeCardsIfNeeded();

@@ -48,15 +48,15 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     shadowManager._shadowOffset = {8, -10};
 
     scene.holder = &Runtime::GameObject::Create("VisualCardsHolder", &cards);
-    // The pile the cards leave and return to sits under the partner's hand, out of the way.
-    scene.deck = &MakeFan(cards, "DeckPile", {-400, 620}, {150, 210}, 0, 0.6f);
+    // The pile the cards leave and return to sits just above the top of the screen.
+    scene.deck = &MakeFan(cards, "DeckPile", {0, 1120}, {150, 210}, 0, 0.6f);
     scene.deck->spacing = 0;
     scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770}, {1000, 210}, 0, 1);
     scene.hands[0]->_isPlayerHand = true;
     scene.hands[0]->legalSpacing = 1.6f;
-    scene.hands[1] = &MakeFan(cards, "LeftHand", {-470, 150}, {420, 130}, 270, 0.55f);
+    scene.hands[1] = &MakeFan(cards, "LeftHand", {-470, 80}, {420, 130}, 270, 0.55f);
     scene.hands[2] = &MakeFan(cards, "PartnerHand", {0, 720}, {420, 130}, 180, 0.55f);
-    scene.hands[3] = &MakeFan(cards, "RightHand", {470, 150}, {420, 130}, 90, 0.55f);
+    scene.hands[3] = &MakeFan(cards, "RightHand", {470, 80}, {420, 130}, 90, 0.55f);
     for (int seat = 1; seat < 4; ++seat) scene.hands[static_cast<std::size_t>(seat)]->spacing = 18;
 
     auto& trickObject = Runtime::GameObject::Create("TrickArea", &cards);
@@ -73,7 +73,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
         scene.trick->_playerCardPositions[seat] = slot;
     }
     // The partner's pile sits left of the partner's hand: the partner's avatar takes the right.
-    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -330}, {-330, 700}, {440, -330}}};
+    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -380}, {-390, 700}, {440, -380}}};
     for (std::size_t seat = 0; seat < 4; ++seat)
         scene.won[seat] = &MakeFan(cards, "TricksWon" + std::to_string(seat), piles[seat], {150, 210}, 0, 0.4f);
 

@@ -12,7 +12,10 @@
 #include "runtime/input/InputEvent.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
+#include "runtime/backend/Screenshot.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/UiSystem.h"
+#include "runtime/platform/Screen.h"
 #include "table/GameController.h"
 #include "table/bidding/CarouselBidPopup.h"
 #include "table/cards/CardController.h"
@@ -33,6 +36,12 @@ using Tarnwick::Spades::HumanPlayer;
 Runtime::Vector2 CentreOf(const Runtime::GameObject& object) {
     const auto corners = object.GetTransform().WorldCorners();
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+std::shared_ptr<HumanPlayer> SeatZero() {
+    GameController* controller = GameController::instance();
+    if (!controller || !controller->currentGameBoard) return nullptr;
+    return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
 }
 
 // The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button when
@@ -57,7 +66,8 @@ public:
     }
 
     // One frame of time, and one answer when the table waits for the person.
-    void Step() {
+    // `answer` false lets time run without the person doing anything.
+    void Step(bool answer = true) {
         _world.loop.GetManualClock().Advance(std::chrono::milliseconds(50));
         _world.loop.RunFrame();
         if (_pressed) {
@@ -65,10 +75,12 @@ public:
             _pressed.reset();
             return;
         }
+        if (!answer) return;
         GameController* controller = GameController::instance();
         if (!controller) return;
+        if (auto human = SeatZero()) _human = human;
         if (auto* bidding = controller->_bidPopupController.Get();
-            bidding && bidding->GetGameObject().ActiveInHierarchy() && bidding->normalPlaceBidButton &&
+            bidding && bidding->IsOpen() && bidding->normalPlaceBidButton &&
             bidding->normalPlaceBidButton->IsInteractable() &&
             bidding->normalPlaceBidButton->GetGameObject().ActiveInHierarchy()) {
             Tap(CentreOf(bidding->normalPlaceBidButton->GetGameObject()));
@@ -84,8 +96,6 @@ public:
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup) popup->Close().Forget();
     }
-
-    void Track(std::shared_ptr<HumanPlayer> human) { _human = std::move(human); }
 
     int gamesOver = 0;
     int roundsOver = 0;
@@ -109,12 +119,6 @@ int WholeGameFrames() {
     return limit ? std::atoi(limit) : 200000;
 }
 
-std::shared_ptr<HumanPlayer> SeatZero() {
-    GameController* controller = GameController::instance();
-    if (!controller || !controller->currentGameBoard) return nullptr;
-    return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
-}
-
 // A whole game from the launch to its game over, the person at seat 0 bidding on the carousel and
 // playing every card with taps, and the next game starting on its own.
 TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
@@ -126,7 +130,6 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     std::string firstGame;
     for (int frame = 0; frame < WholeGameFrames() && person.gamesOver == 0; ++frame) {
         person.Step();
-        if (auto human = SeatZero()) person.Track(human);
         if (firstGame.empty() && GameController::instance()) firstGame = GameController::instance()->gameGuid;
     }
     if (person.gamesOver != 1)
@@ -140,6 +143,62 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     ASSERT_NE(GameController::instance(), nullptr);
     EXPECT_NE(GameController::instance()->gameGuid, firstGame);
     EXPECT_FALSE(world.Logged("threw an exception, logging below"));
+}
+
+// The table as a player sees it, drawn by the software renderer: the bidding screen over the dealt
+// hand, a trick in progress and the round-over popup. Pixels are checked where the felt and the hand
+// must show; the pictures go to SPADES_SCREENSHOT_DIR when it is set.
+TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    LaunchWorld world;
+    if (std::getenv("SPADES_FULL_SIZE")) Runtime::Screen::SetSize(1080, 1920);
+    world.Start();
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+    const char* dir = std::getenv("SPADES_SCREENSHOT_DIR");
+    const auto shoot = [&](const std::string& name) {
+        const Runtime::DrawList& list = Runtime::UiSystem::Current().GetDrawList();
+        if (dir) Runtime::Screenshot::WritePng(list, std::string(dir) + "/table-" + name + ".png");
+        return Runtime::Screenshot::Render(list);
+    };
+    // The bidding screen, once it has finished opening.
+    for (int frame = 0; frame < 4000; ++frame) {
+        auto* controller = GameController::instance();
+        auto* bidding = controller ? controller->_bidPopupController.Get() : nullptr;
+        if (bidding && bidding->IsOpen()) break;
+        person.Step(false);
+    }
+    for (int frame = 0; frame < 30; ++frame) person.Step(false);
+    auto bidding = shoot("bidding");
+    ASSERT_TRUE(bidding);
+    // Mid-trick: the person has played four cards and waits for the fifth.
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 4 && HumanPlayer::isAwaitingInput); ++frame)
+        person.Step();
+    for (int frame = 0; frame < 20; ++frame) person.Step(false);
+    auto trick = shoot("trick");
+    ASSERT_TRUE(trick);
+    // The felt shows between the trick and the hand, and the hand's cards at the bottom.
+    const float scale = static_cast<float>(trick->Width()) / 1080.0f;
+    const auto at = [&](float x, float yFromBottom) {
+        return Runtime::Screenshot::PixelAt(*trick, static_cast<int>(x * scale), static_cast<int>(yFromBottom * scale));
+    };
+    const Runtime::Color felt = at(540, 560);
+    EXPECT_GT(felt.g, felt.r);
+    const Runtime::Color card = at(540, 170);
+    // A card's paper, bright or dimmed while not playable: grey to white, never the green felt.
+    EXPECT_GT(card.r + card.g + card.b, 1.2f) << card.r << " " << card.g << " " << card.b;
+    EXPECT_NEAR(card.r, card.g, 0.1f);
+    // The round-over popup.
+    for (int frame = 0; frame < 40000 && person.roundsOver == 0; ++frame) person.Step();
+    bool shown = false;
+    for (int frame = 0; frame < 2000 && !shown; ++frame) {
+        person.Step(false);
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            shown = !popups->CurrentOpenPopups().empty();
+    }
+    EXPECT_TRUE(shown);
+    for (int frame = 0; frame < 40; ++frame) person.Step(false);
+    EXPECT_TRUE(shoot("round-over"));
 }
 
 enum class SaveMoment { FocusLost, Paused, Quit };
@@ -172,8 +231,7 @@ TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
         TablePlayer person(first);
         for (int frame = 0; frame < 40000 && !(person.humanCards >= 5 && HumanPlayer::isAwaitingInput); ++frame) {
             person.Step();
-            if (auto human = SeatZero()) person.Track(human);
-        }
+            }
         ASSERT_GE(person.humanCards, 5);
         GameController* controller = GameController::instance();
         ASSERT_NE(controller, nullptr);
@@ -216,7 +274,6 @@ TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
     });
     for (int frame = 0; frame < 40000 && tricksOfTheRound < 0; ++frame) {
         person.Step();
-        if (auto human = SeatZero()) person.Track(human);
     }
     EXPECT_EQ(tricksOfTheRound, 13);
 }

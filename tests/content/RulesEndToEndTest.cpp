@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "content/SpadesActionLibrary.h"
@@ -49,24 +50,30 @@ void WriteFixtureTables(const GameDataTestSupport::ScopedStreamingFolder& folder
         fs::copy_file(entry.path(), folder.root / "GameData" / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
-    folder.Write("GameData/TriggerData - Spades",
-                 "name,eventName,condition,targetValue,valueKey,limit,targetValueOverride,limitOverride\n"
-                 "everySecondWin,RoundWon,,2,,1000,,\n"
-                 "firstWinEver,RoundWon,,1,,1,,\n");
-    folder.Write("GameData/EventActions - Singles - Spades",
-                 "name,trigger,sessionCondition,action,content,value,valueOverride,valueContextKey,"
-                 "valueContextMeasure,valueContextModifier\n"
-                 "coinsForTwoWins,everySecondWin,,InventoryAdd,coins,25,,,,\n"
-                 "countWinPairs,everySecondWin,,StatisticIncrement,winPairs,1,,,,\n"
-                 "gemsForFirstWin,firstWinEver,,InventoryAdd,gems,5,,,,\n");
-    folder.Write("GameData/ProgressTrack - General", "statistic,type\nwinPairs,reset\n");
-    folder.Write("GameData/ProgressTrackLimits - General",
-                 "statistic,condition,limit,limitOverride,contextKey,contextModifier,contextMeasure\n"
-                 "winPairs,,2,,,,\n");
-    folder.Write("GameData/ProgressTrackActions - General",
-                 "statistic,action,content,value,valueOverride,valueContextKey,valueContextMeasure,"
-                 "valueContextModifier,actionCondition\n"
-                 "winPairs,InventoryAdd,trophies,1,,,,,\n");
+    // The fixture's lines go after the shipped ones (its header left out), so that the shipped rows
+    // keep the triggers they name.
+    const auto overlay = [&folder](const std::string& path, std::string_view text) {
+        std::ofstream(folder.root / (path + ".csv"), std::ios::binary | std::ios::app)
+            << text.substr(text.find('\n') + 1);
+    };
+    overlay("GameData/TriggerData - Spades",
+            "name,eventName,condition,targetValue,valueKey,limit,targetValueOverride,limitOverride\n"
+            "everySecondWin,RoundWon,,2,,1000,,\n"
+            "firstWinEver,RoundWon,,1,,1,,\n");
+    overlay("GameData/EventActions - Singles - Spades",
+            "name,trigger,sessionCondition,action,content,value,valueOverride,valueContextKey,"
+            "valueContextMeasure,valueContextModifier\n"
+            "coinsForTwoWins,everySecondWin,,InventoryAdd,coins,25,,,,\n"
+            "countWinPairs,everySecondWin,,StatisticIncrement,winPairs,1,,,,\n"
+            "gemsForFirstWin,firstWinEver,,InventoryAdd,gems,5,,,,\n");
+    overlay("GameData/ProgressTrack - General", "statistic,type\nwinPairs,reset\n");
+    overlay("GameData/ProgressTrackLimits - General",
+            "statistic,condition,limit,limitOverride,contextKey,contextModifier,contextMeasure\n"
+            "winPairs,,2,,,,\n");
+    overlay("GameData/ProgressTrackActions - General",
+            "statistic,action,content,value,valueOverride,valueContextKey,valueContextMeasure,"
+            "valueContextModifier,actionCondition\n"
+            "winPairs,InventoryAdd,trophies,1,,,,,\n");
 }
 
 // Loading parses on the worker pool: give the workers real time between headless frames.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -199,9 +200,19 @@ TEST_F(MediationAdProviderTest, RevenuePaidOnAWorkerThreadArrivesOnTheMainThread
         threads.push_back(std::this_thread::get_id());
     });
     provider.LoadInterstitial();
-    loop.RunFrames(2);
+    // The revenue comes from a thread of the SDK's own, which a loaded machine may run late: wait in
+    // real time, not in frames.
+    const auto within = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(within([&] { return provider.IsInterstitialReady(); }));
     auto show = provider.ShowInterstitial();
-    ASSERT_TRUE(loop.RunUntil([&] { return !records.empty() && show.IsCompleted(); }, 600));
+    ASSERT_TRUE(within([&] { return !records.empty() && show.IsCompleted(); }));
     EXPECT_TRUE(show.Result());
     EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_EQ(records[0].Currency, "EUR");

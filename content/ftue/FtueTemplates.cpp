@@ -1,4 +1,5 @@
 #include "content/ftue/FtueTemplates.h"
+#include "ui/templates/TemplateParts.h"
 
 #include <string>
 
@@ -27,22 +28,12 @@ constexpr float Padding = 56;
 constexpr float ButtonGap = 40;
 constexpr float BadgeSize = 240;
 
-Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name, Runtime::Vector2 position,
-                           Runtime::Vector2 size) {
-    auto& child = Runtime::GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchoredPosition(position);
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
+using TemplateParts::Child;
 
+// Body texts wrap within their box.
 Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color) {
-    auto& text = object.AddComponent<Runtime::Text>();
-    text.SetFontSize(size);
-    text.SetFontStyle(bold ? Runtime::FontStyle::Bold : Runtime::FontStyle::Regular);
-    text.SetColor(color);
-    text.SetAlignment(Runtime::TextAlignment::Center);
+    auto& text = TemplateParts::Label(object, size, bold, color);
     text.SetWordWrapping(true);
-    text.SetRaycastTarget(false);
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "hud/effects/HudEffectTemplates.h"
+#include "ui/templates/TemplateParts.h"
 
 #include <string>
 
@@ -32,29 +33,13 @@ namespace Tarnwick::Spades {
 
 namespace {
 
-Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name, Runtime::Vector2 position,
-                           Runtime::Vector2 size) {
-    auto& child = Runtime::GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchoredPosition(position);
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
+using TemplateParts::Child;
 
-Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color) {
-    auto& text = object.AddComponent<Runtime::Text>();
-    text.SetFontSize(size);
-    text.SetFontStyle(bold ? Runtime::FontStyle::Bold : Runtime::FontStyle::Regular);
-    text.SetColor(color);
-    text.SetAlignment(Runtime::TextAlignment::Center);
-    text.SetRaycastTarget(false);
-    return text;
-}
+using TemplateParts::Label;
 
+// Shapes here let touches through unless they are a button's face.
 Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Color color, bool raycast = false) {
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::RoundedRect(radius));
-    image.SetType(Runtime::Image::Type::Sliced);
-    image.SetColor(color);
+    auto& image = TemplateParts::Rounded(object, radius, color);
     image.SetRaycastTarget(raycast);
     return image;
 }

@@ -1,4 +1,5 @@
 #include "hud/results/ResultPopupTemplates.h"
+#include "ui/templates/TemplateParts.h"
 
 #include <string>
 
@@ -49,13 +50,7 @@ Runtime::Color Darker(Runtime::Color color) {
     return Runtime::Color(color.r * 0.75f, color.g * 0.75f, color.b * 0.75f);
 }
 
-Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name, Runtime::Vector2 position,
-                           Runtime::Vector2 size) {
-    auto& child = Runtime::GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchoredPosition(position);
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
+using TemplateParts::Child;
 
 // A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
 Runtime::GameObject& TopChild(Runtime::GameObject& parent, const std::string& name, float x, float fromTop,
@@ -77,15 +72,7 @@ Runtime::GameObject& BottomChild(Runtime::GameObject& parent, const std::string&
     return child;
 }
 
-Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color) {
-    auto& text = object.AddComponent<Runtime::Text>();
-    text.SetFontSize(size);
-    text.SetFontStyle(bold ? Runtime::FontStyle::Bold : Runtime::FontStyle::Regular);
-    text.SetColor(color);
-    text.SetAlignment(Runtime::TextAlignment::Center);
-    text.SetRaycastTarget(false);
-    return text;
-}
+using TemplateParts::Label;
 
 // One line that shrinks rather than overflows: the French captions run longer than the English ones.
 Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimum, bool bold, Runtime::Color color) {
@@ -97,13 +84,7 @@ Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimu
     return text;
 }
 
-Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Color color) {
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::RoundedRect(radius));
-    image.SetType(Runtime::Image::Type::Sliced);
-    image.SetColor(color);
-    return image;
-}
+using TemplateParts::Rounded;
 
 PopupTransitionEffects& Fading(Runtime::GameObject& root) {
     auto& group = root.AddComponent<Runtime::CanvasGroup>();

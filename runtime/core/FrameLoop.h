@@ -61,6 +61,8 @@ public:
 
     void RunFrame();
     void RunFrames(int count);
+    // Whether the thread pool still has work queued or running (tests wait on it between frames).
+    bool WorkersBusy();
     // Runs frames until the predicate holds (checked before the first and after every frame); false
     // when it still does not after `maxFrames` frames.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames);
@@ -116,7 +118,6 @@ private:
     void RequestEvent(AppEvent event);
     void DeliverApplicationEvents();
     void RunHook(FramePhase phase);
-    bool WorkersBusy();
 
     std::unique_ptr<IClock> _clock;
     std::unique_ptr<Time> _time;

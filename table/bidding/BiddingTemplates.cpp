@@ -1,4 +1,5 @@
 #include "table/bidding/BiddingTemplates.h"
+#include "ui/templates/TemplateParts.h"
 
 #include <string>
 
@@ -34,31 +35,11 @@ namespace {
 constexpr float NilPopupWidth = 920;
 constexpr float NilPopupHeight = 720;
 
-Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name, Runtime::Vector2 position,
-                           Runtime::Vector2 size) {
-    auto& child = Runtime::GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchoredPosition(position);
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
+using TemplateParts::Child;
 
-Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color) {
-    auto& text = object.AddComponent<Runtime::Text>();
-    text.SetFontSize(size);
-    text.SetFontStyle(bold ? Runtime::FontStyle::Bold : Runtime::FontStyle::Regular);
-    text.SetColor(color);
-    text.SetAlignment(Runtime::TextAlignment::Center);
-    text.SetRaycastTarget(false);
-    return text;
-}
+using TemplateParts::Label;
 
-Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Color color) {
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::RoundedRect(radius));
-    image.SetType(Runtime::Image::Type::Sliced);
-    image.SetColor(color);
-    return image;
-}
+using TemplateParts::Rounded;
 
 PopupTransitionEffects& Fading(Runtime::GameObject& root) {
     auto& group = root.AddComponent<Runtime::CanvasGroup>();

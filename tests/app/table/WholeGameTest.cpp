@@ -201,6 +201,37 @@ TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
     EXPECT_TRUE(shoot("round-over"));
 }
 
+// A new game asked for mid-round (the menus' "new game" confirmations post a forfeit): the game in
+// progress ends, its recovery save goes, the table reloads and a fresh game with a new id begins.
+TEST(WholeGame, AForfeitReloadsTheTableIntoAFreshGame) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    LaunchWorld world;
+    world.Start();
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput); ++frame)
+        person.Step();
+    GameController* first = GameController::instance();
+    ASSERT_NE(first, nullptr);
+    const std::string guid = first->gameGuid;
+    first->SaveForRecovery();
+    Tarnwick::NotificationManager::Post(nullptr, "RequestForfeit");
+    for (int frame = 0; frame < 600; ++frame) {
+        person.Step(false);
+        GameController* now = GameController::instance();
+        if (now && now != first && now->currentGameBoard && !now->gameGuid.empty() && now->gameGuid != guid) break;
+    }
+    GameController* second = GameController::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->gameGuid, guid);
+    Tarnwick::Spades::SavedGame saved;
+    EXPECT_FALSE(GameController::saveLoad()->TryLoad(GameController::recoverySaveGameKey, saved));
+    // The new game is played on: the person is asked to bid again.
+    const std::size_t bidsBefore = person.humanBids.size();
+    for (int frame = 0; frame < 6000 && person.humanBids.size() == bidsBefore; ++frame) person.Step();
+    EXPECT_EQ(person.humanBids.size(), bidsBefore + 1);
+}
+
 enum class SaveMoment { FocusLost, Paused, Quit };
 
 struct Snapshot {

@@ -287,7 +287,7 @@ TEST(AnnouncementManager, TheInstanceFollowsTheLiveManager) {
     EXPECT_EQ(AnnouncementManager::Instance(), &newer);
     auto through = IAnnouncementManager::Instance()->PlayAnnouncement("Announcement.Plain", 0, -1,
                                                                       AnnouncementStyle::DelayNoSkip, nullptr);
-    world.loop.RunFrames(3);
+    world.Seconds(0.06);
     EXPECT_FALSE(through.IsCompleted());
     EXPECT_NE(newer.AnnouncementObject("Announcement.Plain"), nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,8 +129,8 @@ public:
     Runtime::Task<> Play(const std::string& name, AnnouncementStyle style, ContextPtr context = nullptr,
                          std::int32_t playerIndex = -1) {
         auto play = manager->PlayAnnouncement(name, 0, playerIndex, style, std::move(context));
-        for (int frame = 0; frame < 30 && !play.IsCompleted() && !manager->AnnouncementObject(name); ++frame)
-            loop.RunFrames(1);
+        // The template loads on a worker: frames run while it works do not count against the budget.
+        loop.RunUntil([&] { return play.IsCompleted() || manager->AnnouncementObject(name) != nullptr; }, 30);
         return play;
     }
     // A press of the primary pointer, seen as a tap by the next frame.
@@ -139,7 +140,17 @@ public:
         Runtime::Input::Queue(Runtime::InputEvent::Up({540, 960}));
         loop.RunFrames(1);
     }
-    void Seconds(double seconds) { loop.RunFrames(static_cast<int>(seconds / StepSeconds + 0.5)); }
+    // Game time; a template loading on a worker holds the clock until it has loaded, as a real frame
+    // would wait for it.
+    void Seconds(double seconds) {
+        const int frames = static_cast<int>(seconds / StepSeconds + 0.5);
+        for (int frame = 0; frame < frames; ++frame) {
+            loop.RunFrame();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (loop.WorkersBusy() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
 
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     Runtime::GameObject* canvasObject = nullptr;

@@ -31,6 +31,7 @@
 #include "hud/announcements/AnnouncementTemplates.h"
 #include "hud/announcements/XPLevelUp.h"
 #include "hud/effects/HudEffectTemplates.h"
+#include "hud/tracker/PreviouslyPlayedCardsButton.h"
 #include "hud/results/ResultPopupTemplates.h"
 #include "content/ftue/FtueTemplates.h"
 #include "hud/widgets/AvatarWidget.h"
@@ -92,6 +93,16 @@ void PlaceHud(const Spades::GameTableScene& table) {
     };
     auto& avatars = layer("AvatarWidgets", "AvatarWidgets");
     auto& scores = layer("ScoreWidgets", "ScoreWidgets");
+    // The played-cards tracker right of the player's hand, drawn over the cards.
+    auto& topBar = layer("TableTopBar", "TableTopBar");
+    auto& tracker = Runtime::GameObject::Create(Spades::HudEffectTemplates::PreviouslyPlayedCardsId, &topBar);
+    tracker.GetTransform().SetAnchoredPosition({440, -600});
+    Spades::HudEffectTemplates::BuildPreviouslyPlayedCards(tracker);
+    // Where the total-score widget goes when the remote settings ask for it: under the team panels.
+    auto& totalScore = Runtime::GameObject::Create("TotalScoreWidgetParent", &scores);
+    totalScore.GetTransform().SetAnchoredPosition({0, 760});
+    table.controller->totalScoreWidgetParent = totalScore;
+
     auto& announcements = layer("Announcements", "VFX");
     auto& manager = announcements.AddComponent<Spades::AnnouncementManager>();
     manager.SetAnnouncementParent(&announcements);

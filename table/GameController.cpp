@@ -182,6 +182,11 @@ void GameController::OnGameSceneLoaded(Runtime::Scene& scene) {
 }
 
 void GameController::OnDestroy() {
+    // A request the human player still waits on dies with the scene; its contexts must not keep the
+    // player (and with it the game) alive.
+    if (currentGameBoard)
+        for (const auto& player : currentGameBoard->PlayersBySeat())
+            if (auto* human = dynamic_cast<HumanPlayer*>(player.get())) human->LeaveTable();
     if (_observing) {
         NotificationManager::RemoveObserver(this);
         NotificationManager::RemoveAllAwaitableListener(this);

@@ -138,6 +138,12 @@ void HumanPlayer::ForgetSelf(Context& context) const {
     if (player && player->TryCast(stored) && stored.get() == static_cast<const ISpadesPlayer*>(this)) *player = Value();
 }
 
+void HumanPlayer::LeaveTable() {
+    ForgetSelf(*modifiableContext);
+    ForgetSelf(*promptContext);
+    isAwaitingInput = false;
+}
+
 // --- Bid ---
 
 Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std::int32_t minimum,

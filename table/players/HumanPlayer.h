@@ -76,6 +76,9 @@ public:
                 Runtime::Ref<CarouselBidPopup> bidPopupController,
                 std::shared_ptr<IDailyDealPopup> dailyDealPopupController, std::shared_ptr<IFtueService> ftueService);
     ~HumanPlayer() override;
+    // The table is going while a request may still wait: the request's contexts let go of this
+    // player, which they name, so that nothing keeps it alive.
+    void LeaveTable();
     HumanPlayer(const HumanPlayer&) = delete;
     HumanPlayer& operator=(const HumanPlayer&) = delete;
 

@@ -715,12 +715,11 @@ Runtime::Task<> GameController::BidMade(ContextPtr eventContext, Runtime::Cancel
         }
         auto resultDismissed = std::make_shared<bool>(false);
         if (seat == 2 && bid == 0) {
-            auto showing = ShowPopupAndWait("Popup.PartnerNilBidConfirmationPopup", true, nullptr, token);
+            auto showing = ShowPopupAndWait("Popup.PartnerNilBidConfirmationPopup", PopupType::PriorityPopup, nullptr, token);
             co_await showing;
         }
         *resultDismissed = true;
-        const std::string name =
-            seat >= 0 && static_cast<std::size_t>(seat) < playerNameBySeat.size() ? playerNameBySeat[static_cast<std::size_t>(seat)] : "";
+        const std::string name = PlayerName(seat);
         Log(fmt::format("{0} has bid {1} - awaiting Bid Info Widget for visualization timing of [{2}] seconds", name, bid,
                         displaySeconds));
         std::int32_t scripted = 0;
@@ -856,21 +855,16 @@ Runtime::Task<> GameController::TrickScored(ContextPtr eventContext, Runtime::Ca
                 } else {
                     auto announcing = PlayAnnouncement(playerTeam ? "Announcement.BidMet" : "Announcement.BidMetOpponent", -1);
                     co_await announcing;
-                    auto deal = _dailyDealService ? _dailyDealService->GetCurrentGameData() : nullptr;
-                    if (playerTeam && DailyDealActive() && deal && deal->evaluationEventName == "PostAnnouncementBidMet") {
-                        auto evaluation = NotificationManager::PostAwaitableNotification(
-                            std::make_shared<Notification>(this, "DailyDealEvaluation"));
-                        co_await evaluation;
-                        auto resolution = WaitDailyDealUserResolution(_waitDailyDealResultCts ? &*_waitDailyDealResultCts : nullptr);
-                        co_await resolution;
+                    if (playerTeam && DailyDealJudgedAt("PostAnnouncementBidMet")) {
+                        auto choice = AwaitDailyDealChoice(nullptr);
+                        co_await choice;
                     }
                 }
                 if (widget) widget->SetBidPenaltyText(prediction);
             }
         }
     }
-    const std::string name =
-        seat >= 0 && static_cast<std::size_t>(seat) < playerNameBySeat.size() ? playerNameBySeat[static_cast<std::size_t>(seat)] : "";
+    const std::string name = PlayerName(seat);
     Log(fmt::format("{0} won the trick with a {1}! ", name, card.ToString()) +
         fmt::format("Total Tricks Won for them: {0}, ", tricksWonTotal) + fmt::format("Score Prediction: {0}", prediction));
     token.ThrowIfCancellationRequested();
@@ -900,8 +894,7 @@ Runtime::Task<> GameController::RoundOver(ContextPtr eventContext, Runtime::Canc
     auto preAnnouncement = NotificationManager::PostAwaitableNotification(
         std::make_shared<Notification>(this, "PreAnnoucementRoundOver", eventContext));
     co_await preAnnouncement;
-    auto deal = _dailyDealService ? _dailyDealService->GetCurrentGameData() : nullptr;
-    if (DailyDealActive() && deal && deal->evaluationEventName == "PostAnnouncementBidMet") {
+    if (DailyDealJudgedAt("PostAnnouncementBidMet")) {
         auto resolution = DailyDealRoundOverResolution(eventContext);
         co_await resolution;
         co_return;
@@ -1034,13 +1027,9 @@ Runtime::Task<> GameController::RoundOverPresentation(ContextPtr eventContext, C
     } catch (const std::exception& error) {
         LogError(std::string("The round-over announcement failed: ") + error.what());
     }
-    auto deal = _dailyDealService ? _dailyDealService->GetCurrentGameData() : nullptr;
-    if (DailyDealActive() && deal && deal->evaluationEventName == "PostAnnoucementRoundOver") {
-        auto evaluation = NotificationManager::PostAwaitableNotification(
-            std::make_shared<Notification>(this, "DailyDealEvaluation", eventContext));
-        co_await evaluation;
-        auto resolution = WaitDailyDealUserResolution(_waitDailyDealResultCts ? &*_waitDailyDealResultCts : nullptr);
-        co_await resolution;
+    if (DailyDealJudgedAt("PostAnnoucementRoundOver")) {
+        auto choice = AwaitDailyDealChoice(eventContext);
+        co_await choice;
     }
     token.ThrowIfCancellationRequested();
     auto offering = ReplayOffer(eventContext, token);
@@ -1071,11 +1060,8 @@ Runtime::Task<> GameController::ReplayOffer(ContextPtr eventContext, Runtime::Ca
     if (!_replayRoundService || !_replayRoundService->GetReplayRoundActive() ||
         !_replayRoundService->CanShowReplayRoundPopup() || !helper || helper->PlayerTeamBidMet())
         co_return;
-    auto closed = std::make_shared<bool>(false);
-    auto showing = ShowPopup("Popup.WinStreakSaveMePopup", eventContext, [closed] { *closed = true; });
-    co_await showing;
-    auto waiting = WaitForFlag(closed, token);
-    co_await waiting;
+    auto offered = ShowPopupAndWait("Popup.WinStreakSaveMePopup", PopupType::StandardPopup, eventContext, token);
+    co_await offered;
 }
 
 // Game over --------------------------------------------------------------------------------------------------------
@@ -1453,10 +1439,22 @@ Runtime::Task<> GameController::DailyDealRoundOverResolution(ContextPtr eventCon
     if (!externalContext()->TryGetAs("isDailyDealGame", isDailyDealGame) || !isDailyDealGame ||
         !eventContext->Contains("scoreContextBySeat"))
         co_return;
-    auto evaluation = NotificationManager::PostAwaitableNotification(std::make_shared<Notification>(this, "DailyDealEvaluation"));
+    auto choice = AwaitDailyDealChoice(nullptr);
+    co_await choice;
+}
+
+Runtime::Task<> GameController::AwaitDailyDealChoice(ContextPtr evaluationData) {
+    auto evaluation = NotificationManager::PostAwaitableNotification(
+        std::make_shared<Notification>(this, "DailyDealEvaluation", std::move(evaluationData)));
     co_await evaluation;
     auto resolution = WaitDailyDealUserResolution(_waitDailyDealResultCts ? &*_waitDailyDealResultCts : nullptr);
     co_await resolution;
+}
+
+bool GameController::DailyDealJudgedAt(std::string_view evaluationEvent) const {
+    if (!DailyDealActive()) return false;
+    const auto deal = _dailyDealService->GetCurrentGameData();
+    return deal && deal->evaluationEventName == evaluationEvent;
 }
 
 // Queries and helpers --------------------------------------------------------------------------------------------------
@@ -1521,7 +1519,8 @@ Runtime::Task<> GameController::PlayAnnouncement(std::string name, std::int32_t 
                                                             AnnouncementStyle::DelayNoSkip, nullptr);
 }
 
-Runtime::Task<> GameController::ShowPopup(std::string popupName, ContextPtr context, std::function<void()> onClose) {
+Runtime::Task<> GameController::ShowPopup(std::string popupName, ContextPtr context, std::function<void()> onClose,
+                                          PopupType type) {
     PopupManager* popups = PopupManager::Resolve();
     if (!popups) {
         // No popup layer (a headless tool): the popup counts as seen and closed.
@@ -1529,18 +1528,15 @@ Runtime::Task<> GameController::ShowPopup(std::string popupName, ContextPtr cont
         if (onClose) onClose();
         co_return;
     }
-    auto showing = popups->ShowPopup(PopupType::StandardPopup, std::move(popupName), std::move(context),
+    auto showing = popups->ShowPopup(type, std::move(popupName), std::move(context),
                                      [onClose](const ContextPtr&) { if (onClose) onClose(); }, 1.0f);
     co_await showing;
 }
 
-Runtime::Task<> GameController::ShowPopupAndWait(std::string popupName, bool priority, ContextPtr context,
+Runtime::Task<> GameController::ShowPopupAndWait(std::string popupName, PopupType type, ContextPtr context,
                                                  Runtime::CancellationToken token) {
     auto closed = std::make_shared<bool>(false);
-    PopupManager* popups = PopupManager::Resolve();
-    if (!popups) co_return;
-    auto showing = popups->ShowPopup(priority ? PopupType::PriorityPopup : PopupType::StandardPopup, std::move(popupName),
-                                     std::move(context), [closed](const ContextPtr&) { *closed = true; }, 1.0f);
+    auto showing = ShowPopup(std::move(popupName), std::move(context), [closed] { *closed = true; }, type);
     co_await showing;
     auto waiting = WaitForFlag(closed, token);
     co_await waiting;
@@ -1553,6 +1549,12 @@ Runtime::Task<> GameController::DataEventAwaitable(std::string eventName, Contex
 
 void GameController::DataEvent(std::string_view eventName, const ContextPtr& context) {
     if (_objectiveSystem) _objectiveSystem->DataEvent(eventName, context);
+}
+
+std::string GameController::PlayerName(std::int32_t seat) const {
+    return seat >= 0 && static_cast<std::size_t>(seat) < playerNameBySeat.size()
+               ? playerNameBySeat[static_cast<std::size_t>(seat)]
+               : std::string();
 }
 
 bool GameController::DailyDealActive() const { return _dailyDealService && _dailyDealService->IsActive(); }

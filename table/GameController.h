@@ -25,6 +25,7 @@
 #include "runtime/scene/Ref.h"
 #include "table/GameExternalContext.h"
 #include "table/model/SaveLoadRoundTrip.h"
+#include "ui/popups/PopupType.h"
 
 class IDebug;
 
@@ -271,11 +272,19 @@ private:
     Runtime::Task<> RoundOverPresentation(ContextPtr eventContext, ContextArray seats,
                                           std::shared_ptr<bool> resultsDismissed, Runtime::CancellationToken token);
     Runtime::Task<> ReplayOffer(ContextPtr eventContext, Runtime::CancellationToken token);
-    Runtime::Task<> ShowPopup(std::string popupName, ContextPtr context, std::function<void()> onClose);
+    // Without a popup layer (a headless tool) the popup counts as shown and closed.
+    Runtime::Task<> ShowPopup(std::string popupName, ContextPtr context, std::function<void()> onClose,
+                              PopupType type = PopupType::StandardPopup);
+    // Posts "DailyDealEvaluation" and waits for the player's choice on the deal's result.
+    Runtime::Task<> AwaitDailyDealChoice(ContextPtr evaluationData);
+    // A daily deal is running and is judged at this evaluation event.
+    bool DailyDealJudgedAt(std::string_view evaluationEvent) const;
+    std::string PlayerName(std::int32_t seat) const;
     std::string ThemeGameOverAnnouncement() const;
     std::shared_ptr<IDeck> CustomDeckNamed(const std::string& name) const;
     Runtime::Task<> PlayAnnouncement(std::string name, std::int32_t playerIndex);
-    Runtime::Task<> ShowPopupAndWait(std::string popupName, bool priority, ContextPtr context,
+    // Shows the popup and waits until it has closed.
+    Runtime::Task<> ShowPopupAndWait(std::string popupName, PopupType type, ContextPtr context,
                                      Runtime::CancellationToken token);
     Runtime::Task<> DataEventAwaitable(std::string eventName, ContextPtr context);
     void DataEvent(std::string_view eventName, const ContextPtr& context);

@@ -7,112 +7,21 @@
 #include <vector>
 
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
-#include "foundation/core/NotificationManager.h"
-#include "runtime/input/Input.h"
-#include "runtime/input/InputEvent.h"
-#include "runtime/scene/GameObject.h"
-#include "runtime/scene/Scene.h"
 #include "runtime/backend/Screenshot.h"
-#include "runtime/ui/Button.h"
-#include "runtime/ui/UiSystem.h"
 #include "runtime/platform/Screen.h"
-#include "table/GameController.h"
-#include "table/bidding/CarouselBidPopup.h"
-#include "table/cards/CardController.h"
-#include "table/players/HumanPlayer.h"
-#include "tests/app/launch/LaunchWorld.h"
-#include "ui/popups/PopupBase.h"
-#include "ui/popups/PopupManager.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/ui/UiSystem.h"
+#include "tests/app/table/TablePlayer.h"
 
 namespace {
 
 using AppTests::LaunchWorld;
+using AppTests::TablePlayer;
 using Tarnwick::NotificationManager;
 using Tarnwick::NotificationPtr;
 using Tarnwick::Spades::CarouselBidPopup;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HumanPlayer;
-
-Runtime::Vector2 CentreOf(const Runtime::GameObject& object) {
-    const auto corners = object.GetTransform().WorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
-
-std::shared_ptr<HumanPlayer> SeatZero() {
-    GameController* controller = GameController::instance();
-    if (!controller || !controller->currentGameBoard) return nullptr;
-    return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
-}
-
-// The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button when
-// the bidding screen asks and the first playable card when a card is asked for, and closes the result
-// popups. Time runs a twentieth of a second per frame.
-class TablePlayer {
-public:
-    explicit TablePlayer(LaunchWorld& world) : _world(world) {
-        NotificationManager::AddObserver("PostGameOver", _anchor, [this](const NotificationPtr&) { ++gamesOver; });
-        NotificationManager::AddObserver("RoundOver", _anchor, [this](const NotificationPtr&) { ++roundsOver; });
-        NotificationManager::AddObserver("BidMade", _anchor, [this](const NotificationPtr& n) {
-            std::int32_t bid = 0;
-            std::shared_ptr<Tarnwick::Spades::ISpadesPlayer> player;
-            if (n->data && n->data->TryGetAs("player", player) && player && player->seat() == 0 &&
-                n->data->TryGetAs("bid", bid))
-                humanBids.push_back(bid);
-        });
-        NotificationManager::AddObserver("CardPlayed", _anchor, [this](const NotificationPtr& n) {
-            std::shared_ptr<Tarnwick::Spades::ISpadesPlayer> player;
-            if (n->data && n->data->TryGetAs("player", player) && player && player->seat() == 0) ++humanCards;
-        });
-    }
-
-    // One frame of time, and one answer when the table waits for the person.
-    // `answer` false lets time run without the person doing anything.
-    void Step(bool answer = true) {
-        _world.loop.GetManualClock().Advance(std::chrono::milliseconds(50));
-        _world.loop.RunFrame();
-        if (_pressed) {
-            Runtime::Input::Queue(Runtime::InputEvent::Up(*_pressed));
-            _pressed.reset();
-            return;
-        }
-        if (!answer) return;
-        GameController* controller = GameController::instance();
-        if (!controller) return;
-        if (auto human = SeatZero()) _human = human;
-        if (auto* bidding = controller->_bidPopupController.Get();
-            bidding && bidding->IsOpen() && bidding->normalPlaceBidButton &&
-            bidding->normalPlaceBidButton->IsInteractable() &&
-            bidding->normalPlaceBidButton->GetGameObject().ActiveInHierarchy()) {
-            Tap(CentreOf(bidding->normalPlaceBidButton->GetGameObject()));
-            return;
-        }
-        if (HumanPlayer::isAwaitingInput && _human && !_human->PlayableCards().empty()) {
-            if (const auto& view = _human->PlayableCards().front()) {
-                Tap(CentreOf(view->GetGameObject()));
-                return;
-            }
-        }
-        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
-            for (const auto& popup : popups->CurrentOpenPopups())
-                if (popup) popup->Close().Forget();
-    }
-
-    int gamesOver = 0;
-    int roundsOver = 0;
-    int humanCards = 0;
-    std::vector<std::int32_t> humanBids;
-
-private:
-    void Tap(Runtime::Vector2 at) {
-        Runtime::Input::Queue(Runtime::InputEvent::Down(at));
-        _pressed = at;
-    }
-
-    LaunchWorld& _world;
-    std::shared_ptr<int> _anchor = std::make_shared<int>(0);
-    std::shared_ptr<HumanPlayer> _human;
-    std::optional<Runtime::Vector2> _pressed;
-};
 
 int WholeGameFrames() {
     const char* limit = std::getenv("SPADES_WHOLE_GAME_FRAMES");

@@ -256,6 +256,9 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 point) {
             const Item& item = *it;
             if (!item.blocksRaycasts || !item.graphic->RaycastTarget()) continue;
             if (item.clipped && !item.clip.Contains(point)) continue;
+            // Scaled away to nothing: it covers no point, not even the one it collapsed to.
+            const Vector3 scale = item.graphic->GetTransform().LossyScale();
+            if (scale.x == 0 || scale.y == 0) continue;
             const auto local =
                 RectTransformUtility::ScreenPointToLocalPointInRectangle(item.graphic->GetTransform(), point, g->camera);
             if (!local || !item.graphic->RaycastLocal(*local)) continue;

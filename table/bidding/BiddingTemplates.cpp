@@ -1,6 +1,8 @@
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/templates/TemplateParts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "runtime/render/ShapeTextures.h"
@@ -19,6 +21,8 @@
 #include "table/bidding/NilBidConfirmationPopup.h"
 #include "table/bidding/PartnerNilBidConfirmationPopup.h"
 #include "table/bidding/ScrollRectDragController.h"
+#include "table/powerups/HotHandButtonController.h"
+#include "table/powerups/TimedButton.h"
 #include "ui/actions/ButtonWrapper.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
@@ -101,6 +105,78 @@ Popup& NilPanel(Runtime::GameObject& root, Runtime::Button*& continueButton, Run
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
     popup.popupText = Runtime::Ref<Runtime::Text>(&text);
     return popup;
+}
+
+GameThemeColor ThemeColor(Runtime::Color color) {
+    auto byte = [](float channel) { return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255 + 0.5f); };
+    GameThemeColor theme;
+    theme.color = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    return theme;
+}
+
+// A disc (or, with an outline, a ring) that takes no taps.
+Runtime::Image& Disc(Runtime::GameObject& object, float diameter, Runtime::Color color, float outline = 0) {
+    auto& image = object.AddComponent<Runtime::Image>();
+    image.SetSprite(Runtime::ShapeTextures::Circle(diameter, outline));
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// The timed Hot Hand offer in the place-bid button's slot: a gold button with its countdown ring at the
+// left around the re-deal mark, the power-up's name beside it and the rewarded-video badge on its corner.
+// The Hot Hand button sits on it. Built inactive: the screen brings it in.
+TimedButton& HotHandOffer(Runtime::GameObject& panel, Runtime::Vector2 position) {
+    const float width = BiddingTemplates::HotHandOfferWidth;
+    const float height = ButtonTemplates::Height;
+    auto& object = Child(panel, "HotHandOffer", position, {width, height});
+    auto& background = Rounded(object, UiPalette::ButtonRadius, UiPalette::Accent);
+    auto& button = object.AddComponent<Runtime::Button>();
+    button.SetTargetGraphic(&background);
+
+    const float ring = height - 20;
+    const float ringX = -width / 2 + 10 + ring / 2;
+    Disc(Child(object, "RingBack", {ringX, 0}, {ring, ring}), ring, Runtime::Color(0, 0, 0, 0.22f), 14);
+    auto& fill = Disc(Child(object, "Countdown", {ringX, 0}, {ring, ring}), ring, UiPalette::Success, 14);
+    fill.SetType(Runtime::Image::Type::Filled);
+    fill.SetFillMethod(Runtime::Image::FillMethod::Radial360);
+    fill.SetFillOrigin(Runtime::Image::FillOrigin::Top);
+    const float core = ring - 40;
+    auto& boost = Disc(Child(object, "Boost", {ringX, 0}, {core, core}), core, UiPalette::Failure);
+    auto& mark = Label(Child(boost.GetGameObject(), "Mark", {0, 2}, {core, core}), 52, true, UiPalette::TextLight);
+    mark.SetAlignment(Runtime::TextAlignment::Center);
+    mark.SetText("\u21BB");
+
+    const float textLeft = ringX + ring / 2 + 12;
+    const float textWidth = width / 2 - 24 - textLeft;
+    auto& caption = Label(Child(object, "Label", {textLeft + textWidth / 2, 0}, {textWidth, height - 20}),
+                          UiPalette::ButtonSize, true, UiPalette::TextDark);
+    caption.SetAlignment(Runtime::TextAlignment::Center);
+    caption.SetWordWrapping(false);
+    caption.SetAutoSize(true);
+    caption.SetFontSizeMin(30);
+    caption.SetFontSizeMax(UiPalette::ButtonSize);
+    caption.SetText(LocalizationManager::Localize(CarouselBidPopup::HotHandLocKey));
+
+    auto& badge = Child(object, "RvIcon", {width / 2 - 14, height / 2 - 14}, {68, 68});
+    auto& badgeImage = Disc(badge, 68, UiPalette::Success);
+    auto& play = Label(Child(badge, "Play", {3, 1}, {68, 68}), 30, true, UiPalette::TextLight);
+    play.SetAlignment(Runtime::TextAlignment::Center);
+    play.SetText("\u25B6");
+
+    auto& timed = object.AddComponent<TimedButton>();
+    timed.targetImage = fill;
+    timed.boostImage = boost;
+    timed.rvIcon = badge;
+    timed._buttonText = caption;
+    timed.greenColor = ThemeColor(UiPalette::Success);
+    timed.redColor = ThemeColor(UiPalette::Failure);
+    auto& hotHand = object.AddComponent<HotHandButtonController>();
+    hotHand._button = button;
+    hotHand._rvIcon = badgeImage;
+    hotHand._hotHandTimedButton = timed;
+    object.SetActive(false);
+    return timed;
 }
 
 }  // namespace
@@ -220,6 +296,7 @@ CarouselBidPopup& BiddingTemplates::BuildCarouselBidPopup(Runtime::GameObject& r
     auto& hint = StandardButton(hintPanel, "HintButton", false, {-230, 0}, ButtonTemplates::Width, "sliderBidding_hint");
     auto& hintPlace = StandardButton(hintPanel, "PlaceBidButton", true, {200, 0}, 440, nullptr);
     hintPanel.SetActive(false);
+    auto& hotHandOffer = HotHandOffer(panel, {0, buttonY});
 
     auto& toastObject = Runtime::GameObject::Create("Toast", &panel);
     auto& toast = ToastTemplates::BuildToast(toastObject);
@@ -245,6 +322,7 @@ CarouselBidPopup& BiddingTemplates::BuildCarouselBidPopup(Runtime::GameObject& r
     popup.winStreakWidgetTarget = flameTarget;
     popup._toastTarget = toastTarget;
     popup._toastPopupController = toast;
+    popup.hotHandTimedButton = hotHandOffer;
 
     CarouselBidPopup* screen = &popup;
     left.OnClick().Subscribe(popup, [screen] { screen->MoveLeft(); });

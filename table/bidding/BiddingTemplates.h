@@ -21,10 +21,12 @@ public:
     static constexpr float ViewportHeight = 210;
     // Slots for nil and 1 to 13.
     static constexpr int SlotCount = 14;
+    static constexpr float HotHandOfferWidth = 560;
 
     static void RegisterBiddingTemplates(Runtime::TemplateRegistry& registry);
     // A dark panel in the middle of the table: the question, the carousel between its arrows, the slider,
-    // the team's bid and the place-bid button (or the hint panel). Built inactive: the screen shows itself.
+    // the team's bid and the place-bid button (or the hint panel, or the timed Hot Hand offer in their
+    // place). Built inactive: the screen shows itself.
     static CarouselBidPopup& BuildCarouselBidPopup(Runtime::GameObject& root);
     static NilBidConfirmationPopup& BuildNilBidConfirmationPopup(Runtime::GameObject& root);
     static PartnerNilBidConfirmationPopup& BuildPartnerNilBidConfirmationPopup(Runtime::GameObject& root);

@@ -10,6 +10,8 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
 #include "meta/IOfflineLeague.h"
+#include "rules/conditions/IConditionSystem.h"
+#include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/FrameLoop.h"
@@ -20,6 +22,7 @@
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/TweenShortcuts.h"
+#include "runtime/tween/Tweens.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/ScrollRect.h"
@@ -29,6 +32,7 @@
 #include "table/bidding/CarouselBidNumber.h"
 #include "table/bidding/IWinStreakFlameWidget.h"
 #include "table/bidding/NilBidConfirmationPopup.h"
+#include "table/powerups/TimedButton.h"
 #include "ui/haptics/HapticsManager.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/PopupManager.h"
@@ -70,9 +74,14 @@ CarouselBidPopup::Settings CarouselBidPopup::Settings::FromGameSystems() {
             remote->GetVariable<std::int32_t>("highBidPopup.amountOverHighCards", 2);
         settings.headerTextLocKey =
             remote->GetVariable<std::string>("sliderBidding.headerText", std::string(DefaultHeaderTextLocKey));
+        settings.hotHandButtonDuration = remote->GetVariable<float>("hotHand.buttonDuration", 4.0f);
     }
-    if (auto statistics = GameSystems::TryGet<IStatistics>())
+    if (auto statistics = GameSystems::TryGet<IStatistics>()) {
         settings.lifetimeRoundCount = statistics->Get(DelayedToastConfig::RoundsPlayedStatistic);
+        settings.hotHandsUsedRound = statistics->Get("hotHandsUsedRound");
+    }
+    if (auto inventory = GameSystems::TryGet<IInventory>())
+        settings.hotHandAmount = inventory->GetCurrentAmount("hotHand");
     if (auto league = GameSystems::TryGet<IOfflineLeague>()) {
         settings.winStreakMultiplier = league->GetCurrentMultiplier();
         settings.showWinStreakFlame = league->IsActive() && settings.winStreakMultiplier >= 1;
@@ -134,6 +143,8 @@ Runtime::Task<> CarouselBidPopup::ShowPopup(ContextPtr context, OnCloseAction on
     _isOpen = true;
     _placing = false;
     _settings = ReadSettings();
+    // One Hot Hand a round at most.
+    _useHotHand = hotHandTimedButton && CanHotHand() && _settings.hotHandsUsedRound < 1;
 
     std::int32_t highCards = 0;
     if (_currentContext->TryGetAs("highCardsCount", highCards)) currentHighCardsCount = highCards;
@@ -147,7 +158,9 @@ Runtime::Task<> CarouselBidPopup::ShowPopup(ContextPtr context, OnCloseAction on
         defaultBid = nilBidEnabled ? 1 : 0;
     InitializeCarousel(maximum, defaultBid);
 
-    if (_settings.manualHintActive)
+    if (_useHotHand)
+        OfferHotHand();
+    else if (_settings.manualHintActive)
         InitializeManualHint();
     else if (auto* button = normalPlaceBidButton.Get())
         button->GetGameObject().SetActive(true);
@@ -185,13 +198,41 @@ void CarouselBidPopup::ShowWinStreakFlame(const Settings& settings) {
     flame->SetActive(true);
     for (Runtime::Component* component : flame->GetComponents<Runtime::Component>())
         if (auto* widget = dynamic_cast<IWinStreakFlameWidget*>(component))
-            widget->SetupWidget(settings.winStreakMultiplier);
+            widget->SetupWidget(settings.winStreakMultiplier, winStreakWidgetPreset);
+}
+
+bool CarouselBidPopup::CanHotHand() const {
+    if (canHotHandSource) return canHotHandSource(*_currentContext);
+    auto conditions = GameSystems::TryGet<IConditionSystem>();
+    return conditions && conditions->Evaluate("canHotHandAtBid", *_currentContext);
+}
+
+void CarouselBidPopup::OfferHotHand() {
+    TimedButton& timed = *hotHandTimedButton;
+    // Once the offer runs out a bid must still be possible: the hint panel, or the plain place-bid button,
+    // takes the offer's place.
+    if (_settings.manualHintActive) {
+        auto invoked = std::make_shared<Runtime::Event<>>();
+        invoked->Subscribe(*this, [this] { InitializeManualHint(); });
+        timed.SetCallbackObject(manualHintContainer.Get(), std::move(invoked));
+    } else {
+        timed.SetCallbackObject(normalPlaceBidButton ? &normalPlaceBidButton->GetGameObject() : nullptr, nullptr);
+    }
+    timed.GetGameObject().SetActive(true);
+    timed.SetEnabled(true);
+    timed.SetupTimedButton(_settings.hotHandAmount < 1, _settings.hotHandButtonDuration);
 }
 
 void CarouselBidPopup::ResetButtons() {
     for (Runtime::GameObject* object :
          {manualHintContainer.Get(), normalPlaceBidButton.Get() ? &normalPlaceBidButton->GetGameObject() : nullptr})
         if (object) object->SetActive(false);
+    if (TimedButton* timed = hotHandTimedButton.Get()) {
+        // An earlier offer's scale-out must not bring its fallback in over this opening.
+        Runtime::Tweens::Kill(timed->GetGameObject());
+        timed->GetGameObject().SetActive(false);
+        timed->GetTransform().SetLocalScale({0, 0, 0});
+    }
 }
 
 void CarouselBidPopup::Place() {
@@ -290,6 +331,8 @@ Runtime::Task<> CarouselBidPopup::Close() {
     CancelToastPopup();
     if (auto* toast = _toastPopupController.Get()) toast->DismissImmediate();
     _sliderChanged = Runtime::Subscription();
+    // The offer ends with the request: a hidden screen neither counts down nor brings a fallback in.
+    if (TimedButton* timed = hotHandTimedButton.Get()) timed->SetEnabled(false);
     const bool chosen = _currentContext && _currentContext->Contains(ChosenKey);
     // The human player reads "chosen" now: the board goes on while the screen still hides.
     FinishRequest(chosen ? BidScreenOutcome::BidChosen : BidScreenOutcome::ClosedWithoutBid);
@@ -317,7 +360,13 @@ void CarouselBidPopup::FinishRequest(BidScreenOutcome outcome) {
 void CarouselBidPopup::OnHotHandUsed(const ContextPtr& data) {
     if (!_isOpen) return;
     std::int32_t chosen = 0;
-    if (data && data->TryGetAs(ChosenKey, chosen)) _currentContext->Set(ChosenKey, chosen);
+    try {
+        if (data && data->TryGetAs(ChosenKey, chosen)) _currentContext->Set(ChosenKey, chosen);
+    } catch (const std::exception& e) {
+        // The board is re-dealing whatever the value says: the screen still closes, without a bid.
+        Runtime::PlatformLog::Error(std::string(DebugCategory) +
+                                    ": \"HotHandUsed\" carries a \"chosen\" that is not an int (" + e.what() + ")");
+    }
     Close().Forget();
 }
 
@@ -429,6 +478,9 @@ void CarouselBidPopup::LocalizePopup() {
     const std::string caption = LocalizationManager::Localize(PlaceBidLocKey);
     for (Runtime::Text* text : {_bidButtonText.Get(), _manualHintBidButtonText.Get()})
         if (text) text->SetText(caption);
+    if (TimedButton* timed = hotHandTimedButton.Get())
+        if (Runtime::Text* offer = timed->_buttonText.Get())
+            offer->SetText(LocalizationManager::Localize(HotHandLocKey));
 }
 
 Runtime::GameObject* CarouselBidPopup::SelectFtueBidAndGetHighlightObject(std::int32_t targetBid) {

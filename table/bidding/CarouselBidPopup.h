@@ -16,6 +16,7 @@
 #include "runtime/tween/Tween.h"
 #include "ui/themes/ThemedComponentBase.h"
 #include "ui/toasts/DelayedToastConfig.h"
+#include "ui/widgets/WinStreakWidgetPresetSO.h"
 
 namespace Runtime {
 class Button;
@@ -33,6 +34,7 @@ namespace Tarnwick::Spades {
 class CarouselBidNumber;
 class GenericToastPopup;
 class PopupTransitionEffects;
+class TimedButton;
 
 // How a bid screen's request ended: with the bid in the context's "chosen", or closed without one (the
 // screen was taken away), so that the caller can ask again rather than wait for ever.
@@ -51,6 +53,7 @@ public:
     static constexpr const char* DefaultToastContentsLocKey = "toastPopupText_tryCounting";
     static constexpr const char* TeamBidLocKey = "sliderBidding_teamBid";
     static constexpr const char* PlaceBidLocKey = "sliderBidding_placeBid";
+    static constexpr const char* HotHandLocKey = "hotHand.displayName";
     static constexpr const char* WinStreakFlameAssetId = "WinStreakFlameWidgetTemplate";
     // This screen's own hint toast: off unless switched on, and offered up to and including its limit.
     static constexpr DelayedToastSettings ToastSettings{.activeKey = "bidding.toastPopup.active",
@@ -76,6 +79,10 @@ public:
         std::int32_t highBidAmountOverHighCards = 2;
         std::string headerTextLocKey = DefaultHeaderTextLocKey;  // "sliderBidding.headerText"
         std::int64_t lifetimeRoundCount = 0;
+        // The Hot Hand offer: at most one a round, with a rewarded-video badge when none is held.
+        std::int64_t hotHandsUsedRound = 0;   // statistic "hotHandsUsedRound"
+        std::int64_t hotHandAmount = 0;       // inventory "hotHand"
+        float hotHandButtonDuration = 4;      // "hotHand.buttonDuration", seconds
         // The league is running, places the flame on this screen, and its multiplier is at least 1.
         bool showWinStreakFlame = false;
         std::int32_t winStreakMultiplier = 1;
@@ -121,14 +128,19 @@ public:
     Runtime::Ref<Runtime::Text> _bidButtonText;
     Runtime::Ref<Runtime::Text> _manualHintBidButtonText;
     Runtime::Ref<Runtime::GameObject> winStreakWidgetTarget;
+    WinStreakWidgetPresetSO winStreakWidgetPreset;
     Runtime::Ref<Runtime::GameObject> manualHintContainer;
     Runtime::Ref<Runtime::Button> manualHintPlaceBidButton;
     Runtime::Ref<Runtime::Button> manualHintButton;
     Runtime::Ref<Runtime::GameObject> _toastTarget;
+    // The timed Hot Hand offer; the Hot Hand button sits on it.
+    Runtime::Ref<TimedButton> hotHandTimedButton;
 
     // Where each opening's settings and the toast's reads come from; the game's services unless set.
     std::function<Settings()> settingsSource;
     std::function<DelayedToastSources()> toastSources;
+    // Whether the open context allows a Hot Hand; the condition "canHotHandAtBid" unless set.
+    std::function<bool(const Context&)> canHotHandSource;
     // Makes the win-streak flame under its parent; the catalogue's "WinStreakFlameWidgetTemplate" unless set.
     std::function<Runtime::GameObject*(Runtime::GameObject& parent)> createWinStreakFlame;
 
@@ -168,6 +180,8 @@ public:
     Runtime::GameObject* SelectFtueBidAndGetHighlightObject(std::int32_t targetBid);
 
     bool IsOpen() const { return _isOpen; }
+    // The Hot Hand is offered in this opening.
+    bool UseHotHand() const { return _useHotHand; }
     const ContextPtr& CurrentContext() const { return _currentContext; }
     Runtime::GameObject* WinStreakFlame() const { return _winStreakFlame.Get(); }
 
@@ -216,6 +230,8 @@ private:
     void StopHintPulse();
     void OnHotHandUsed(const ContextPtr& data);
     void ShowWinStreakFlame(const Settings& settings);
+    bool CanHotHand() const;
+    void OfferHotHand();
     void FinishRequest(BidScreenOutcome outcome);
     float SelectedSizeFor(std::int32_t position) const;
     Settings ReadSettings() const;
@@ -224,6 +240,7 @@ private:
     OnCloseAction _onClose;
     bool _isOpen = false;
     bool _placing = false;
+    bool _useHotHand = false;
     Settings _settings;
     Runtime::Ref<Runtime::GameObject> _winStreakFlame;
     Runtime::Tween _snappingTween;

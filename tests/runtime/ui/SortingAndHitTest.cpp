@@ -116,6 +116,23 @@ TEST(Sorting, InactiveObjectsAndGraphicsOutsideCanvasesAreNeitherDrawnNorHit) {
     EXPECT_TRUE(HitsAt({270, 480}).empty());
 }
 
+// A button scaled away to nothing (an offer that has run out) must not take the taps meant for the
+// button that came in its place, even at the very point it collapsed to.
+TEST(Sorting, AnElementScaledToNothingIsNotHit) {
+    UiTest::Stage stage;
+    auto& canvas = stage.MakeCanvas();
+    UiTest::Stage::MakeImage(canvas.GetGameObject(), "Fallback", {0, 0}, {200, 200});
+    auto& offer = UiTest::Stage::MakeImage(canvas.GetGameObject(), "Offer", {0, 0}, {200, 200});
+    UiTest::Stage::MakeImage(offer.GetGameObject(), "Badge", {0, 0}, {50, 50});
+    stage.loop.RunFrames(1);
+    const Vector2 centre{270, 480};
+    EXPECT_EQ(HitsAt(centre), (Names{"Badge", "Offer", "Fallback"}));
+    offer.GetTransform().SetLocalScale({0, 0, 0});
+    EXPECT_EQ(HitsAt(centre), (Names{"Fallback"}));
+    offer.GetTransform().SetLocalScale({1, 0, 1});
+    EXPECT_EQ(HitsAt(centre), (Names{"Fallback"}));
+}
+
 TEST(Sorting, RaycastsOutsideTheScreenOrNotANumberHitNothingAndSaySo) {
     UiTest::Stage stage;
     RuntimeTest::LogCapture log;

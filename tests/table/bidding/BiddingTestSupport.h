@@ -118,6 +118,7 @@ public:
                               {"sliderBidding_teamBid", "Team bid: {0}"},
                               {"sliderBidding_placeBid", "Place bid"},
                               {"sliderBidding_hint", "Hint"},
+                              {"hotHand.displayName", "Hot Hand"},
                               {"toastPopupText_tryCounting", "Feeling stuck? Count your kings and aces."},
                               {"highBidWarning_Title", "That's a big bid"},
                               {"highBidWarning_Description",

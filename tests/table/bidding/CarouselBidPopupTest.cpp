@@ -337,7 +337,9 @@ TEST_F(CarouselBidPopupTest, AHotHandClosesTheScreenWithTheRedealValue) {
 // Counts its set-ups, as the league's flame would show them.
 struct FakeFlame : Runtime::Component, IWinStreakFlameWidget {
     std::vector<int> multipliers;
-    void SetupWidget(std::int32_t multiplier) override { multipliers.push_back(multiplier); }
+    void SetupWidget(std::int32_t multiplier, const WinStreakWidgetPresetSO&) override {
+        multipliers.push_back(multiplier);
+    }
 };
 
 TEST_F(CarouselBidPopupTest, EveryOpeningShowsOneWinStreakFlame) {

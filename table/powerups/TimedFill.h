@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "table/powerups/ButtonIntervalEvent.h"
+
+namespace Runtime {
+class Image;
+}
+
+namespace Tarnwick::Spades {
+
+// The fill of a timed button, shared by TimedButton and TimedMultiplierButton: the values live on the
+// component (they are its fields), these steps move them.
+namespace TimedFill {
+
+// Puts the fill at its start (1 counting down, 0 up) and the previous fill just outside the range, so an
+// event at exactly the start fires on the first step; sorts the events in the order the fill meets them.
+void Prepare(bool countDown, float& fillAmount, float& prevFillAmount, int& nextEventIndex,
+             std::vector<ButtonIntervalEvent>& intervalEvents);
+
+// True when the fill has run out.
+bool HasRunOut(bool countDown, float fillAmount);
+
+// Moves the fill by `deltaTime` of `fillDuration`, shows it on `image` (when given) and raises, in order,
+// every event the step crossed.
+void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* image, float& fillAmount,
+          float& prevFillAmount, int& nextEventIndex, const std::vector<ButtonIntervalEvent>& intervalEvents);
+
+}  // namespace TimedFill
+}  // namespace Tarnwick::Spades

@@ -36,6 +36,7 @@
 #include "runtime/ui/Text.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/style/UiPalette.h"
+#include "ui/widgets/WinStreakWidgetPresetSO.h"
 
 namespace Tarnwick::Spades::AnnouncementTemplates {
 
@@ -364,6 +365,13 @@ void BuildWinStreakRevive(GameObject& root) {
     behaviour.lightRing = RectRef(&ringObject.GetTransform());
     behaviour.lightRingCanvasGroup = &ringGroup;
     behaviour.objectRepositioner = &Repositioner(root, container.GetTransform(), 0.5f);
+    // The revived flame fills its container and bursts as it appears.
+    behaviour.winStreakWidgetPreset.resizeParentMode = WinStreakWidgetResizeMode::StretchAnchors;
+    behaviour.winStreakWidgetPreset.startAnimationsOnSetup = true;
+    behaviour.winStreakWidgetPreset.enableBurst = true;
+    behaviour.winStreakWidgetPreset.burstPlayDelayMs = 0;
+    behaviour.winStreakWidgetPreset.particlesPlayDelayMs = 200;
+    behaviour.winStreakWidgetPreset.pulsePlayDelayMs = 200;
     PopIn(a.steps, banner.GetTransform());
     FadeOutAt(a, 2.9);
 }
@@ -493,6 +501,12 @@ void BuildLeaguePoints(GameObject& root) {
     behaviour.multiplierText = RectRef(&multiplierObject.GetTransform());
     behaviour.multiplierTextBox = &multiplier;
     behaviour.multiplierContainer = RectRef(&container.GetTransform());
+    // A small flame (it grows 2.8 times on its way) that glows and pulses while it multiplies the points.
+    behaviour.winStreakWidgetPreset.fixedHeight = 80;
+    behaviour.winStreakWidgetPreset.startAnimationsOnSetup = true;
+    behaviour.winStreakWidgetPreset.pulsePlayDelayMs = 300;
+    behaviour.winStreakWidgetPreset.pulsateLoopsAmount = 2;
+    behaviour.winStreakWidgetPreset.enableParticles = false;
     // The plain points are gone after about 1.5 s; the multiplied ones end the announcement themselves.
     EndAt(a.steps, 1.7);
 }

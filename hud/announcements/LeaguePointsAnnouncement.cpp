@@ -82,7 +82,8 @@ Runtime::Task<> LeaguePointsAnnouncement::CreateFlame(std::int32_t multiplier) {
     if (!flame) co_return;
     winStreakWidgetController = flame;
     for (Runtime::Component* component : flame->Components())
-        if (auto* widget = dynamic_cast<IWinStreakFlameWidget*>(component)) widget->SetupWidget(multiplier);
+        if (auto* widget = dynamic_cast<IWinStreakFlameWidget*>(component))
+            widget->SetupWidget(multiplier, winStreakWidgetPreset);
 }
 
 Runtime::Task<> LeaguePointsAnnouncement::MultiplierAnimation(std::int32_t multiplier, std::int32_t basePoints) {

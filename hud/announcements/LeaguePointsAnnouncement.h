@@ -14,6 +14,7 @@
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Text.h"
 #include "ui/markers/RectRef.h"
+#include "ui/widgets/WinStreakWidgetPresetSO.h"
 
 namespace Tarnwick::Spades {
 
@@ -36,6 +37,8 @@ public:
     RectRef multiplierText;
     Runtime::Ref<Runtime::Text> multiplierTextBox;
     RectRef multiplierContainer;
+    // The look of the flame that multiplies the points.
+    WinStreakWidgetPresetSO winStreakWidgetPreset;
     // Taken from the services when the template does not set it; none plays the plain points.
     std::shared_ptr<IOfflineLeague> offlineLeague;
     Runtime::Ref<Runtime::GameObject> winStreakWidgetController;

@@ -30,7 +30,8 @@ Runtime::Task<> WinStreakReviveAnimation::Revive() {
                 winStreakWidgetController = flame;
                 const std::int32_t multiplier = offlineLeague ? offlineLeague->GetCurrentMultiplier() : 1;
                 for (Runtime::Component* component : flame->Components())
-                    if (auto* widget = dynamic_cast<IWinStreakFlameWidget*>(component)) widget->SetupWidget(multiplier);
+                    if (auto* widget = dynamic_cast<IWinStreakFlameWidget*>(component))
+                        widget->SetupWidget(multiplier, winStreakWidgetPreset);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "runtime/scene/Ref.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "ui/markers/RectRef.h"
+#include "ui/widgets/WinStreakWidgetPresetSO.h"
 
 namespace Tarnwick::Spades {
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* BurstContainerName = "BurstContainer";
 
     RectRef widgetContainer;
+    // The look of the revived flame.
+    WinStreakWidgetPresetSO winStreakWidgetPreset;
     Runtime::Ref<RepositionObject> objectRepositioner;
     Runtime::Ref<Runtime::CanvasGroup> widgetCanvasGroup;
     RectRef lightRing;

@@ -2,14 +2,19 @@
 #include "ui/templates/TemplateParts.h"
 
 #include <string>
+#include <vector>
 
+#include "hud/effects/RoundOverLightning.h"
 #include "hud/effects/ScoreTicker.h"
+#include "hud/powerups/PointDoublerButtonController.h"
 #include "hud/results/AutoTable.h"
 #include "hud/results/GameOverPopup.h"
 #include "hud/results/RoundOverPopup.h"
 #include "hud/results/TeamScoreContextualPopup.h"
 #include "hud/results/TeamScoreContextualPopupV2.h"
 #include "hud/results/TerminologyPopup.h"
+#include "runtime/effects/EffectSequence.h"
+#include "runtime/effects/EffectSequenceBuilder.h"
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
@@ -26,6 +31,8 @@
 #include "ui/style/UiPalette.h"
 #include "ui/toasts/GenericToastPopup.h"
 #include "ui/toasts/ToastTemplates.h"
+#include "table/powerups/TimedButtonController.h"
+#include "table/powerups/TimedMultiplierButton.h"
 
 namespace Tarnwick::Spades {
 
@@ -155,6 +162,170 @@ ExplanationPanel BuildExplanationPanel(Runtime::GameObject& root, float bodyFrom
     return made;
 }
 
+
+// --- The point doubler's row under the round-over panel ---
+
+constexpr float DoublerRowWidth = 900;
+constexpr float DoublerRowHeight = 190;
+constexpr float DoublerButtonWidth = 600;
+constexpr float DoublerButtonHeight = 150;
+constexpr float DoublerBadgeSize = 164;
+constexpr float RvBadgeSize = 64;
+
+// The "watch a video" corner badge: a dark disc with a play mark.
+Runtime::Image& RvBadge(Runtime::GameObject& parent, Runtime::Vector2 position) {
+    auto& badge = Child(parent, "RvIcon", position, {RvBadgeSize, RvBadgeSize});
+    auto& disc = badge.AddComponent<Runtime::Image>();
+    disc.SetSprite(Runtime::ShapeTextures::Circle(RvBadgeSize));
+    disc.SetColor(UiPalette::PanelDark);
+    disc.SetRaycastTarget(false);
+    Label(Child(badge, "Play", {3, 0}, {RvBadgeSize, RvBadgeSize}), 30, true, UiPalette::TextLight).SetText("\u25B6");
+    return disc;
+}
+
+// Four corners of a cell and back to the first, for the lightning that runs round it.
+std::vector<Runtime::Ref<Runtime::GameObject>> BorderPath(Runtime::GameObject& cell) {
+    std::vector<Runtime::Ref<Runtime::GameObject>> path;
+    const Runtime::Vector2 corners[] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const Runtime::Vector2& corner : corners) {
+        auto& point = Runtime::GameObject::Create("BorderPoint", &cell);
+        point.GetTransform().SetAnchors(corner, corner);
+        point.GetTransform().SetAnchoredPosition({0, 0});
+        point.GetTransform().SetSizeDelta({0, 0});
+        path.emplace_back(&point);
+    }
+    path.push_back(path.front());
+    return path;
+}
+
+// The pay-out: bolts from the button to the round's points and the total, lightning round both, and both
+// counting up to their doubled values, at the moments the effect player gives.
+RoundOverLightning& BuildDoublerLightning(Runtime::GameObject& root, RoundOverPopup& popup,
+                                          Runtime::GameObject& start) {
+    auto& lightning = root.AddComponent<RoundOverLightning>();
+    auto& vfx = Runtime::GameObject::Create("DoublerVfx", &root);
+    vfx.GetTransform().StretchToParent();
+    lightning.VFXParent = vfx;
+    lightning.roundPointsParent = vfx;
+    lightning.lightningStart = start;
+    Runtime::GameObject* roundCell = popup.cells[RoundOverPopup::Left][RoundOverPopup::RoundPoints].Get();
+    Runtime::GameObject* totalCell = popup.cells[RoundOverPopup::Left][RoundOverPopup::TotalPoints].Get();
+    lightning.roundScoreObject = roundCell;
+    lightning.totalScoreObject = totalCell;
+    lightning.roundScore = popup.leftValueTexts[RoundOverPopup::RoundPoints];
+    lightning.totalScore = popup.leftValueTexts[RoundOverPopup::TotalPoints];
+    lightning.normalFontSize = 46;
+    lightning.largeFontSize = 56;
+    if (roundCell) lightning.roundScorePaths = BorderPath(*roundCell);
+    if (totalCell) lightning.totalPointsPaths = BorderPath(*totalCell);
+
+    auto& player = root.AddComponent<Runtime::EffectSequence>();
+    Runtime::Ref<RoundOverLightning> self(&lightning);
+    auto step = [self](void (RoundOverLightning::*method)()) {
+        return [self, method] {
+            if (RoundOverLightning* live = self.Get()) (live->*method)();
+        };
+    };
+    Runtime::EffectSequenceBuilder steps;
+    steps.Call(step(&RoundOverLightning::StrikeRoundScore))
+        .Call(step(&RoundOverLightning::RoundScoreBorder))
+        .Wait(0.25)
+        .Call(step(&RoundOverLightning::SetNewRoundScore))
+        .Wait(0.6)
+        .Call(step(&RoundOverLightning::StrikeTotalScore))
+        .Call(step(&RoundOverLightning::TotalPointsBorder))
+        .Wait(0.25)
+        .Call(step(&RoundOverLightning::SetNewTotalScore));
+    player.Initialize(steps);
+    lightning.feedbackPlayer = player;
+    return lightning;
+}
+
+// A row hung under the panel's bottom edge: the gold doubler button with a x2 badge (boost version) or the
+// countdown of the falling multiplier (multiplier version) beside it. The controller shows what applies.
+PointDoublerButtonController& BuildPointDoubler(Runtime::GameObject& root, Runtime::GameObject& body,
+                                                RoundOverPopup& popup) {
+    auto& row = BottomChild(body, "PointDoubler", 0, -(DoublerRowHeight / 2 + 24), {DoublerRowWidth, DoublerRowHeight});
+    auto& controller = row.AddComponent<PointDoublerButtonController>();
+
+    const float buttonX = -(DoublerRowWidth - DoublerButtonWidth) / 2 + 20;
+    auto& buttonObject = Child(row, "PointDoublerButton", {buttonX, 0}, {DoublerButtonWidth, DoublerButtonHeight});
+    auto& face = Rounded(buttonObject, UiPalette::ButtonRadius, UiPalette::Accent);
+    auto& button = buttonObject.AddComponent<Runtime::Button>();
+    button.SetTargetGraphic(&face);
+    FittedLabel(Child(buttonObject, "Caption", {0, 0}, {DoublerButtonWidth - 60, DoublerButtonHeight - 20}),
+                UiPalette::ButtonSize, 28, true, UiPalette::TextDark)
+        .SetText(LocalizationManager::Localize("roundOver_pointDoubler"));
+    controller._button = button;
+    controller._rvIcon = RvBadge(buttonObject, {DoublerButtonWidth / 2 - 18, DoublerButtonHeight / 2 - 18});
+    buttonObject.SetActive(false);
+
+    const float badgeX = DoublerRowWidth / 2 - DoublerBadgeSize / 2 - 20;
+    auto& badge = Child(row, "StaticMultiplier", {badgeX, 0}, {DoublerBadgeSize, DoublerBadgeSize});
+    auto& badgeDisc = badge.AddComponent<Runtime::Image>();
+    badgeDisc.SetSprite(Runtime::ShapeTextures::Circle(DoublerBadgeSize));
+    badgeDisc.SetColor(UiPalette::PanelDark);
+    badgeDisc.SetRaycastTarget(false);
+    Label(Child(badge, "Multiplier", {0, 0}, {DoublerBadgeSize, DoublerBadgeSize}), UiPalette::BigNumberSize - 16, true,
+          UiPalette::Accent)
+        .SetText(TimedButtonController::FormatMultiplier(2));
+    controller._staticMultiplierBadge = badge;
+    badge.SetActive(false);
+
+    // The countdown: a green ring that drains round a dark disc showing the multiplier on offer.
+    auto& countdown = Child(row, "MultiplierCountdown", {badgeX, 0}, {DoublerBadgeSize, DoublerBadgeSize});
+    auto& back = countdown.AddComponent<Runtime::Image>();
+    back.SetSprite(Runtime::ShapeTextures::Circle(DoublerBadgeSize));
+    back.SetColor(Runtime::Color(0, 0, 0, 0.18f));
+    auto& fillObject = Child(countdown, "Fill", {0, 0}, {DoublerBadgeSize, DoublerBadgeSize});
+    auto& fill = fillObject.AddComponent<Runtime::Image>();
+    fill.SetSprite(Runtime::ShapeTextures::Circle(DoublerBadgeSize));
+    fill.SetType(Runtime::Image::Type::Filled);
+    fill.SetFillMethod(Runtime::Image::FillMethod::Radial360);
+    fill.SetFillOrigin(Runtime::Image::FillOrigin::Top);
+    fill.SetColor(UiPalette::Success);
+    fill.SetRaycastTarget(false);
+    auto& discObject = Child(countdown, "Disc", {0, 0}, {DoublerBadgeSize - 28, DoublerBadgeSize - 28});
+    auto& disc = discObject.AddComponent<Runtime::Image>();
+    disc.SetSprite(Runtime::ShapeTextures::Circle(DoublerBadgeSize - 28));
+    disc.SetColor(UiPalette::PanelDark);
+    disc.SetRaycastTarget(false);
+    auto& labelObject = Child(countdown, "Multiplier", {0, 0}, {DoublerBadgeSize - 40, DoublerBadgeSize - 40});
+    auto& label = FittedLabel(labelObject, UiPalette::BigNumberSize - 16, 40, true, UiPalette::TextLight);
+    auto& multiplierButton = countdown.AddComponent<Runtime::Button>();
+    multiplierButton.SetTargetGraphic(&back);
+    auto& rv = RvBadge(countdown, {DoublerBadgeSize / 2 - 20, DoublerBadgeSize / 2 - 20});
+
+    auto& shown = countdown.AddComponent<TimedButtonController>();
+    shown.targetImage = fill;
+    shown.multiplierTransform = labelObject;
+    shown.multiplierText = label;
+    shown.greenColor.color = {0x43, 0xA0, 0x47, 0xFF};
+    shown.redColor.color = {0xE5, 0x39, 0x35, 0xFF};
+    shown._roundOverPopup = root;
+    auto& timed = countdown.AddComponent<TimedMultiplierButton>();
+    timed.targetImage = fill;
+    timed.rvIcon = rv.GetGameObject();
+    timed.timedButtonController = shown;
+    countdown.SetActive(false);
+
+    controller._multiplierButton = multiplierButton;
+    controller._multiplierRvIcon = rv;
+    controller._timedMultiplierButton = timed;
+    controller._nextRoundButton = popup.ctaButtonComponent;
+    controller._footer = popup.footer;
+    controller._playerScoreTickerContainer = popup.cells[RoundOverPopup::Left][RoundOverPopup::RoundPoints];
+    if (Runtime::GameObject* total = popup.cells[RoundOverPopup::Left][RoundOverPopup::TotalPoints].Get())
+        controller._leftScoreTicker = total->GetComponent<ScoreTicker>();
+    controller._roundOverLightning = BuildDoublerLightning(root, popup, buttonObject);
+
+    auto& toast = ToastTemplates::CreateToast(root);
+    toast.GetGameObject().GetTransform().SetAnchoredPosition({0, ToastY});
+    toast.SetBodyText(LocalizationManager::Localize("roundOver_pointDoublerTutorial"));
+    controller._pointDoublerToastController = toast;
+    controller._toastTarget = Child(root, "DoublerToastTarget", {0, ToastY - 40}, {0, 0});
+    return controller;
+}
 }  // namespace
 
 void ResultPopupTemplates::Register(Runtime::TemplateRegistry& registry) {
@@ -293,6 +464,8 @@ RoundOverPopup& ResultPopupTemplates::BuildRoundOverPopup(Runtime::GameObject& r
     toast.GetGameObject().GetTransform().SetAnchoredPosition({0, ToastY});
     toast.SetBodyText(LocalizationManager::Localize("roundOver_toast"));
     popup.roundOverToastController = toast;
+
+    BuildPointDoubler(root, body, popup);
 
     RoundOverPopup* screen = &popup;
     toggle.OnClick().Subscribe(popup, [screen] {

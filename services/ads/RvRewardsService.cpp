@@ -44,11 +44,19 @@ void RvRewardsService::OnRvRewardRequest(const NotificationPtr& notification) {
 }
 
 Runtime::Task<> RvRewardsService::Serve(std::shared_ptr<AdManager> adManager, const void* sender, ContextPtr request) {
-    auto load = adManager->LoadRewardedVideoAndWait(adManager->RvTimeout(), true);
-    co_await load;  // a miss shows the error dialog through the show below
-    auto show = adManager->ShowRewardedVideo();
-    const bool earned = co_await show;
-    if (earned) NotificationManager::Post(sender, std::string(SuccessName), request);
+    bool earned = false;
+    try {
+        auto load = adManager->LoadRewardedVideoAndWait(adManager->RvTimeout(), true);
+        co_await load;  // a miss shows the error dialog through the show below
+        auto show = adManager->ShowRewardedVideo();
+        earned = co_await show;
+    } catch (const std::exception& e) {
+        Runtime::PlatformLog::Error(std::string("RvRewardsService: the rewarded video did not run: ") + e.what());
+    }
+    if (earned)
+        NotificationManager::Post(sender, std::string(SuccessName), request);
+    else  // the requester lets the player ask again
+        NotificationManager::Post(sender, std::string(FailureName), request);
 }
 
 }  // namespace Tarnwick::Ads

@@ -12,12 +12,14 @@ class AdManager;
 
 // Turns a rewarded-video request posted on the bus ("RvRewardRequest" with "itemType" and
 // "itemAmount") into a load, a show and, when the player earned the reward, "RvRewardSuccessful"
-// carrying the request's own dictionary back. It grants nothing itself: the requester does.
+// carrying the request's own dictionary back, or "RvRewardFailed" with it when not. It grants nothing itself: the requester does.
 // Requests run independently; a second one while one runs loads and shows again. Main thread only.
 class RvRewardsService {
 public:
     static constexpr std::string_view RequestName = "RvRewardRequest";
     static constexpr std::string_view SuccessName = "RvRewardSuccessful";
+    // Posted with the request when the video did not pay out (skipped, missing, failed).
+    static constexpr std::string_view FailureName = "RvRewardFailed";
 
     // The registered AdManager.
     RvRewardsService();

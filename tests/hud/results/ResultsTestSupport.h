@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,10 +15,12 @@
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "hud/effects/HudEffectTemplates.h"
 #include "hud/results/GameOverPopup.h"
 #include "hud/results/IWinStreakBannerWidget.h"
 #include "hud/results/ResultPopupTemplates.h"
 #include "hud/results/RoundOverPopup.h"
+#include "rules/conditions/IConditionSystem.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/core/ManualClock.h"
 #include "runtime/scene/GameObject.h"
@@ -62,6 +66,20 @@ public:
     std::array<bool, 4> bust{};
 };
 
+// The condition rows by name (the point doubler's unlock and versions); a row not set is false.
+class NamedConditions final : public Tarnwick::IConditionSystem {
+public:
+    bool Evaluate(std::string_view name, const Tarnwick::Context&) override {
+        const auto found = answers.find(name);
+        return found != answers.end() && found->second;
+    }
+    bool Evaluate(std::span<const std::string>, const Tarnwick::Context&, bool) override { return false; }
+    bool Evaluate(const Tarnwick::ConditionData&, const Tarnwick::Context&) override { return false; }
+    bool Evaluate(std::span<const Tarnwick::ConditionData>, const Tarnwick::Context&, bool) override { return false; }
+
+    std::map<std::string, bool, std::less<>> answers;
+};
+
 // The league's streak banner as the results popups find it: it counts its set-ups.
 class FakeWinStreakBanner final : public Runtime::Component, public IWinStreakBannerWidget {
 public:
@@ -101,6 +119,7 @@ public:
         auto& templates = system->Templates();
         ButtonTemplates::RegisterButtonTemplates(templates);
         ResultPopupTemplates::Register(templates);
+        HudEffectTemplates::Register(templates);
         templates.Register("Test.RoundOverPopup", [this](Runtime::GameObject& root) {
             ResultPopupTemplates::BuildRoundOverPopup(root).settingsSource = [this] { return roundSettings; };
         });
@@ -118,6 +137,7 @@ public:
         gameSettings.toastSources = QuietToasts();
 
         InstallServices(Catalogue(), "Popups.json", nullptr, objectives);
+        services->AddService<Tarnwick::IConditionSystem>(conditions);
         catalogue->LoadFile(WidgetCatalogue(), "Widgets.json", *system);
         Tarnwick::PrefsManager::ResetForTests();
         previousStore = Runtime::KeyValueStore::SetShared(store);
@@ -181,7 +201,13 @@ public:
             "Widget.PopupSubComponent.WinnersCheckmark": { "key": "00000000-0000-4000-8000-000000000b04",
                                                            "template": "Widget.PopupSubComponent.WinnersCheckmark" },
             "Widget.WinStreakBanner": { "key": "00000000-0000-4000-8000-000000000b05",
-                                        "template": "Test.WinStreakBanner" } } })";
+                                        "template": "Test.WinStreakBanner" },
+            "Widget.LightningBolt": { "key": "00000000-0000-4000-8000-000000000b06",
+                                      "template": "Widget.LightningBolt" },
+            "Widget.LightningBoltBorder": { "key": "00000000-0000-4000-8000-000000000b07",
+                                            "template": "Widget.LightningBoltBorder" },
+            "Widget.LightningSparks": { "key": "00000000-0000-4000-8000-000000000b08",
+                                        "template": "Widget.LightningSparks" } } })";
     }
 
     // Shows a standard popup and lets its show transition play.
@@ -211,6 +237,7 @@ public:
     std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
     std::shared_ptr<Runtime::IKeyValueStore> previousStore;
     std::shared_ptr<FakeModel> model = std::make_shared<FakeModel>();
+    std::shared_ptr<NamedConditions> conditions = std::make_shared<NamedConditions>();
     RoundOverPopup::Settings roundSettings;
     GameOverPopup::Settings gameSettings;
     // Called on each game-over popup the catalogue builds, before it wakes.

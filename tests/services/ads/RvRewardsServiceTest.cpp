@@ -44,7 +44,8 @@ TEST_F(RvRewardsServiceTest, AnEarnedVideoSendsTheVeryRequestBack) {
     EXPECT_EQ(LastPost("RvRewardSuccessful")->sender, service.get());
 }
 
-TEST_F(RvRewardsServiceTest, AnUnearnedOrMissingVideoPostsNothingAfterTheDialog) {
+TEST_F(RvRewardsServiceTest, AnUnearnedOrMissingVideoPaysNothingAndSaysSoAfterTheDialog) {
+    int failures = 0;
     for (auto outcome : {Sdk::ShowOutcome::CloseEarly, Sdk::ShowOutcome::FailToShow}) {
         sdk = std::make_shared<Sdk>();
         sdk->SetShowOutcome(rewardedUnit, outcome);
@@ -55,6 +56,7 @@ TEST_F(RvRewardsServiceTest, AnUnearnedOrMissingVideoPostsNothingAfterTheDialog)
         ASSERT_TRUE(loop.RunUntil([&] { return ui->dialogs == 1; }, 120));
         loop.RunFrames(5);
         EXPECT_EQ(Posts("RvRewardSuccessful"), 0);
+        EXPECT_EQ(Posts("RvRewardFailed"), ++failures);
     }
 }
 

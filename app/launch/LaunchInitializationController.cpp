@@ -85,6 +85,7 @@
 #include "services/cloud/OrrenvaleSDKManager.h"
 #include "services/notifications/LocalReEngagementNotificationsController.h"
 #include "services/notifications/PushNotificationsHelper.h"
+#include "hud/powerups/PowerUpActionLibrary.h"
 #include "table/cards/CardFactory.h"
 #include "table/layout/LayersManager.h"
 #include "table/model/ActiveGameTimeTracker.h"
@@ -249,7 +250,7 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     b.AddSequential<InitializeNotificationManager>();
     b.AddSequential<CreateAndRegisterServiceOf<DailyGoalsAnalyticsStrategy>>();
     b.AddParallel<InitializeDailyGoalsAnalyticsStrategy>();
-    b.AddParallel(std::make_shared<PendingServiceStep>("CreateAndRegisterService`2 [PowerUpActionLibrary, PowerUpActionLibrary]"));
+    b.AddParallel<CreateAndRegisterService<PowerUpActionLibrary, PowerUpActionLibrary>>();
     b.AddSequential(std::make_shared<CreateAndRegisterServiceWith<ICalendarService, CalendarService>>([] {
         return std::make_shared<CalendarService>(GameSystems::Get<IDebug>(), GameSystems::Get<IStatistics>(),
                                                  DailyDealRemoteValues());

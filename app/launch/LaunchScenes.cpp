@@ -31,12 +31,15 @@
 #include "hud/announcements/AnnouncementTemplates.h"
 #include "hud/announcements/XPLevelUp.h"
 #include "hud/effects/HudEffectTemplates.h"
+#include "hud/powerups/PowerUpTemplates.h"
+#include "hud/powerups/ChangeBidTemplates.h"
 #include "hud/tracker/PreviouslyPlayedCardsButton.h"
 #include "hud/results/ResultPopupTemplates.h"
 #include "content/ftue/FtueTemplates.h"
 #include "hud/widgets/AvatarWidget.h"
 #include "hud/widgets/HudWidgetTemplates.h"
 #include "hud/widgets/TeamWidget.h"
+#include "hud/winstreak/WinStreakTemplates.h"
 #include "ui/markers/PositionMarkers.h"
 #include "ui/transitions/UITransitionSlide.h"
 #include "table/TableTemplates.h"
@@ -98,6 +101,14 @@ void PlaceHud(const Spades::GameTableScene& table) {
     auto& tracker = Runtime::GameObject::Create(Spades::HudEffectTemplates::PreviouslyPlayedCardsId, &topBar);
     tracker.GetTransform().SetAnchoredPosition({440, -600});
     Spades::HudEffectTemplates::BuildPreviouslyPlayedCards(tracker);
+    // The Super Spade button right of the table, between the right opponent's hand and tricks; it waits
+    // off the right edge until the data rows show it.
+    auto& superSpade = Runtime::GameObject::Create(Spades::PowerUpTemplates::SuperSpadeButtonId, &topBar);
+    superSpade.GetTransform().SetAnchoredPosition({420, -235});
+    Spades::PowerUpTemplates::BuildSuperSpadeButton(superSpade);
+    // The Change Bid offer waits off screen over the cards until the last trick starts.
+    auto& changeBid = Runtime::GameObject::Create(Spades::ChangeBidTemplates::WidgetId, &topBar);
+    Spades::ChangeBidTemplates::BuildWidget(changeBid);
     // Where the total-score widget goes when the remote settings ask for it: under the team panels.
     auto& totalScore = Runtime::GameObject::Create("TotalScoreWidgetParent", &scores);
     totalScore.GetTransform().SetAnchoredPosition({0, 760});
@@ -211,8 +222,11 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::BiddingTemplates::RegisterBiddingTemplates(registry);
     Spades::HudWidgetTemplates::Register(registry);
     Spades::HudEffectTemplates::Register(registry);
+    Spades::PowerUpTemplates::Register(registry);
+    Spades::ChangeBidTemplates::Register(registry);
     Spades::AnnouncementTemplates::Register(registry);
     Spades::ResultPopupTemplates::Register(registry);
+    Spades::WinStreakTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();

@@ -102,6 +102,8 @@ const std::set<std::string, std::less<>> KnownStatistics = {
     // league, power-ups and the store
     "PlayersPassedThisLeague", "PlayersPassedThisGame", "lifetimeLeaguesRoundWinCount", "SuperSpadeUsed",
     "HotHandUsed", "pointDoublerUsed", "storeBundlesBought", "freeAds",
+    // the bidding screen's per-round counters
+    "hotHandsUsedRound", "hintTappedCountRound",
 };
 
 // The names the rows may listen for: the board's game events, the table's notifications and data
@@ -113,7 +115,8 @@ const std::set<std::string, std::less<>> KnownEvents = {
     "LoadingCompleted", "SessionStart", "DayActive", "StatisticChange", "InventoryAdded", "InventoryRemoved",
     "InventoryUpdated", "StorePurchase", "AvatarSelection", "CardSelection", "TableSelection", "LevelUp",
     "ExperienceEarned", "OfflineLeaguePlayerRankUp", "OfflineLeaguePlayerRankDown", "OfflineLeaguePlayerScoreAdded",
-    "OfflineLeagueClosed", "SuperSpadeUsed", "HotHandUsed", "PointDoublerUsed",
+    "OfflineLeagueClosed", "SuperSpadeUsed", "HotHandUsed", "PointDoublerUsed", "PostPlayerTrickWon",
+    "ShowChangeBidAnimation", "ChangeBidApplied",
 };
 
 // Inventory item types besides the cosmetics, which come from the cosmetics' own groups.

@@ -1,4 +1,5 @@
 #include <future>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -96,11 +97,15 @@ TEST_F(ConfigurationServiceTest, FirstRunSeedsTheCacheFromTheShippedCopy) {
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
-TEST_F(ConfigurationServiceTest, TheShippedCopyIsAValidEmptyCache) {
+// The shipped copy holds the few variables the offline game needs beyond the defaults in code; each
+// is named once and typed.
+TEST_F(ConfigurationServiceTest, TheShippedCopyIsAValidCache) {
     const std::string shipped = RuntimeTests::TempFolder::Read(fs::path(SPADES_RESOURCES_DIR) / CachePath);
     const auto file = JsonExtensions::FromJson<ClientConfigurationResponse>(shipped);
     ASSERT_TRUE(file.variables);
-    EXPECT_TRUE(file.variables->empty());
+    std::set<std::string> names;
+    for (const auto& variable : *file.variables) EXPECT_TRUE(names.insert(variable.name).second) << variable.name;
+    EXPECT_TRUE(names.contains("changeBid.mode"));
 }
 
 // Cache texts that are JSON of the wrong shape; the JSON faults come from the shared table.

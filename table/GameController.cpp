@@ -29,6 +29,7 @@
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ServiceLocatorContainer.h"
 #include "foundation/platform/SessionManager.h"
 #include "hud/IAvatarWidget.h"
 #include "hud/ITeamWidget.h"
@@ -105,6 +106,29 @@ private:
     Runtime::Ref<GameController> _controller;
 };
 
+// What the conditions read of the running game, answered by the table while it exists and neutrally once
+// it has gone (the container keeps the latest table's forwarder until the next table replaces it).
+class RunningGameForwarder final : public IRunningGame {
+public:
+    explicit RunningGameForwarder(GameController& controller) : _controller(controller) {}
+    std::shared_ptr<ISpadesPlayer> PlayerDealtCard(const Card& card) const override {
+        return _controller ? _controller->PlayerDealtCard(card) : nullptr;
+    }
+    std::vector<std::pair<std::int32_t, Card>> GetCardsLeftToPlayLastTrick() const override {
+        return _controller ? _controller->GetCardsLeftToPlayLastTrick() : std::vector<std::pair<std::int32_t, Card>>{};
+    }
+    std::int32_t NilBidScore() const override { return _controller ? _controller->NilBidScore() : 0; }
+    std::int32_t GetTeamBids(std::int32_t team) const override {
+        return _controller ? _controller->GetTeamBids(team) : 0;
+    }
+    std::int32_t GetTeamTricks(std::int32_t team) const override {
+        return _controller ? _controller->GetTeamTricks(team) : 0;
+    }
+
+private:
+    Runtime::Ref<GameController> _controller;
+};
+
 template <class T>
 T Remote(const std::shared_ptr<RemoteConfigService>& remote, const std::string& name, T fallback) {
     if (!remote) return fallback;
@@ -151,6 +175,8 @@ void GameController::Awake() {
     _aiProfilesProvider = GameSystems::TryGet<AiProfilesProvider>();
     if (!_ftueService) _ftueService = std::make_shared<NoFtueService>();
     _eventForwarder = std::make_shared<EventForwarder>(*this);
+    if (auto container = std::dynamic_pointer_cast<ServiceLocatorContainer>(GameSystems::Container()))
+        container->AddService<IRunningGame>(std::make_shared<RunningGameForwarder>(*this));
     if (choreographer) {
         const Runtime::Ref<GameController> self(this);
         choreographer->saveForRecovery = [self] {
@@ -253,7 +279,9 @@ void GameController::RegisterSubscriptions() {
     NotificationManager::AddObserver("DailyDealFinished", *this, [this](const NotificationPtr&) { OnDailyDealFinished(); });
     NotificationManager::AddObserver("ReplayRoundTriggered", *this, [this](const NotificationPtr&) { OnReplayRoundTriggered(); });
     NotificationManager::AddObserver("OfflineLeagueClosed", *this, [this](const NotificationPtr& n) {
-        _leagueClosedData = n && n->data ? n->data : MakeContext();
+        // A copy: the table empties it once a results popup has read it, and the other listeners of the
+        // close (the promotion popup's controller) keep the posted dictionary for later.
+        _leagueClosedData = n && n->data ? std::make_shared<Context>(*n->data) : MakeContext();
     });
     NotificationManager::AddObserver("ChangeBid", *this, [this](const NotificationPtr& n) { OnChangeBid(n); });
 }
@@ -327,7 +355,7 @@ std::vector<std::shared_ptr<ISpadesPlayer>> GameController::GetPlayers(std::int3
     std::vector<std::shared_ptr<ISpadesPlayer>> players(static_cast<std::size_t>(numPlayers));
     playerNameBySeat.assign(static_cast<std::size_t>(numPlayers), "");
     playerNameBySeat[0] = HumanPlayerName;
-    players[0] = MakeHumanPlayer(0, 0);
+    players[0] = localSeatPlayer ? localSeatPlayer(0, 0) : MakeHumanPlayer(0, 0);
     auto random = std::make_shared<Runtime::Random>();
     if (auto provider = GameSystems::TryGet<AiProfilesProvider>()) currentAiProfileGroup = provider->GetProfileNames(true);
     while (currentAiProfileGroup.size() < 3) currentAiProfileGroup.emplace_back(AiProfilesProvider::emergencyFallbackProfileName);
@@ -1266,7 +1294,8 @@ std::vector<std::shared_ptr<ISpadesPlayer>> GameController::GetPlayers(const Sav
         if (SpadesAIDataContainer::TryFromName(name, profile) && profile) {
             players[seat] = MakeComputerPlayer(name, frame.seat, frame.team, std::make_shared<Runtime::Random>());
         } else if (frame.seat == 0) {
-            players[seat] = MakeHumanPlayer(frame.seat, frame.team);
+            players[seat] =
+                localSeatPlayer ? localSeatPlayer(frame.seat, frame.team) : MakeHumanPlayer(frame.seat, frame.team);
         } else {
             // The profile is gone (renamed or removed since the save): the seat stays a computer seat.
             LogError("The saved computer player \"" + name + "\" at seat " + std::to_string(frame.seat) +

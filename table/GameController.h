@@ -129,6 +129,10 @@ public:
     // The theme slot of the game-over announcement.
     std::shared_ptr<const ThemeSystem::ThemeIdentifierSO> gameOverIdentifier;
     bool tempFakeTeamsEnabled = true;
+    // Seat 0's player when set: a headless tool or test lets the computer play the local seat (the
+    // player it makes should be an ISpadesLocalPlayer, so the game still counts that seat as the
+    // player's). Otherwise the table's human player.
+    std::function<std::shared_ptr<ISpadesPlayer>(std::int32_t seat, std::int32_t team)> localSeatPlayer;
     float bidMadeSeconds = 1.2f;
 
     // The game -------------------------------------------------------------------------------------------

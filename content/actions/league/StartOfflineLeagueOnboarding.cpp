@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/actions/ActionLog.h"
+#include "content/actions/ActionSupport.h"
 #include "content/actions/league/IPlayerProfileName.h"
 #include "content/actions/league/LeaguePopups.h"
 #include "foundation/config/RemoteConfigService.h"
@@ -21,6 +22,26 @@ void StartOfflineLeagueOnboarding::Execute(std::int64_t, std::string_view conten
         .Forget();
 }
 
+namespace {
+
+// The round's end awaits the onboarding: a popup of it that cannot be shown ends the onboarding, or
+// the game would wait for a close that never comes.
+Runtime::Task<> EndIfNotShown(Runtime::Task<> showing, Runtime::TaskCompletionSource<bool> done,
+                              std::weak_ptr<IGameSystemsContainer> systems, std::string popupName) {
+    std::string failure;
+    try {
+        co_await showing;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (failure.empty()) co_return;
+    LogActionError(systems, "The league onboarding could not show " + popupName + " (" + failure +
+                                "); the onboarding ends without a league");
+    done.TrySetResult(false);
+}
+
+}  // namespace
+
 Runtime::Task<> StartOfflineLeagueOnboarding::ExecuteAwaitable(std::int64_t, std::string content, ContextPtr context) {
     _tcs = Runtime::TaskCompletionSource<bool>();
     auto done = _tcs.GetTask();
@@ -30,16 +51,16 @@ Runtime::Task<> StartOfflineLeagueOnboarding::ExecuteAwaitable(std::int64_t, std
     auto showing = manager.ShowPopup(
         Spades::PopupType::StandardPopup, std::string(UnlockPopupName), data,
         [this](const ContextPtr&) { StartOfflineLeagueOnboadringSequence(); }, 1.0f);
-    showing.Forget();
+    EndIfNotShown(std::move(showing), _tcs, _gameSystems, std::string(UnlockPopupName)).Forget();
     co_await done;
 }
 
 void StartOfflineLeagueOnboarding::StartOfflineLeagueOnboadringSequence() {
-    RequirePopupManager(UsernamePopupName)
-        .ShowPopup(
-            Spades::PopupType::StandardPopup, std::string(UsernamePopupName), nullptr,
-            [this](const ContextPtr&) { OnUsernameChosen(); }, 1.0f)
-        .Forget();
+    auto showing = RequirePopupManager(UsernamePopupName)
+                       .ShowPopup(
+                           Spades::PopupType::StandardPopup, std::string(UsernamePopupName), nullptr,
+                           [this](const ContextPtr&) { OnUsernameChosen(); }, 1.0f);
+    EndIfNotShown(std::move(showing), _tcs, _gameSystems, std::string(UsernamePopupName)).Forget();
 }
 
 void StartOfflineLeagueOnboarding::OnUsernameChosen() {

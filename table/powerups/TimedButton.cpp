@@ -96,11 +96,7 @@ void TimedButton::TransitionOut() {
 }
 
 void TimedButton::TransitionCallbackButtonIn() {
-    Runtime::GameObject* fallback = _callbackButton.Get();
-    if (!fallback) return;
-    fallback->GetTransform().SetLocalScale({0, 0, 0});
-    fallback->SetActive(true);
-    Runtime::Tweens::Scale(fallback->GetTransform(), 1.0f, scaleInSpeed).SetEase(Runtime::Ease::OutBack);
+    if (!TimedFill::BringInFallback(_callbackButton.Get(), scaleInSpeed)) return;
     // Held in case a handler replaces the event.
     if (auto invoked = onCallbackButtonInvoked) invoked->Invoke();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/scene/GameObject.h"
+#include "runtime/tween/TweenShortcuts.h"
 #include "runtime/ui/Image.h"
 
 namespace Tarnwick::Spades::TimedFill {
@@ -36,6 +38,14 @@ void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* i
         if (event) event->Invoke();
     }
     prevFillAmount = fillAmount;
+}
+
+bool BringInFallback(Runtime::GameObject* fallback, float seconds) {
+    if (!fallback) return false;
+    fallback->GetTransform().SetLocalScale({0, 0, 0});
+    fallback->SetActive(true);
+    Runtime::Tweens::Scale(fallback->GetTransform(), 1.0f, seconds).SetEase(Runtime::Ease::OutBack);
+    return true;
 }
 
 }  // namespace Tarnwick::Spades::TimedFill

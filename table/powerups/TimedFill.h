@@ -5,6 +5,7 @@
 #include "table/powerups/ButtonIntervalEvent.h"
 
 namespace Runtime {
+class GameObject;
 class Image;
 }
 
@@ -26,6 +27,10 @@ bool HasRunOut(bool countDown, float fillAmount);
 // every event the step crossed.
 void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* image, float& fillAmount,
           float& prevFillAmount, int& nextEventIndex, const std::vector<ButtonIntervalEvent>& intervalEvents);
+
+// Brings the fallback in where the offer was: from nothing to full size over `seconds`. Without a
+// fallback nothing happens (false).
+bool BringInFallback(Runtime::GameObject* fallback, float seconds);
 
 }  // namespace TimedFill
 }  // namespace Tarnwick::Spades

@@ -168,11 +168,7 @@ void TimedMultiplierButton::TransitionOut() {
 }
 
 void TimedMultiplierButton::TransitionCallbackButtonIn() {
-    Runtime::GameObject* fallback = _callbackButton.Get();
-    if (!fallback) return;
-    fallback->GetTransform().SetLocalScale({0, 0, 0});
-    fallback->SetActive(true);
-    Runtime::Tweens::Scale(fallback->GetTransform(), 1.0f, scaleInSpeed).SetEase(Runtime::Ease::OutBack);
+    TimedFill::BringInFallback(_callbackButton.Get(), scaleInSpeed);
 }
 
 }  // namespace Tarnwick::Spades

@@ -32,6 +32,7 @@
 #include "ui/audio/AudioSystem.h"
 #include "ui/extensions/GeometryExtensions.h"
 #include "ui/transitions/UIElementsTransitionManager.h"
+#include "ui/transitions/UITransitionBase.h"
 
 namespace Tarnwick::Spades {
 
@@ -324,8 +325,11 @@ Runtime::Task<> TableCardChoreographer::TransitionHands(bool transitionIn) {
             if (!transitionIn) kept->ClearCards();
         };
         ++*pending;
-        if (transitions) {
+        // A hand without a slide of its own would never report back: it is reset where it lies.
+        if (transitions && fan->GetGameObject().GetComponent<UITransitionBase>()) {
             transitions->TransitionUIElement(fan->GetTransform(), transitionIn, finish);
+        } else if (transitions) {
+            finish();
         } else {
             // Without the manager no hand could ever slide; the round must still go on.
             Runtime::PlatformLog::Error("TableCardChoreographer: no UI element transition manager; the hand '" +

@@ -194,15 +194,19 @@ TEST(DealChoreography, MoveAllCardsCallsItsHandlerOnceForTheFirstViewAfterTheDur
 }
 
 // The hands slide out, every card turns down under the holder, and the empty hands slide back. Without
-// the transition manager the reset is reported and made in place, so that the round can go on.
+// the transition manager the reset is reported and made in place, so that the round can go on; hands
+// without a slide of their own (the manager would never call back for them) are reset in place quietly.
 TEST(DealChoreography, ResetBetweenRoundsTurnsEveryCardDownUnderTheHolderWithTheHandsEmpty) {
-    for (const bool withTransitions : {true, false}) {
+    enum class Setup { Slides, NoManager, ManagerWithoutSlides };
+    for (const Setup setup : {Setup::Slides, Setup::NoManager, Setup::ManagerWithoutSlides}) {
+        const bool withTransitions = setup == Setup::Slides;
         TableWorld world;
         world.Prepare();
         world.DealAndSettle();
         std::vector<Runtime::Vector2> homes;
-        if (withTransitions) {
+        if (setup != Setup::NoManager)
             Runtime::GameObject::Create("Transitions").AddComponent<Tarnwick::Spades::UIElementsTransitionManager>();
+        if (withTransitions) {
             for (auto* hand : world.hands) {
                 homes.push_back(hand->GetTransform().AnchoredPosition());
                 hand->GetGameObject().AddComponent<Tarnwick::Spades::UITransitionSlide>();
@@ -217,7 +221,7 @@ TEST(DealChoreography, ResetBetweenRoundsTurnsEveryCardDownUnderTheHolderWithThe
         }
         ASSERT_TRUE(world.Finish(resetting)) << withTransitions;
         world.loop.RunFrames(20);
-        EXPECT_EQ(log.ErrorCount(), withTransitions ? 0 : 8);  // each hand, out and in
+        EXPECT_EQ(log.ErrorCount(), setup == Setup::NoManager ? 8 : 0);  // each hand, out and in
         for (std::size_t seat = 0; seat < 4; ++seat) {
             const auto* hand = world.hands[seat];
             EXPECT_TRUE(hand->cards.empty());

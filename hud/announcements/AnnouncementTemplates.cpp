@@ -36,6 +36,7 @@
 #include "runtime/ui/Text.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/style/UiPalette.h"
+#include "ui/templates/TemplateParts.h"
 #include "ui/widgets/WinStreakWidgetPresetSO.h"
 
 namespace Tarnwick::Spades::AnnouncementTemplates {
@@ -84,12 +85,7 @@ Announcement Begin(GameObject& root) {
     return Announcement{root, group, player, context, team, {}};
 }
 
-GameObject& Child(GameObject& parent, const char* name, Vector2 position, Vector2 size) {
-    auto& object = GameObject::Create(name, &parent);
-    object.GetTransform().SetAnchoredPosition(position);
-    object.GetTransform().SetSizeDelta(size);
-    return object;
-}
+using TemplateParts::Child;
 
 Runtime::Image& Shape(GameObject& object, std::shared_ptr<const Runtime::Sprite> sprite, Color color) {
     auto& image = object.AddComponent<Runtime::Image>();
@@ -192,21 +188,7 @@ RepositionObject& Repositioner(GameObject& root, RectTransform& target, float se
 }
 
 Runtime::ParticleSystem& Sparks(GameObject& parent, const char* name, Color color, int count) {
-    auto& object = Child(parent, name, {0, 0}, {10, 10});
-    auto& sparks = object.AddComponent<Runtime::ParticleSystem>();
-    sparks.SetPlayOnAwake(false);
-    sparks.SetLooping(false);
-    sparks.SetDuration(0.5f);
-    sparks.SetRateOverTime(0);
-    sparks.AddBurst({0, count, 1, 0.1f});
-    sparks.SetStartLifetime({0.5f, 0.9f});
-    sparks.SetStartSpeed({300, 700});
-    sparks.SetStartSize({14, 26});
-    sparks.SetDamping(2);
-    sparks.SetColorOverLifetime(Runtime::ParticleGradient::FadeOut());
-    sparks.SetSprite(Runtime::ShapeTextures::Circle(32));
-    sparks.SetColor(color);
-    return sparks;
+    return TemplateParts::SparkBurst(parent, name, color, count, {.lifetime = {0.5f, 0.9f}, .speed = {300, 700}, .size = {14, 26}});
 }
 
 // --- The bid met, for either team ----------------------------------------------------------------------

@@ -66,21 +66,7 @@ Runtime::Image& Drop(GameObject& parent, const char* name, float width, Color co
 }
 
 Runtime::ParticleSystem& Sparks(GameObject& parent, const char* name, Color color, int count) {
-    auto& object = Child(parent, name, {0, 0}, {10, 10});
-    auto& sparks = object.AddComponent<Runtime::ParticleSystem>();
-    sparks.SetPlayOnAwake(false);
-    sparks.SetLooping(false);
-    sparks.SetDuration(0.5f);
-    sparks.SetRateOverTime(0);
-    sparks.AddBurst({0, count, 1, 0.1f});
-    sparks.SetStartLifetime({0.4f, 0.8f});
-    sparks.SetStartSpeed({120, 320});
-    sparks.SetStartSize({8, 16});
-    sparks.SetDamping(2);
-    sparks.SetColorOverLifetime(Runtime::ParticleGradient::FadeOut());
-    sparks.SetSprite(Runtime::ShapeTextures::Circle(32));
-    sparks.SetColor(color);
-    return sparks;
+    return TemplateParts::SparkBurst(parent, name, color, count, {.lifetime = {0.4f, 0.8f}, .speed = {120, 320}, .size = {8, 16}});
 }
 
 }  // namespace

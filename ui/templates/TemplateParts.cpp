@@ -1,5 +1,6 @@
 #include "ui/templates/TemplateParts.h"
 
+#include "runtime/effects/ParticleSystem.h"
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/Image.h"
@@ -31,6 +32,25 @@ Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Colo
     image.SetType(Runtime::Image::Type::Sliced);
     image.SetColor(color);
     return image;
+}
+
+Runtime::ParticleSystem& SparkBurst(Runtime::GameObject& parent, const std::string& name, Runtime::Color color,
+                                    int count, const SparkMotion& motion) {
+    auto& object = Child(parent, name, {0, 0}, {10, 10});
+    auto& sparks = object.AddComponent<Runtime::ParticleSystem>();
+    sparks.SetPlayOnAwake(false);
+    sparks.SetLooping(false);
+    sparks.SetDuration(0.5f);
+    sparks.SetRateOverTime(0);
+    sparks.AddBurst({0, count, 1, 0.1f});
+    sparks.SetStartLifetime(motion.lifetime);
+    sparks.SetStartSpeed(motion.speed);
+    sparks.SetStartSize(motion.size);
+    sparks.SetDamping(2);
+    sparks.SetColorOverLifetime(Runtime::ParticleGradient::FadeOut());
+    sparks.SetSprite(Runtime::ShapeTextures::Circle(32));
+    sparks.SetColor(color);
+    return sparks;
 }
 
 }  // namespace Tarnwick::Spades::TemplateParts

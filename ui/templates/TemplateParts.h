@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "runtime/effects/ParticleValues.h"
 #include "runtime/math/Color.h"
 #include "runtime/math/Vector2.h"
 
 namespace Runtime {
 class GameObject;
 class Image;
+class ParticleSystem;
 class Text;
 }  // namespace Runtime
 
@@ -22,5 +24,17 @@ Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name,
 Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color);
 // A rounded rectangle, sliced so its corners keep their radius at any size.
 Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Color color);
+
+// How the sparks of a burst fly: their lifetime in seconds, start speed and start size.
+struct SparkMotion {
+    Runtime::ParticleRange lifetime;
+    Runtime::ParticleRange speed;
+    Runtime::ParticleRange size;
+};
+
+// A burst of `count` round sparks in `color` from the centre of a small child of `parent`, fading out
+// as they slow down; it waits for a Play().
+Runtime::ParticleSystem& SparkBurst(Runtime::GameObject& parent, const std::string& name, Runtime::Color color,
+                                    int count, const SparkMotion& motion);
 
 }  // namespace Tarnwick::Spades::TemplateParts

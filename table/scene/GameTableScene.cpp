@@ -47,9 +47,14 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     shadowManager._container = shadows;
     shadowManager._shadowOffset = {8, -10};
 
+    // The pile the cards leave and return to sits just above the top of the screen. The holder of the
+    // views between places sits on it: a view moved there keeping its place in the pile (a re-deal
+    // gathers every view so, and the pile lays out the views it still lists wherever they hang) stays
+    // out of sight instead of lying face down in the middle of the table.
+    const Runtime::Vector2 deckAt{0, 1120};
     scene.holder = &Runtime::GameObject::Create("VisualCardsHolder", &cards);
-    // The pile the cards leave and return to sits just above the top of the screen.
-    scene.deck = &MakeFan(cards, "DeckPile", {0, 1120}, {150, 210}, 0, 0.6f);
+    scene.holder->GetTransform().SetAnchoredPosition(deckAt);
+    scene.deck = &MakeFan(cards, "DeckPile", deckAt, {150, 210}, 0, 0.6f);
     scene.deck->spacing = 0;
     scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770}, {1000, 210}, 0, 1);
     scene.hands[0]->_isPlayerHand = true;

@@ -11,12 +11,10 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/actions/ButtonWrapper.h"
 #include "ui/buttons/ButtonTemplates.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 
@@ -52,13 +50,7 @@ Runtime::Text& Title(Runtime::GameObject& panel, float width, float y, Runtime::
 Runtime::GameObject& Panel(Runtime::GameObject& root, Runtime::Vector2 position, Runtime::Vector2 size,
                            Runtime::Color color, PopupBase& popup) {
     root.GetTransform().StretchToParent();
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.25f;
+    auto& transitions = PopupTransitionEffects::AddFading(root, 0.25f);
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
 
     auto& panel = Child(root, "Panel", position, size);

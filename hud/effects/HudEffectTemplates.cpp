@@ -22,7 +22,6 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 #include "ui/transitions/UITransitionSlide.h"
@@ -156,13 +155,7 @@ TotalScoreInfoWidgetController& HudEffectTemplates::BuildTotalScoreInfo(Runtime:
 
 TotalScoreInfoPopup& HudEffectTemplates::BuildTotalScoreInfoPopup(Runtime::GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
+    auto& transitions = PopupTransitionEffects::AddFading(root);
 
     constexpr float width = 820, height = 620;
     auto& panel = Child(root, "Panel", {0, 0}, {width, height});

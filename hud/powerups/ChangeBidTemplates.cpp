@@ -7,11 +7,9 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
@@ -113,13 +111,7 @@ ChangeBidWidgetController& ChangeBidTemplates::BuildWidget(Runtime::GameObject& 
 
 ChangeBidPopup& ChangeBidTemplates::BuildPopup(Runtime::GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
+    auto& transitions = PopupTransitionEffects::AddFading(root);
 
     constexpr float width = PopupWidth, height = PopupHeight;
     auto& panel = Child(root, "Panel", {0, 0}, {width, height});

@@ -19,14 +19,12 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectMask.h"
 #include "runtime/ui/Text.h"
 #include "ui/actions/ButtonWrapper.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 #include "ui/toasts/GenericToastPopup.h"
@@ -93,17 +91,6 @@ Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimu
 
 using TemplateParts::Rounded;
 
-PopupTransitionEffects& Fading(Runtime::GameObject& root) {
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
-    return transitions;
-}
-
 CommonUtilities::ButtonWrapper& StandardButton(Runtime::GameObject& button, bool confirm, float width) {
     auto& wrapper = confirm ? ButtonTemplates::BuildConfirmButton(button) : ButtonTemplates::BuildNeutralButton(button);
     button.GetTransform().SetSizeDelta({width, ButtonTemplates::Height});
@@ -137,7 +124,7 @@ struct ExplanationPanel {
 ExplanationPanel BuildExplanationPanel(Runtime::GameObject& root, float bodyFromTop, float bodyHeight) {
     ExplanationPanel made;
     root.GetTransform().StretchToParent();
-    made.transitions = &Fading(root);
+    made.transitions = &PopupTransitionEffects::AddFading(root);
     auto& panel = Child(root, "Panel", {0, 0}, {ResultPopupTemplates::ExplanationWidth,
                                                  ResultPopupTemplates::ExplanationHeight});
     Rounded(panel, UiPalette::PanelRadius, UiPalette::PanelLight);
@@ -352,7 +339,7 @@ void ResultPopupTemplates::Register(Runtime::TemplateRegistry& registry) {
 
 RoundOverPopup& ResultPopupTemplates::BuildRoundOverPopup(Runtime::GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& transitions = Fading(root);
+    auto& transitions = PopupTransitionEffects::AddFading(root);
     auto& popup = root.AddComponent<RoundOverPopup>();
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
 
@@ -480,7 +467,7 @@ RoundOverPopup& ResultPopupTemplates::BuildRoundOverPopup(Runtime::GameObject& r
 
 GameOverPopup& ResultPopupTemplates::BuildGameOverPopup(Runtime::GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& transitions = Fading(root);
+    auto& transitions = PopupTransitionEffects::AddFading(root);
     auto& popup = root.AddComponent<GameOverPopup>();
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
 

@@ -19,7 +19,6 @@
 #include "runtime/ui/Text.h"
 #include "runtime/ui/VerticalLayoutGroup.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
@@ -205,13 +204,7 @@ void WinStreakTemplates::BuildTierDivider(GameObject& root) {
 
 WinStreakInfoPopup& WinStreakTemplates::BuildInfoPopup(GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
+    auto& transitions = PopupTransitionEffects::AddFading(root);
 
     constexpr float width = 880, height = 1080;
     auto& panel = Child(root, "Panel", {0, 0}, {width, height});

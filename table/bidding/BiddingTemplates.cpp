@@ -9,7 +9,6 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/HorizontalLayoutGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectMask.h"
@@ -26,7 +25,6 @@
 #include "ui/actions/ButtonWrapper.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 #include "ui/toasts/GenericToastPopup.h"
@@ -44,17 +42,6 @@ using TemplateParts::Child;
 using TemplateParts::Label;
 
 using TemplateParts::Rounded;
-
-PopupTransitionEffects& Fading(Runtime::GameObject& root) {
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
-    return transitions;
-}
 
 CommonUtilities::ButtonWrapper& StandardButton(Runtime::GameObject& parent, const std::string& name, bool confirm,
                                                Runtime::Vector2 position, float width, const char* captionKey) {
@@ -80,7 +67,7 @@ Runtime::Button& Arrow(Runtime::GameObject& parent, const std::string& name, flo
 template <class Popup>
 Popup& NilPanel(Runtime::GameObject& root, Runtime::Button*& continueButton, Runtime::Button** closeButton) {
     root.GetTransform().StretchToParent();
-    auto& transitions = Fading(root);
+    auto& transitions = PopupTransitionEffects::AddFading(root);
     auto& panel = Child(root, "Panel", {0, 0}, {NilPopupWidth, NilPopupHeight});
     Rounded(panel, UiPalette::PanelRadius, UiPalette::PanelLight);
     auto& title = Label(Child(panel, "Title", {0, 250}, {NilPopupWidth - 112, 100}), UiPalette::TitleSize, true,
@@ -207,7 +194,7 @@ PartnerNilBidConfirmationPopup& BiddingTemplates::BuildPartnerNilBidConfirmation
 
 CarouselBidPopup& BiddingTemplates::BuildCarouselBidPopup(Runtime::GameObject& root) {
     root.GetTransform().StretchToParent();
-    auto& transitions = Fading(root);
+    auto& transitions = PopupTransitionEffects::AddFading(root);
 
     auto& panel = Child(root, "Panel", {0, -40}, {PanelWidth, PanelHeight});
     Rounded(panel, UiPalette::PanelRadius, Runtime::Color(UiPalette::PanelDark.r, UiPalette::PanelDark.g,

@@ -82,17 +82,10 @@ void TimedButton::StartFlashing() {
                         .SetOwner(*this);
 }
 
-Runtime::Tween TimedButton::TransitionIn() {
-    _scaleTween.Kill();
-    _scaleTween = Runtime::Tweens::Scale(GetTransform(), 1.0f, scaleInSpeed).SetEase(Runtime::Ease::OutBack);
-    return _scaleTween;
-}
+Runtime::Tween TimedButton::TransitionIn() { return TimedFill::ScaleIn(GetTransform(), _scaleTween, scaleInSpeed); }
 
 void TimedButton::TransitionOut() {
-    _scaleTween.Kill();
-    _scaleTween = Runtime::Tweens::Scale(GetTransform(), 0.0f, scaleOutSpeed)
-                      .SetEase(Runtime::Ease::InBack)
-                      .OnComplete([this] { TransitionCallbackButtonIn(); });
+    TimedFill::ScaleOut(GetTransform(), _scaleTween, scaleOutSpeed, [this] { TransitionCallbackButtonIn(); });
 }
 
 void TimedButton::TransitionCallbackButtonIn() {

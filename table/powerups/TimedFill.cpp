@@ -1,8 +1,10 @@
 #include "table/powerups/TimedFill.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/RectTransform.h"
 #include "runtime/tween/TweenShortcuts.h"
 #include "runtime/ui/Image.h"
 
@@ -38,6 +40,18 @@ void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* i
         if (event) event->Invoke();
     }
     prevFillAmount = fillAmount;
+}
+
+Runtime::Tween ScaleIn(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds) {
+    held.Kill();
+    held = Runtime::Tweens::Scale(offer, 1.0f, seconds).SetEase(Runtime::Ease::OutBack);
+    return held;
+}
+
+Runtime::Tween ScaleOut(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds, std::function<void()> done) {
+    held.Kill();
+    held = Runtime::Tweens::Scale(offer, 0.0f, seconds).SetEase(Runtime::Ease::InBack).OnComplete(std::move(done));
+    return held;
 }
 
 bool BringInFallback(Runtime::GameObject* fallback, float seconds) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "table/powerups/ButtonIntervalEvent.h"
 
+#include "runtime/tween/Tween.h"
+
 namespace Runtime {
 class GameObject;
 class Image;
+class RectTransform;
 }
 
 namespace Tarnwick::Spades {
@@ -27,6 +31,11 @@ bool HasRunOut(bool countDown, float fillAmount);
 // every event the step crossed.
 void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* image, float& fillAmount,
           float& prevFillAmount, int& nextEventIndex, const std::vector<ButtonIntervalEvent>& intervalEvents);
+
+// The offer's own scale in (to full size) and out (to nothing, then `done`), over `seconds`; each
+// replaces the tween held in `held`, which it returns.
+Runtime::Tween ScaleIn(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds);
+Runtime::Tween ScaleOut(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds, std::function<void()> done);
 
 // Brings the fallback in where the offer was: from nothing to full size over `seconds`. Without a
 // fallback nothing happens (false).

@@ -10,7 +10,6 @@
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/RectTransform.h"
-#include "runtime/tween/TweenShortcuts.h"
 #include "runtime/ui/Image.h"
 #include "table/powerups/TimedButtonController.h"
 #include "table/powerups/TimedFill.h"
@@ -154,17 +153,10 @@ void TimedMultiplierButton::Update() {
 
 void TimedMultiplierButton::OnDisable() { _filling = false; }
 
-Runtime::Tween TimedMultiplierButton::TransitionIn() {
-    _scaleTween.Kill();
-    _scaleTween = Runtime::Tweens::Scale(GetTransform(), 1.0f, scaleInSpeed).SetEase(Runtime::Ease::OutBack);
-    return _scaleTween;
-}
+Runtime::Tween TimedMultiplierButton::TransitionIn() { return TimedFill::ScaleIn(GetTransform(), _scaleTween, scaleInSpeed); }
 
 void TimedMultiplierButton::TransitionOut() {
-    _scaleTween.Kill();
-    _scaleTween = Runtime::Tweens::Scale(GetTransform(), 0.0f, scaleOutSpeed)
-                      .SetEase(Runtime::Ease::InBack)
-                      .OnComplete([this] { TransitionCallbackButtonIn(); });
+    TimedFill::ScaleOut(GetTransform(), _scaleTween, scaleOutSpeed, [this] { TransitionCallbackButtonIn(); });
 }
 
 void TimedMultiplierButton::TransitionCallbackButtonIn() {

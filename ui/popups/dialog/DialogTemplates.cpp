@@ -5,7 +5,6 @@
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/HorizontalLayoutGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/LayoutElement.h"
@@ -14,7 +13,6 @@
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/popups/dialog/GenericButtonsPopup.h"
 #include "ui/popups/dialog/GenericDialogPopup.h"
-#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
 
@@ -67,13 +65,7 @@ Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold) {
 // A centred light panel of the given size on a root that covers its canvas, fading in and out.
 Runtime::GameObject& Panel(Runtime::GameObject& root, float width, float height) {
     root.GetTransform().StretchToParent();
-    auto& group = root.AddComponent<Runtime::CanvasGroup>();
-    auto& fade = root.AddComponent<FadeTransitionEffect>();
-    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
-    auto& transitions = root.AddComponent<PopupTransitionEffects>();
-    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
-    transitions.duration = 0.2f;
+    PopupTransitionEffects::AddFading(root);
 
     auto& panel = Child(root, "Panel");
     panel.GetTransform().SetSizeDelta({width, height});

@@ -5,6 +5,8 @@
 
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "ui/popups/effects/FadeTransitionEffect.h"
 #include "ui/popups/effects/TransitionTasks.h"
 
 namespace Tarnwick::Spades {
@@ -47,6 +49,17 @@ Runtime::Task<> PopupTransitionEffects::RunHide(Runtime::Ref<PopupTransitionEffe
     PopupTransitionEffects* alive = self.Get();
     if (alive && alive->_transitions == transition) alive->GetGameObject().SetActive(false);
     onHide->Invoke();
+}
+
+PopupTransitionEffects& PopupTransitionEffects::AddFading(Runtime::GameObject& root, float seconds) {
+    auto& group = root.AddComponent<Runtime::CanvasGroup>();
+    auto& fade = root.AddComponent<FadeTransitionEffect>();
+    fade.canvasGroup = Runtime::Ref<Runtime::CanvasGroup>(&group);
+    auto& transitions = root.AddComponent<PopupTransitionEffects>();
+    transitions.showEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
+    transitions.hideEffect = Runtime::Ref<BaseTransitionEffect>(&fade);
+    transitions.duration = seconds;
+    return transitions;
 }
 
 }  // namespace Tarnwick::Spades

@@ -34,6 +34,10 @@ public:
     // started since, which the deactivation would make invisible), raises OnHide.
     Runtime::Task<> Hide();
 
+    // Gives `root` a canvas group and one fade that shows and hides it over `seconds`: the transition of
+    // most popups.
+    static PopupTransitionEffects& AddFading(Runtime::GameObject& root, float seconds = 0.2f);
+
     // The rectangle the effects animate: this object's own, taken when it was created.
     Runtime::RectTransform* AnimatedRect() const { return _rectTransform; }
 

@@ -13,7 +13,10 @@ namespace Tarnwick {
 
 // One small file per month, "<folder>/<key>.json", holding the month's count as a JSON integer, with
 // a cache in front. A save updates the cache before it waits, so a read right after it sees the new
-// count while the file is still being written. Main thread; the files are read and written on workers.
+// count while the file is still being written. A month's file that does not read counts 0, and its
+// bytes are first copied beside it ("<key>.json.unreadable", numbered when an earlier copy of other
+// bytes is there), since the month's next save replaces it. Main thread; the files are read and
+// written on workers.
 class CalendarStampDataStorage final : public ICalendarStampDataStorage {
 public:
     static constexpr std::string_view FolderName = "CalendarStampData";

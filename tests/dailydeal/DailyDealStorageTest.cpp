@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DailyDealTestSupport.h"
 #include "dailydeal/CalendarStampDataStorage.h"
@@ -137,13 +138,39 @@ TEST_F(CalendarStampDataStorageTest, ALoadRightAfterASaveSeesTheNewCountAndTheFi
     EXPECT_EQ(Runtime::Files::ReadText(folder / "12-2024.json"), "4");
 }
 
-TEST_F(CalendarStampDataStorageTest, AFileThatIsNotAnIntegerCountsZeroAndIsLogged) {
-    world.folder.Write("CalendarStampData/5-2024.json", "\"three\"");
-    EXPECT_EQ(world.Await(storage.Load("5-2024")), 0);
-    EXPECT_EQ(world.debug->Of(Level::Exception).size(), 1u);
-    // Not cached: the month's next save replaces the file.
-    world.Await(storage.Save("5-2024", 1));
-    EXPECT_EQ(Runtime::Files::ReadText(folder / "5-2024.json"), "1");
+// The month's next save replaces its file: one that does not read is copied aside first, or the
+// stamps it counted would be gone for good.
+TEST_F(CalendarStampDataStorageTest, AFileThatDoesNotReadCountsZeroAndIsKeptAsideBeforeTheNextSave) {
+    const std::filesystem::path file = folder / "5-2024.json";
+    const std::filesystem::path kept = folder / "5-2024.json.unreadable";
+    for (const std::string bad : {"\"three\"", "", "7 stamps", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        std::filesystem::remove_all(folder);
+        world.debug->lines.clear();
+        world.folder.Write("CalendarStampData/5-2024.json", bad);
+        Tarnwick::CalendarStampDataStorage started(folder);
+
+        EXPECT_EQ(world.Await(started.Load("5-2024")), 0);
+        EXPECT_EQ(RuntimeTests::TempFolder::Read(kept), bad);
+        ASSERT_EQ(world.debug->Errors().size(), 1u);
+        EXPECT_NE(world.debug->Errors()[0].text.find("[5-2024]"), std::string::npos);
+        EXPECT_NE(world.debug->Errors()[0].text.find(kept.string()), std::string::npos);
+
+        world.Await(started.Save("5-2024", 1));
+        EXPECT_EQ(Runtime::Files::ReadText(file), "1");
+        EXPECT_EQ(RuntimeTests::TempFolder::Read(kept), bad);
+    }
+
+    // A later unreadable file never replaces an earlier copy; the same bytes found again reuse theirs.
+    world.folder.Write("CalendarStampData/5-2024.json", "[2]");
+    for (int start = 0; start < 2; ++start) {
+        Tarnwick::CalendarStampDataStorage started(folder);
+        EXPECT_EQ(world.Await(started.Load("5-2024")), 0);
+    }
+    EXPECT_EQ(RuntimeTests::TempFolder::Read(kept), "99999999999");
+    EXPECT_EQ(RuntimeTests::TempFolder::Read(folder / "5-2024.json.unreadable.2"), "[2]");
+    EXPECT_EQ(RuntimeTests::TempFolder::Entries(folder),
+              (std::vector<std::string>{"5-2024.json", "5-2024.json.unreadable", "5-2024.json.unreadable.2"}));
 }
 
 }  // namespace

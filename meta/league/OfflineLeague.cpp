@@ -33,6 +33,38 @@ const std::string ScalingBotMultiplierVariable = "offlineLeague.scalingBotMultip
 
 Runtime::DateTime Now() { return Runtime::WallClock::Current()->Now(); }
 
+// The fields a close sets in the season, put back when the close ends before it is saved.
+class CloseRollback {
+public:
+    explicit CloseRollback(StoredOfflineLeague& league)
+        : _league(league),
+          _isOpen(league.isOpen),
+          _currentCached(league.currentCached),
+          _isFirstUserBegginerLeague(league.isFirstUserBegginerLeague),
+          _closeIncrementTier(league.closeIncrementTier),
+          _closeIncrementLevel(league.closeIncrementLevel) {}
+    CloseRollback(const CloseRollback&) = delete;
+    CloseRollback& operator=(const CloseRollback&) = delete;
+    ~CloseRollback() {
+        if (_committed) return;
+        _league.isOpen = _isOpen;
+        _league.currentCached = _currentCached;
+        _league.isFirstUserBegginerLeague = _isFirstUserBegginerLeague;
+        _league.closeIncrementTier = std::move(_closeIncrementTier);
+        _league.closeIncrementLevel = _closeIncrementLevel;
+    }
+    void Commit() { _committed = true; }
+
+private:
+    StoredOfflineLeague& _league;
+    bool _isOpen;
+    bool _currentCached;
+    bool _isFirstUserBegginerLeague;
+    std::optional<std::string> _closeIncrementTier;
+    std::int32_t _closeIncrementLevel;
+    bool _committed = false;
+};
+
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -108,7 +140,15 @@ void OfflineLeague::Restore(StoredOfflineLeague storedLeague) {
     for (const auto& [tier, list] : _participantsByTier) EvaluateRanks(tier, false);
     if (!IsLastTier(_playerParticipant->tier)) ResetTierIncrementLevels();
     ApplyPendingCloseIncrement();
-    EvaluateClosing();
+    // The season is loaded whatever its close does: a close that fails (its save throwing) leaves it
+    // open, and the periodic check closes it again.
+    try {
+        EvaluateClosing();
+    } catch (const std::exception& e) {
+        _debug->LogException(e, LogCategory);
+    } catch (...) {
+        _debug->LogException(std::current_exception(), LogCategory);
+    }
 }
 
 void OfflineLeague::ApplyPendingCloseIncrement() {
@@ -190,6 +230,8 @@ OfflineLeagueParticipant OfflineLeague::OfflinePlayerParticipant(std::int32_t ra
 }
 
 std::vector<OfflineLeagueParticipant> OfflineLeague::GetCurrentTierParticipants() const {
+    // The screens ask before the player has joined; the interface answers that with nobody.
+    if (!_playerParticipant) return {};
     return ToParticipants(PlayerTier());
 }
 
@@ -715,6 +757,11 @@ void OfflineLeague::CloseCurrent() {
     auto& player = RequirePlayer("CloseCurrent");
     // Closing a closed season again reports it again, but its level step was taken the first time.
     const bool alreadyClosed = !_storedLeague.isOpen;
+    // What the close changes in the season before it is saved. A close that fails before its save has
+    // gone through (the save itself throwing, most of all) puts these back, so the season is still the
+    // open one it was: the next check closes it again from the start, with its notification and its
+    // level step, and nothing of the failed attempt counts.
+    CloseRollback rollback(_storedLeague);
     _storedLeague.isOpen = false;
     // The beginner season's size and zones were its own: the next season reads them from the data.
     _fastPromotionController.ResetLeagueCashedIfNeeded(_storedLeague);
@@ -755,6 +802,8 @@ void OfflineLeague::CloseCurrent() {
 
     // The level this close moves to, written only after the closed season is saved with it.
     std::optional<std::pair<std::string, std::int32_t>> levelChange;
+    // Logged once the close stands.
+    std::optional<std::string> demotedTo;
     if (promoted) {
         if (isTierIncrement) {
             const OfflineLeagueTier current = GetCurrentLeagueTier();
@@ -794,7 +843,7 @@ void OfflineLeague::CloseCurrent() {
         } else if (const auto* lower = GetTierData(player.tier - 1)) {
             below = lower->name;
         }
-        _debug->Log("Player demoted from tier:" + tierName + " to: " + below, LogCategory);
+        demotedTo = std::move(below);
     }
     data->Set("promoted", promoted);
     data->Set("leagueZone", std::string(promoted ? "promotion" : (demoted ? "demotion" : "safe")));
@@ -808,6 +857,8 @@ void OfflineLeague::CloseCurrent() {
         _storedLeague.closeIncrementLevel = levelChange->second;
     }
     Save();
+    rollback.Commit();
+    if (demotedTo) _debug->Log("Player demoted from tier:" + tierName + " to: " + *demotedTo, LogCategory);
     if (levelChange) {
         const std::int32_t old = GetTierIncrementData(levelChange->first);
         WriteTierLevel(levelChange->first, levelChange->second);
@@ -859,7 +910,8 @@ void OfflineLeague::WriteTierLevel(const std::string& tierName, std::int32_t lev
 }
 
 OfflineLeagueTier OfflineLeague::GetCurrentLeagueTier() const {
-    const auto& player = RequirePlayer("GetCurrentLeagueTier");
+    if (!_playerParticipant) return {};
+    const auto& player = *_playerParticipant;
     const auto* tier = GetTierData(player.tier);
     if (!tier) {
         _debug->LogError("The tier data we tried to load is null, returning the default tier(0) data.", LogCategory);

@@ -77,7 +77,8 @@ public:
     bool IsUpdateCheckRunning() const { return _updateCheck.has_value() && !_updateCheck->IsCompleted(); }
     // Takes a loaded season: picks the league row, groups the participants by tier, ranks them, writes
     // again an increment level that a close decided before the process ended, and closes the season
-    // or moves its bots on. Throws std::runtime_error when the league row is missing or has no tiers.
+    // or moves its bots on (what that throws is logged, and the periodic check tries again). Throws
+    // std::runtime_error when the league row is missing or has no tiers.
     void Restore(IOfflineLeagueStorage::StoredOfflineLeague storedLeague);
     bool IsLoaded() const { return _loaded; }
 
@@ -85,6 +86,7 @@ public:
     bool IsActive() const override { return _playerParticipant != nullptr; }
     std::int32_t GetCurrentMultiplier() const override { return _winStreak.GetCurrentMultiplier(); }
 
+    // Nobody before the player has a league.
     std::vector<OfflineLeagueParticipant> GetCurrentTierParticipants() const override;
     std::vector<OfflineLeagueParticipant> GetParticipants(std::string_view tierName) const;
     // Throws std::out_of_range for a tier without a list.
@@ -103,6 +105,7 @@ public:
     void TryIncrementWinStreak() override { _winStreak.TryIncrementWinStreak(); }
     bool GetWinSteakActive() const override { return _winStreak.GetWinSteakActive(); }
     std::int32_t GetUsedMultiplier() const override { return _winStreak.GetUsedMultiplier(); }
+    // Tier 0 (no name, level 0) before the player has a league.
     OfflineLeagueTier GetCurrentLeagueTier() const override;
     std::vector<OfflineLeagueTier> GetLeagueTiers() const;
     // Negative once the season is over and not yet closed; -1 tick (with an error) before loading.
@@ -123,7 +126,8 @@ public:
     // Opens a season at local midnight of today, with the tier movements of the season that ended when
     // `evaluateMovement`.
     void StartNewInternal(bool evaluateMovement);
-    // Closes the season when its time is up, else moves the bots on.
+    // Closes the season when its time is up, else moves the bots on. A close whose save throws leaves
+    // the season open, as it was, and throws on.
     void EvaluateClosing();
     // One pass of the periodic check; whatever it throws is logged and the next pass runs as usual.
     void CheckForUpdate();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,15 +95,71 @@ TEST_F(OfflineLeagueLifecycleTest, AFailingPassIsLoggedAndTheCheckGoesOn) {
     EXPECT_FALSE(world.debug->Find("exception", "disk full").empty());
     EXPECT_TRUE(league->IsUpdateCheckRunning());
 
-    // The next season still closes on time.
+    // The season still closes once the store takes it.
     world.storage->onSave = nullptr;
-    league->CalculateBotProgression();
     ASSERT_TRUE(league->StoredLeague().isOpen);
-    world.SetLocal(29, 0, 1);
     world.posted.clear();
     RunASecond();
     EXPECT_FALSE(league->StoredLeague().isOpen);
     EXPECT_EQ(world.PostedNames().back(), "OfflineLeagueClosed");
+}
+
+// A close whose save fails counts for nothing: the season stays open as it was, and the next pass of
+// the check closes it once, with its notification and the level step of a promotion into the last tier.
+TEST_F(OfflineLeagueLifecycleTest, AFailedCloseIsTakenBackAndTheNextCheckClosesTheSeasonOnce) {
+    world.remote->bools["offlineLeague.incrementalTiers.active"] = true;
+    const auto closes = [this] {
+        const auto names = world.PostedNames();
+        return std::count(names.begin(), names.end(), "OfflineLeagueClosed");
+    };
+    for (const bool atStartUp : {false, true}) {
+        SCOPED_TRACE(atStartUp ? "the close at start-up" : "the close at a check");
+        world.store->DeleteAll();
+        world.posted.clear();
+        world.debug->lines.clear();
+        world.storage->saves.clear();
+        SeasonBuilder builder(LeagueWorld::Today());
+        builder.season.isFirstUserBegginerLeague = true;
+        builder.Player(2, 100).Bots(2, {90, 80, 70, 60, 50, 40, 30, 20, 10});
+        world.storage->stored = builder.season;
+        int failures = 1;
+        world.storage->onSave = [&failures](const StoredLeague&) {
+            if (failures-- > 0) throw std::runtime_error("disk full");
+        };
+        world.SetLocal(atStartUp ? 28 : 27, 10);
+        auto league = world.MakeLeague();
+        Initialize(*league);
+        if (!atStartUp) {
+            world.SetLocal(28, 10);
+            RunASecond();
+        }
+
+        ASSERT_EQ(failures, 0);
+        EXPECT_FALSE(world.debug->Find("exception", "disk full").empty());
+        EXPECT_TRUE(league->IsUpdateCheckRunning());
+        EXPECT_TRUE(league->StoredLeague().isOpen);
+        EXPECT_TRUE(league->StoredLeague().isFirstUserBegginerLeague);
+        EXPECT_TRUE(league->StoredLeague().currentCached);
+        EXPECT_FALSE(league->StoredLeague().closeIncrementTier.has_value());
+        EXPECT_EQ(closes(), 0);
+        EXPECT_FALSE(world.store->HasKey("playerGoldDataKey"));
+
+        RunASecond();
+        EXPECT_EQ(closes(), 1);
+        EXPECT_FALSE(league->StoredLeague().isOpen);
+        EXPECT_EQ(world.Last("OfflineLeagueClosed")->Get("promoted"), Value(true));
+        EXPECT_EQ(world.Last("OfflineLeagueClosed")->Get("tierIncrement"), Value(1));
+        EXPECT_EQ(world.store->GetInt("playerGoldDataKey"), 1);
+        ASSERT_FALSE(world.storage->saves.empty());
+        EXPECT_FALSE(world.storage->saves.back().isOpen);
+        EXPECT_EQ(world.storage->saves.back().closeIncrementTier, std::optional<std::string>("Gold"));
+
+        RunASecond();
+        EXPECT_EQ(closes(), 1);
+        league->CalculateBotProgression();
+        EXPECT_EQ(league->PlayerParticipant()->tier, 3);
+        EXPECT_EQ(world.store->GetInt("playerGoldDataKey"), 1);
+    }
 }
 
 TEST_F(OfflineLeagueLifecycleTest, AwaitedPointsLetTheListenersFinishBeforeTheSave) {
@@ -182,6 +240,26 @@ TEST(OfflineLeagueToolsTest, DebugToolsAndQuestionsBeforeLoading) {
     league->CheckForUpdate();  // a season without a player is left alone
     league->StartLeague("again", "avatar");
     EXPECT_EQ(league->PlayerParticipant()->name, "again");
+}
+
+// The screens ask before the player has joined (and after a debug reset): nobody, and tier 0.
+TEST(OfflineLeagueToolsTest, WithoutAPlayerTheTierQuestionsAnswerNobodyAndTierZero) {
+    LeagueWorld world;
+    auto league = world.MakeLeague();
+    const IOfflineLeague& asked = *league;
+    const auto expectNoLeague = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(asked.GetCurrentTierParticipants().empty());
+        EXPECT_EQ(asked.GetCurrentLeagueTier(), OfflineLeagueTier{});
+    };
+    expectNoLeague("before loading");
+    league->Restore(StoredLeague{});
+    expectNoLeague("loaded, no player yet");
+    league->StartLeague("me", "myAvatar");
+    EXPECT_EQ(asked.GetCurrentLeagueTier(), (OfflineLeagueTier{"Bronze", 1, false, 0}));
+    EXPECT_EQ(asked.GetCurrentTierParticipants().size(), 10u);
+    league->ResetAll();
+    expectNoLeague("after a reset");
 }
 
 TEST(OfflineLeagueToolsTest, APlayerInATierTheDataNoLongerHasMovesToTheNearestOne) {

@@ -20,8 +20,10 @@ class ITarnwickStore {
 public:
     virtual ~ITarnwickStore() = default;
 
-    // 1, 2: true when the cost was paid and the products added; false, with nothing changed, when the
-    // item is not affordable or the payment did not go through. The item's condition is not tested.
+    // 1, 2: true when the cost was paid, the products added and the purchase actions run; false, with
+    // nothing changed, when the item is not affordable or the payment did not go through. A purchase
+    // that fails part-way (an action's error included) fails the task with the inventory as it was.
+    // The item's condition is not tested.
     virtual Runtime::Task<bool> TryMakePurchase(const StoreItemData& storeItem, const ContextPtr& context) = 0;
     virtual Runtime::Task<bool> TryMakePurchase(std::string_view storeItemName, const ContextPtr& context) = 0;
     // 3, 4

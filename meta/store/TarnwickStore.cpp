@@ -124,15 +124,15 @@ bool TarnwickStore::Purchase(const StoreItemData& storeItem, const ContextPtr& c
     // The price is fetched again as the purchase makes it; the inventory answers a payment it cannot
     // make with a negative amount instead of an error.
     const std::int64_t price = Amount(storeItem.cost, *context);
-    // The amounts before the purchase, by type: a failure part-way puts these back, whatever step of
-    // an Add (the change itself or a listener it reports to) went wrong.
-    Amounts before;
-    before.emplace(storeItem.cost.type, _inventory->GetCurrentAmount(storeItem.cost.type));
-    for (const auto& product : storeItem.products)
-        before.emplace(product.type, _inventory->GetCurrentAmount(product.type));
+    // The amounts before the purchase, by type: a failure part-way puts these back, whatever step went
+    // wrong (a change itself, a listener it reports to, or an action, which may have changed amounts of
+    // its own).
+    const Amounts before = CurrentAmounts(storeItem);
     try {
         if (_inventory->Remove(storeItem.cost.type, price).amount < 0) return false;
         for (const auto& product : storeItem.products) _inventory->Add(product.type, Amount(product, *context));
+        for (const auto& action : storeItem.purchaseActions)
+            _actionLibrary->Execute(action.action, Amount(action, *context), action.content, context);
     } catch (...) {
         Runtime::PlatformLog::Error("TarnwickStore: the purchase of [" + storeItem.name +
                                     "] failed part-way, and the inventory is put back: " +
@@ -141,18 +141,37 @@ bool TarnwickStore::Purchase(const StoreItemData& storeItem, const ContextPtr& c
         throw;
     }
 
+    // Announced once it stands: what observes the post (the data's triggers among them) must never
+    // see a purchase that was then taken back.
     auto data = MakeContext();
     data->Set(PurchaseStoreItemKey, storeItem);
     NotificationManager::Post(this, std::string(PurchaseNotification), data);
-
-    for (const auto& action : storeItem.purchaseActions)
-        _actionLibrary->Execute(action.action, Amount(action, *context), action.content, context);
     return true;
 }
 
-void TarnwickStore::PutBack(const Amounts& amounts, const std::string& storeItemName) {
+TarnwickStore::Amounts TarnwickStore::CurrentAmounts(const StoreItemData& storeItem) {
+    Amounts amounts;
+    const auto note = [&](const std::string& type) {
+        if (!amounts.contains(type)) amounts.emplace(type, _inventory->GetCurrentAmount(type));
+    };
+    for (const auto& entry : _inventory->GetAll()) note(entry.type);
+    note(storeItem.cost.type);
+    for (const auto& product : storeItem.products) note(product.type);
+    return amounts;
+}
+
+void TarnwickStore::PutBack(const Amounts& before, const std::string& storeItemName) {
+    // Every type there is now: one the purchase brought in goes back to nothing.
+    Amounts target = before;
+    try {
+        for (const auto& entry : _inventory->GetAll()) target.try_emplace(entry.type, 0);
+    } catch (...) {
+        Runtime::PlatformLog::Error("TarnwickStore: the inventory could not list its types after the failed "
+                                    "purchase of [" + storeItemName + "]; only the types it held before are put "
+                                    "back: " + Describe(std::current_exception()));
+    }
     // Type by type, so that one that cannot be put back does not keep the others as they are.
-    for (const auto& entry : amounts) {
+    for (const auto& entry : target) {
         try {
             const std::int64_t now = _inventory->GetCurrentAmount(entry.first);
             if (now > entry.second) _inventory->Remove(entry.first, now - entry.second);

@@ -21,11 +21,12 @@ class IValueFetcher;
 class InventoryItemData;
 
 // The data-driven store over the catalog and store-item rows. Keeps no state of its own. A purchase
-// pays first and goes on only when the payment went through; when adding a product fails, what the
-// purchase had already changed in the inventory is undone before the error goes on to the caller, so
-// the player never pays without getting everything, nor gets anything without paying. Once the
-// products are in, "StorePurchase" is posted and the purchase actions run; an error of an action ends
-// the run there and the purchase stays made. Main thread only; every task completes at once.
+// is made whole or not at all: it pays first and goes on only when the payment went through, adds the
+// products and runs the purchase actions; when any of that fails, the inventory is put back as it was
+// before the purchase (what the actions changed in it included) before the error goes on to the
+// caller, so the player never pays without getting everything, nor gets anything without paying.
+// "StorePurchase" is posted last, once the purchase stands. What the actions of a failed purchase did
+// outside the inventory is not the store's to take back. Main thread only; every task completes at once.
 class TarnwickStore final : public ITarnwickStore {
 public:
     static constexpr std::string_view PurchaseNotification = "StorePurchase";
@@ -56,7 +57,9 @@ private:
     using Amounts = std::map<std::string, std::int64_t, std::less<>>;
 
     bool Purchase(const StoreItemData& storeItem, const ContextPtr& context);
-    void PutBack(const Amounts& amounts, const std::string& storeItemName);
+    // Every type the inventory holds, and the item's cost and product types.
+    Amounts CurrentAmounts(const StoreItemData& storeItem);
+    void PutBack(const Amounts& before, const std::string& storeItemName);
     StoreInventory Display(const StoreItemData& storeItem, const Context& context);
     std::vector<StoreInventory> Catalog(std::string_view catalogName, const Context& context);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -105,12 +106,14 @@ public:
     void Execute(std::string_view action, std::int64_t value, std::string_view content,
                  const ContextPtr& context) override {
         runs.push_back({std::string(action), value, std::string(content), context.get()});
+        if (onRun) onRun(action, value);
         if (action == "explode") throw std::runtime_error("the action exploded");
     }
     Runtime::Task<> ExecuteAwaitable(std::string, std::int64_t, std::string, ContextPtr) override {
         return Runtime::CompletedTask();
     }
     std::vector<Run> runs;
+    std::function<void(std::string_view action, std::int64_t value)> onRun;
 };
 
 // Conditions by name; an empty name passes.
@@ -287,19 +290,41 @@ TEST_F(TarnwickStoreTest, APurchaseThatFailsPartWayLeavesTheInventoryAsItWas) {
     EXPECT_TRUE(log.AnyErrorContains("[gemPack] failed part-way"));
 }
 
-TEST_F(TarnwickStoreTest, AFailingActionEndsTheRunButThePurchaseStands) {
+// An action's error takes the whole purchase back: the price, the products and what the actions that
+// ran before it added; nothing is announced, and the error reaches the caller.
+TEST_F(TarnwickStoreTest, AFailingActionTakesTheWholePurchaseBack) {
+    actions->onRun = [this](std::string_view action, std::int64_t value) {
+        if (action == "AddStars") inventory->Add("stars", value);
+    };
+    ActionData stars;
+    stars.action = "AddStars";
+    stars.value = 4.0f;
     ActionData explode;
     explode.action = "explode";
     ActionData after;
     after.action = "never";
     auto item = Item("bang", Amount("coins", 10), {Amount("gems", 1)});
-    item.purchaseActions = {explode, after};
+    item.purchaseActions = {stars, explode, after};
     auto bang = store.TryMakePurchase(item, nullptr);
     EXPECT_EQ(ErrorOf(bang), "the action exploded");
+    EXPECT_EQ(Held("coins"), 100);
+    EXPECT_EQ(Held("gems"), 0);
+    EXPECT_EQ(Held("stars"), 0);
+    EXPECT_TRUE(purchases.empty());
+    EXPECT_EQ(actions->runs.size(), 2u);
+    EXPECT_TRUE(log.AnyErrorContains("[bang] failed part-way"));
+
+    // Bought again once its actions go through, it stands whole and is announced after them.
+    item.purchaseActions = {stars};
+    actions->onRun = [this, onRun = actions->onRun](std::string_view action, std::int64_t value) {
+        onRun(action, value);
+        EXPECT_TRUE(purchases.empty());
+    };
+    EXPECT_TRUE(ResultOf(store.TryMakePurchase(item, nullptr)));
     EXPECT_EQ(Held("coins"), 90);
     EXPECT_EQ(Held("gems"), 1);
+    EXPECT_EQ(Held("stars"), 4);
     EXPECT_THAT(purchases, ElementsAre("bang"));
-    EXPECT_EQ(actions->runs.size(), 1u);
 }
 
 TEST_F(TarnwickStoreTest, DisplayRecordsFetchTheirAmountsForTheContext) {

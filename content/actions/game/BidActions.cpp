@@ -74,8 +74,10 @@ void QueueSuperSpadesAttempt::Execute(std::int64_t, std::string_view, const Cont
 }
 
 void EnableBlindNilBidding::Execute(std::int64_t calculatedValue, std::string_view, const ContextPtr& context) {
+    // Contexts of most events carry no "isActive"; the row's value decides then. The context's typed
+    // read clears its output first, so it reads into a flag of its own.
     bool active = calculatedValue > 0;
-    if (context) context->TryGetAs("isActive", active);
+    if (bool fromContext = false; context && context->TryGetAs("isActive", fromContext)) active = fromContext;
     Spades::GameController* controller = Spades::GameController::instance();
     if (!controller) {
         LogActionError(_gameSystems, "EnableBlindNilBidding needs a running game, and none is running: nothing changed",

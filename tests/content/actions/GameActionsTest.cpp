@@ -293,6 +293,8 @@ TEST_F(GameActionsTest, EnableBlindNilBiddingFollowsIsActiveBeforeTheNumber) {
     const std::vector<Case> cases{
         {1, nullptr, true},
         {0, MakeContext(), false},
+        {1, MakeContext(), true},
+        {2, MakeContext({{"bid", 4}}), true},
         {-3, MakeContext({{"isActive", true}}), true},
         {5, MakeContext({{"isActive", false}}), false},
     };
@@ -302,7 +304,7 @@ TEST_F(GameActionsTest, EnableBlindNilBiddingFollowsIsActiveBeforeTheNumber) {
         EXPECT_EQ(controller.currentConfig.NilBidBlindBonus(), c.on ? nilScore : 0);
         EXPECT_EQ(board->Config().NilBidBlindBonus(), c.on ? nilScore : 0) << "the board plays by its own copy";
     }
-    auto awaited = Await("EnableBlindNilBidding", 1);
+    auto awaited = Await("EnableBlindNilBidding", 1, "", MakeContext());
     EXPECT_TRUE(awaited.IsCompletedSuccessfully());
     EXPECT_EQ(board->Config().NilBidBlindBonus(), nilScore);
 }

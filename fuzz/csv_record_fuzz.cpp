@@ -1,7 +1,7 @@
 // CsvParsingUtility on arbitrary text: the string maps, a typed record read from the text as it is,
 // and the same record under a header that names every member, so that the values reach the
-// conversions. Only format and overflow errors (and, for records, a line whose width is not the
-// header's) may escape; anything else, or a broken invariant, is a crash.
+// conversions. Only format and overflow errors (and, for records, a line with a value past the last
+// header name) may escape; anything else, or a broken invariant, is a crash.
 
 #include <cstddef>
 #include <cstdint>

@@ -54,43 +54,26 @@ std::optional<std::int32_t> TryReadInt(const std::string& cell) {
     return std::nullopt;
 }
 
-// Where a line that the table stored stands in the text (1-based, empty lines counted, as a designer
-// sees it in the file) and how many cells it is written with.
-struct StoredLine {
-    std::int32_t textLine;
-    std::size_t cells;
-};
-
-// The lines CSVTable::Parse stores, in its order: every non-empty line, the first one only when it is
-// not taken as the header alone.
-std::vector<StoredLine> StoredLinesOf(std::string_view text, bool firstLineSkipped) {
-    std::vector<StoredLine> lines;
+// Where each line that CSVTable::Parse stores stands in the text, in its order (every non-empty line,
+// the first one only when it is not taken as the header alone): 1-based, empty lines counted, as a
+// designer sees it in the file.
+std::vector<std::int32_t> StoredLinesOf(std::string_view text, bool firstLineSkipped) {
+    std::vector<std::int32_t> lines;
     std::size_t start = 0;
     for (std::int32_t lineNumber = 1;; ++lineNumber) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!(lineNumber == 1 && firstLineSkipped) && !line.empty()) lines.push_back({lineNumber, CSVTable::CountCells(line)});
+        const std::size_t length = (end == std::string_view::npos ? text.size() : end) - start;
+        if (!(lineNumber == 1 && firstLineSkipped) && length > 0) lines.push_back(lineNumber);
         if (end == std::string_view::npos) return lines;
         start = end + 1;
     }
 }
 
-std::size_t HeaderCellsOf(std::string_view text) { return CSVTable::CountCells(text.substr(0, text.find('\n'))); }
-
-// A line must be written with exactly the header's cells. One with fewer is cut short (the end of a
-// file lost, a row half typed) and would file a partial row with defaults; one with more has cells
-// that belong to no column. Either way the table is not what its author meant. `columnNames` are the
-// names of the cells from `firstNamed` on.
-[[noreturn]] void ThrowCellCount(const StoredLine& line, std::size_t headerCells,
-                                 const std::vector<std::string>& columnNames, std::size_t firstNamed) {
-    // The place is the first cell missing, or the first one too many.
-    const std::size_t position = std::min(line.cells, headerCells);
-    std::string name;
-    if (line.cells < headerCells && position >= firstNamed && position - firstNamed < columnNames.size())
-        name = columnNames[position - firstNamed];
-    throw CSVConversionError("CSVConverter: the line has " + std::to_string(line.cells) + " cells, but the header has " +
-                                 std::to_string(headerCells),
-                             line.textLine, static_cast<std::int32_t>(position + 1), name);
+// A cell past the last column belongs to no column: what its author typed there would be lost.
+// Empty ones are harmless (spreadsheets write them).
+std::out_of_range CellBeyondColumns(const std::string& cell, std::size_t columns) {
+    return std::out_of_range("CSVConverter: the cell '" + cell + "' lies beyond the last of the " +
+                             std::to_string(columns) + " columns");
 }
 
 // The header of a table lacks a column that its converter cannot do without: whatever the lines
@@ -138,7 +121,7 @@ class LineWalker {
 public:
     // `nameColumns`: the columns that name a row; the header must have one of them.
     LineWalker(std::string_view text, std::initializer_list<std::string_view> nameColumns)
-        : _table(CSVTable::Parse(text, false, false)), _lines(StoredLinesOf(text, false)), _headerCells(HeaderCellsOf(text)) {
+        : _table(CSVTable::Parse(text, false, false)), _lines(StoredLinesOf(text, false)) {
         if (std::none_of(nameColumns.begin(), nameColumns.end(), [&](std::string_view name) { return HasColumn(name); }))
             ThrowMissingColumn(nameColumns);
     }
@@ -151,19 +134,17 @@ public:
         const auto& columns = _table.cols;
         // The first stored line is the header.
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (_lines[i].cells != _headerCells) ThrowCellCount(_lines[i], _headerCells, columns, 0);
+            // A line with fewer cells than the header simply has no cells for its last columns.
             startLine();
             const auto& cells = lines[i];
             for (std::size_t j = 0; j < cells.size(); ++j) {
                 const std::string& cell = cells[j];
                 if (cell.empty()) continue;
                 try {
-                    if (j >= columns.size())
-                        throw std::out_of_range("CSVConverter: the cell '" + cell + "' lies beyond the last of the " +
-                                                std::to_string(columns.size()) + " columns");
+                    if (j >= columns.size()) throw CellBeyondColumns(cell, columns.size());
                     onCell(columns[j], cell);
                 } catch (const std::exception& error) {
-                    std::throw_with_nested(CSVConversionError(error.what(), _lines[i].textLine,
+                    std::throw_with_nested(CSVConversionError(error.what(), _lines[i],
                                                               static_cast<std::int32_t>(j + 1),
                                                               j < columns.size() ? columns[j] : std::string()));
                 }
@@ -173,8 +154,7 @@ public:
 
 private:
     CSVTable _table;
-    std::vector<StoredLine> _lines;  // beside _table.indexedRows, one for one
-    std::size_t _headerCells;
+    std::vector<std::int32_t> _lines;  // beside _table.indexedRows, one for one
 };
 
 // Reads the cells of row-key tables by column name, remembering which cell it read last so that a
@@ -182,7 +162,7 @@ private:
 class RowKeyReader {
 public:
     explicit RowKeyReader(std::string_view text)
-        : _table(CSVTable::Parse(text, true, true)), _lines(StoredLinesOf(text, true)), _headerCells(HeaderCellsOf(text)) {}
+        : _table(CSVTable::Parse(text, true, true)), _lines(StoredLinesOf(text, true)) {}
 
     bool HasColumn(std::string_view name) const { return _table.colIndexes.find(name) != _table.colIndexes.end(); }
 
@@ -195,11 +175,20 @@ public:
     // Calls readRow(key) for each non-blank trimmed row key, in stored order.
     template <class ReadRow>
     void ForEachRow(ReadRow&& readRow) {
-        // Every line that is a row, repeated keys included, must fit the header; blank-key lines are
-        // not rows.
+        // No line that is a row, repeated keys included, may hold a cell past the last column;
+        // blank-key lines are not rows. A line with fewer cells than the header fails only where a
+        // column it lacks is read.
         for (std::size_t i = 0; i < _table.indexedRows.size(); ++i) {
-            if (TrimWhite(_table.indexedRows[i].front()).empty()) continue;
-            if (_lines[i].cells != _headerCells) ThrowCellCount(_lines[i], _headerCells, _table.cols, 1);
+            const auto& cells = _table.indexedRows[i];
+            if (TrimWhite(cells.front()).empty()) continue;
+            for (std::size_t j = _table.cols.size() + 1; j < cells.size(); ++j) {
+                if (cells[j].empty()) continue;
+                try {
+                    throw CellBeyondColumns(cells[j], _table.cols.size() + 1);
+                } catch (const std::exception& error) {
+                    std::throw_with_nested(CSVConversionError(error.what(), _lines[i], static_cast<std::int32_t>(j + 1), {}));
+                }
+            }
         }
         for (const auto& [rawKey, cells] : _table.rows) {
             const std::string key(TrimWhite(rawKey));
@@ -228,7 +217,7 @@ private:
         for (std::size_t i = _table.indexedRows.size(); i-- > 0;) {
             const auto& cells = _table.indexedRows[i];
             if (!cells.empty() && cells.front() == rawKey) {
-                line = _lines[i].textLine;
+                line = _lines[i];
                 break;
             }
         }
@@ -239,8 +228,7 @@ private:
     }
 
     CSVTable _table;
-    std::vector<StoredLine> _lines;  // beside _table.indexedRows, one for one
-    std::size_t _headerCells;
+    std::vector<std::int32_t> _lines;  // beside _table.indexedRows, one for one
     const std::string* _key = nullptr;
     std::string_view _column;
 };

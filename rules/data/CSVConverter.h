@@ -37,9 +37,11 @@
 //
 // Before any cell is read, a table must have the shape its converter reads: a header with the
 // columns the converter cannot do without (the column that names a row; the trigger table's five),
-// and every line that is a row written with exactly as many cells as the header. A line cut short or
-// one that runs on, a broken header and a text that is no table at all fail at the line concerned
-// instead of filing rows of defaults or nothing at all.
+// and no line that is a row holding a non-empty cell past the last column (it would belong to no
+// column). A broken header and a text that is no table at all fail instead of filing nothing at all.
+// Empty cells past the last column are harmless. A line with fewer cells than the header is read as
+// far as it goes: a line-walking table treats the cells it lacks as empty, while a row-key table
+// fails at the first of them that it reads.
 class CSVConverter {
 public:
     CSVConverter() = delete;

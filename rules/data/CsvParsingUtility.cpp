@@ -250,6 +250,18 @@ void RethrowForMember(std::string_view member) {
     }
 }
 
+std::size_t CountValues(std::string_view line) {
+    std::vector<std::string_view> values;
+    SplitValues(line, values);
+    return values.size();
+}
+
+bool IsSkippedLine(std::string_view line) {
+    std::vector<std::string_view> values;
+    SplitValues(line, values);
+    return values.front().empty();
+}
+
 bool DictReader::NextLine(std::string_view& line) {
     if (_exhausted) return false;
     const std::size_t size = _text.size();
@@ -281,9 +293,11 @@ bool DictReader::Next(CsvStringDict& out) {
     while (NextLine(line)) {
         SplitValues(line, _values);
         if (_values.front().empty()) continue;
-        if (_sameWidthAsHeader && _values.size() != _headers.size())
-            throw CsvShapeError("The line has " + std::to_string(_values.size()) + " values, but the header has " +
-                                std::to_string(_headers.size()));
+        if (_refuseValuesPastHeader)
+            for (std::size_t j = _headers.size(); j < _values.size(); ++j)
+                if (!CleanValue(_values[j]).empty())
+                    throw CsvShapeError("The value '" + std::string(_values[j]) + "' lies past the last of the header's " +
+                                        std::to_string(_headers.size()) + " names");
         out.clear();
         const std::size_t count = std::min(_headers.size(), _values.size());
         for (std::size_t j = 0; j < count; ++j) out.insert_or_assign(_headers[j], CleanValue(_values[j]));

@@ -36,7 +36,7 @@ public:
     using std::overflow_error::overflow_error;
 };
 
-// A record line that is not written with as many values as its header has names.
+// A record line with a value past the last of its header's names: the value belongs to no column.
 class CsvShapeError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -78,14 +78,19 @@ bool ParseBool(std::string_view value);
 [[noreturn]] void ThrowUnsupported(const std::string& typeName);
 [[noreturn]] void RethrowForMember(std::string_view member);
 
+// How many values a line splits into.
+std::size_t CountValues(std::string_view line);
+// Whether the reader skips the line: its first value, before any trimming, is empty.
+bool IsSkippedLine(std::string_view line);
+
 // Splits a whole text into lines and every line into values, one data line per call. The text is
 // borrowed and must outlive the reader.
 class DictReader {
 public:
-    // `sameWidthAsHeader`: a data line with more or fewer values than the header has names throws
-    // CsvShapeError instead of being paired up as far as both go.
-    explicit DictReader(std::string_view text, bool sameWidthAsHeader = false)
-        : _text(text), _sameWidthAsHeader(sameWidthAsHeader) {}
+    // `refuseValuesPastHeader`: a data line with a value past the last header name that is not empty
+    // once trimmed throws CsvShapeError instead of having it dropped.
+    explicit DictReader(std::string_view text, bool refuseValuesPastHeader = false)
+        : _text(text), _refuseValuesPastHeader(refuseValuesPastHeader) {}
     // Fills `out` with the next data line that is not skipped; false once the text is exhausted.
     bool Next(CsvStringDict& out);
 
@@ -93,7 +98,7 @@ private:
     bool NextLine(std::string_view& line);
 
     std::string_view _text;
-    bool _sameWidthAsHeader;
+    bool _refuseValuesPastHeader;
     std::size_t _position = 0;
     bool _started = false;
     bool _exhausted = false;
@@ -111,8 +116,8 @@ class CsvSequence {
     using Convert = Element (*)(CsvStringDict&);
 
     struct Pass {
-        Pass(std::shared_ptr<const std::string> text, Convert convert, bool sameWidthAsHeader)
-            : text(std::move(text)), reader(*this->text, sameWidthAsHeader), convert(convert) {}
+        Pass(std::shared_ptr<const std::string> text, Convert convert, bool refuseValuesPastHeader)
+            : text(std::move(text)), reader(*this->text, refuseValuesPastHeader), convert(convert) {}
 
         void Advance() {
             current.reset();
@@ -161,12 +166,12 @@ public:
         std::shared_ptr<Pass> _pass;
     };
 
-    CsvSequence(std::shared_ptr<const std::string> text, Convert convert, bool sameWidthAsHeader = false)
-        : _text(std::move(text)), _convert(convert), _sameWidthAsHeader(sameWidthAsHeader) {}
+    CsvSequence(std::shared_ptr<const std::string> text, Convert convert, bool refuseValuesPastHeader = false)
+        : _text(std::move(text)), _convert(convert), _refuseValuesPastHeader(refuseValuesPastHeader) {}
 
     // Splits and converts up to the first record; its errors are thrown here.
     Iterator begin() const {
-        auto pass = std::make_shared<Pass>(_text, _convert, _sameWidthAsHeader);
+        auto pass = std::make_shared<Pass>(_text, _convert, _refuseValuesPastHeader);
         pass->Advance();
         return Iterator(std::move(pass));
     }
@@ -175,7 +180,7 @@ public:
 private:
     std::shared_ptr<const std::string> _text;
     Convert _convert;
-    bool _sameWidthAsHeader;
+    bool _refuseValuesPastHeader;
 };
 
 // Reads tables that map one line to one record whose members are named like the columns. Its line and
@@ -201,9 +206,10 @@ public:
     // columns by their table name, case-sensitively. Columns without a member are ignored; members
     // without a column keep their constructed values.
     //
-    // A data line must have exactly as many values as the header has names: one cut short would give
-    // a record whose later members silently keep their defaults, and the values of a longer one belong
-    // to no column. Such a line fails the sequence there with CsvShapeError.
+    // A line with fewer values than the header has names leaves the members of the names it lacks as
+    // constructed; empty values past the last name are dropped. A value past the last name that is
+    // not empty belongs to no column, and what its author typed would be lost: such a line fails the
+    // sequence there with CsvShapeError.
     template <Runtime::JsonRecord T>
         requires std::is_default_constructible_v<T>
     static CsvSequence<T> ParseAsType(std::string csvContents) {

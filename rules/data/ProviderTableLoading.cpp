@@ -1,8 +1,11 @@
 #include "rules/data/ProviderTableLoading.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "rules/data/CSVConversionError.h"
+#include "rules/data/CSVTable.h"
+#include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick::TableLoading {
 
@@ -35,6 +38,8 @@ bool IsSkipped(std::string_view line) {
         if (c == '"') ++quotes;
     return quotes % 2 == 0;
 }
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
 }  // namespace
 
@@ -106,5 +111,67 @@ std::int32_t TypedRecordColumn(std::string_view text, std::string_view headerNam
 }
 
 void ThrowFailures(std::vector<DataLoadFailure> failures) { throw DataLoadError(std::move(failures)); }
+
+std::optional<DataLoadFailure> EmptyTableFailure(const std::string& path, std::string_view text) {
+    if (!IsBlank(text)) return std::nullopt;
+    return DataLoadFailure{{}, path, 0, 0,
+                           text.empty() ? "The table is empty (0 bytes): it has no header and no rows"
+                                        : "The table holds nothing but white space: it has no header and no rows"};
+}
+
+void WarnOfShortLines(const std::string& path, std::string_view text, TableShape shape) {
+    std::int32_t firstLine = 0;
+    std::size_t firstCells = 0;
+    std::size_t shortLines = 0;
+    std::size_t headerCells = 0;
+    auto consider = [&](std::int32_t lineNumber, std::size_t cells) {
+        if (cells >= headerCells) return;
+        if (shortLines++ == 0) {
+            firstLine = lineNumber;
+            firstCells = cells;
+        }
+    };
+
+    if (shape == TableShape::TypedRecords) {
+        std::size_t position = 0;
+        bool exhausted = false;
+        std::string_view line;
+        if (!NextLine(text, position, exhausted, line)) return;
+        headerCells = Utility::CsvDetail::CountValues(line);
+        for (std::int32_t lineNumber = 2; NextLine(text, position, exhausted, line); ++lineNumber)
+            if (!Utility::CsvDetail::IsSkippedLine(line)) consider(lineNumber, Utility::CsvDetail::CountValues(line));
+    } else {
+        std::string cellBuilder;
+        std::size_t start = 0;
+        for (std::int32_t lineNumber = 1;; ++lineNumber) {
+            const std::size_t end = text.find('\n', start);
+            const std::string_view line =
+                text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            if (lineNumber == 1) {
+                headerCells = CSVTable::CountCells(line);
+            } else if (!line.empty()) {
+                const std::size_t cells = CSVTable::CountCells(line);
+                if (cells < headerCells) {
+                    const auto parsed = CSVTable::ParseLine(line, cellBuilder);
+                    // A blank row key is no row; a line of empty cells does nothing.
+                    const bool blank = shape == TableShape::RowKeys
+                                           ? parsed.empty() || IsBlank(parsed.front())
+                                           : std::all_of(parsed.begin(), parsed.end(), [](const std::string& c) { return c.empty(); });
+                    if (!blank) consider(lineNumber, cells);
+                }
+            }
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+    }
+    if (shortLines == 0) return;
+
+    std::string warning = "GameData table [" + path + "] line " + std::to_string(firstLine) + " has " +
+                          std::to_string(firstCells) + " of its header's " + std::to_string(headerCells) + " cells: " +
+                          (shape == TableShape::TypedRecords ? "the members of the columns it lacks keep their defaults"
+                                                             : "the cells it lacks read as empty");
+    if (shortLines > 1) warning += " (" + std::to_string(shortLines) + " lines are short)";
+    Runtime::PlatformLog::Warning(warning);
+}
 
 }  // namespace Tarnwick::TableLoading

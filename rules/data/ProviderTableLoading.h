@@ -42,6 +42,23 @@ std::int32_t TypedRecordColumn(std::string_view text, std::string_view headerNam
 
 [[noreturn]] void ThrowFailures(std::vector<DataLoadFailure> failures);
 
+// A text of nothing but white space is no table: a file emptied or never written, whose rows would
+// otherwise be missing without a word. Null when the text holds something.
+std::optional<DataLoadFailure> EmptyTableFailure(const std::string& path, std::string_view text);
+
+// How a table's lines are read, for telling which of its lines are cut short.
+enum class TableShape {
+    LineWalking,   // CSVTable lines, every one after the header
+    RowKeys,       // CSVTable lines whose row key is not blank
+    TypedRecords,  // CsvParsingUtility lines that it does not skip
+};
+
+// A table that loaded with lines written with fewer cells than its header (the cells they lack read
+// as empty, or leave their members as constructed) may well have lost something on the way, so the
+// first such line is logged as a warning with the table's path, once per table and load. Lines
+// whose cells are all empty change nothing and are not counted.
+void WarnOfShortLines(const std::string& path, std::string_view text, TableShape shape);
+
 // The provider's rows: what GetConfiguration hands over, the map itself.
 inline void FileRows(auto& rows, DataDefinitionMap& loadedData) {
     for (auto& [name, row] : rows) loadedData.insert_or_assign(name, std::shared_ptr<const DataDefinition>(row));
@@ -59,12 +76,17 @@ Runtime::Task<> ReadSharedMap(std::vector<std::string> paths, Convert convert, s
         const std::shared_ptr<TextResource> resource = co_await load;
         if (!resource) continue;
         std::optional<std::string> text(resource->TakeText());
+        if (auto empty = EmptyTableFailure(path, *text)) {
+            failures.push_back(std::move(*empty));
+            continue;
+        }
         co_await Runtime::SwitchToThreadPool();
         try {
             DataByName<Row> trial;
             for (const auto& [name, row] : working) trial.insert_or_assign(name, std::make_shared<Row>(*row));
             convert(*text, trial);
             working = std::move(trial);
+            WarnOfShortLines(path, *text, TableShape::LineWalking);
         } catch (...) {
             failures.push_back(FailureOf(path, std::current_exception()));
         }
@@ -85,6 +107,10 @@ Runtime::Task<> ReadRowList(std::vector<std::string> paths, Convert convert, std
         const std::shared_ptr<TextResource> resource = co_await load;
         if (!resource) continue;
         std::optional<std::string> text(resource->TakeText());
+        if (auto empty = EmptyTableFailure(path, *text)) {
+            failures.push_back(std::move(*empty));
+            continue;
+        }
         co_await Runtime::SwitchToThreadPool();
         try {
             auto rows = convert(*text);
@@ -92,6 +118,7 @@ Runtime::Task<> ReadRowList(std::vector<std::string> paths, Convert convert, std
                 const std::string name = row->name;
                 loadedData->insert_or_assign(name, std::shared_ptr<const DataDefinition>(std::move(row)));
             }
+            WarnOfShortLines(path, *text, TableShape::RowKeys);
         } catch (...) {
             failures.push_back(FailureOf(path, std::current_exception()));
         }
@@ -110,6 +137,10 @@ Runtime::Task<> ReadTypedRecords(std::string path, std::shared_ptr<DataDefinitio
     const std::shared_ptr<TextResource> resource = co_await load;
     if (!resource) ThrowFailures(std::move(failures));
     std::optional<std::string> text(resource->TakeText());
+    if (auto empty = EmptyTableFailure(path, *text)) {
+        failures.push_back(std::move(*empty));
+        ThrowFailures(std::move(failures));
+    }
     co_await Runtime::SwitchToThreadPool();
     std::size_t index = 0;
     try {
@@ -129,7 +160,10 @@ Runtime::Task<> ReadTypedRecords(std::string path, std::shared_ptr<DataDefinitio
             rows.insert_or_assign(std::move(name), std::make_shared<const Row>(std::move(record)));
             ++index;
         }
-        if (failures.empty()) *loadedData = std::move(rows);
+        if (failures.empty()) {
+            *loadedData = std::move(rows);
+            WarnOfShortLines(path, *text, TableShape::TypedRecords);
+        }
     } catch (...) {
         DataLoadFailure failure = FailureOf(path, std::current_exception());
         failure.line = TypedRecordLine(*text, index);

@@ -128,21 +128,16 @@ TEST(CSVConverterTest, LineWalkingConvertersShareTheirReadingRules) {
         EXPECT_NO_THROW(c.convert(h + "\n"));
         EXPECT_NO_THROW(c.convert(h + "\n,\n"));
 
-        // A line must have the header's cells: one cut short or one that runs on (even with empty
-        // cells) fails at its line (empty lines counted), at the first cell missing or too many.
-        struct Shape {
-            std::string lines;
-            std::int32_t column;
-            std::string columnName;
-        };
-        for (const Shape& shape : {Shape{"r,,,x\n", 3, ""}, Shape{"r," + c.cell + ",,,\n", 3, ""},
-                                   Shape{"r\n", 2, h.substr(h.find(',') + 1)}}) {
-            SCOPED_TRACE(shape.lines);
-            const Failure misfit = ConversionErrorOf([&] { c.convert(h + "\n\n" + shape.lines); });
-            EXPECT_EQ(misfit.Line(), 3);
-            EXPECT_EQ(misfit.Column(), shape.column);
-            EXPECT_EQ(misfit.ColumnName(), shape.columnName);
-        }
+        // A non-empty cell past the last column belongs to no column: it fails at its line (empty
+        // lines counted) and cell. Empty cells past it are harmless, and a line cut short simply
+        // has no cells for its last columns.
+        const Failure beyond = ConversionErrorOf([&] { c.convert(h + "\n\nr,,,x\n"); });
+        EXPECT_EQ(beyond.Line(), 3);
+        EXPECT_EQ(beyond.Column(), 4);
+        EXPECT_EQ(beyond.ColumnName(), "");
+        EXPECT_TRUE(NestsA<std::out_of_range>(beyond));
+        EXPECT_NO_THROW(c.convert(h + "\nr," + c.cell + ",,,\n"));
+        EXPECT_NO_THROW(c.convert(h + "\nr\n"));
 
         // A header without the column that names the rows: nothing of the text could be filed.
         for (const std::string& text : {std::string(), "\n" + h + "\n", h.substr(h.find(',') + 1) + "\nx\n",
@@ -169,6 +164,19 @@ TEST(CSVConverterTest, LineWalkingConvertersShareTheirReadingRules) {
         else
             EXPECT_NO_THROW(c.convert(twoLines));
     }
+}
+
+TEST(CSVConverterTest, ALineCutShortLeavesTheRestOfItsRowAsItWas) {
+    const std::string header = "name,trigger,action,content,sessionCondition\n";
+    DataByName<EventActionData> rows;
+    CSVConverter::ToEventActionData(header + "greet,T1,Log,hi,first\n", rows);
+    CSVConverter::ToEventActionData(header + "greet,T2\nother,T3,Log\n", rows);
+
+    const EventActionData& greet = *rows.at("greet");
+    EXPECT_EQ(greet.trigger, "T2");
+    EXPECT_EQ(greet.sessionCondition, "first");
+    EXPECT_THAT(ActionNames(greet.actions), ElementsAre("Log:hi"));
+    EXPECT_THAT(ActionNames(rows.at("other")->actions), ElementsAre("Log:"));
 }
 
 TEST(CSVConverterTest, ConvertersRunOnWorkerThreadsIndependently) {
@@ -385,6 +393,22 @@ TEST(CSVConverterTest, RowKeyTablesTrimKeysAndSkipBlankOnes) {
     EXPECT_EQ(rows[0]->name, "a");
     EXPECT_EQ(rows[0]->type, "Statistic");  // a repeated key has the cells of its last line
     EXPECT_EQ(rows[1]->name, "b");
+
+    // Cells past the last column: empty ones are harmless, one with something in it belongs to no
+    // column and fails at its place. A line cut short fails where a column it lacks is read.
+    EXPECT_EQ(CSVConverter::ToConditionData("c,type\na,Card,,\n").at(0)->type, "Card");
+    const Failure beyond = ConversionErrorOf([] { CSVConverter::ToConditionData("c,type\na,Card\n\nb,Card,,x\n"); });
+    EXPECT_EQ(beyond.Line(), 4);
+    EXPECT_EQ(beyond.Column(), 4);
+    EXPECT_EQ(beyond.ColumnName(), "");
+    EXPECT_TRUE(NestsA<std::out_of_range>(beyond));
+    const Failure cut = ConversionErrorOf([] { CSVConverter::ToConditionData("c,type,contextKey\na,Card,k\nb,Card\n"); });
+    EXPECT_EQ(cut.Line(), 3);
+    EXPECT_EQ(cut.Column(), 3);
+    EXPECT_EQ(cut.ColumnName(), "contextKey");
+    EXPECT_TRUE(NestsA<std::out_of_range>(cut));
+    // A column that the converter never reads may be missing.
+    EXPECT_EQ(CSVConverter::ToConditionData("c,type,notes\na,Card\n").at(0)->type, "Card");
 
     // A key with white space around it is looked up trimmed, which the table does not hold.
     const Failure spaced = ConversionErrorOf([] { CSVConverter::ToConditionData("c,type\nx,Card\n y ,Card\n"); });

@@ -255,10 +255,24 @@ TEST(CsvParsingUtilityTest, ParseAsTypeFillsTheMembersNamedByTheColumns) {
     EXPECT_EQ(ann.level, 4);
 }
 
-TEST(CsvParsingUtilityTest, ParseAsTypeFailsAtALineThatDoesNotFitTheHeader) {
-    // A line cut short would leave its later members at their defaults; a longer one has values
-    // that belong to no column. Quoted commas do not split, and a skipped line is not looked at.
-    for (const std::string bad : {"Ann", "Ann,4,x", "Ann,\"4,5\",6"}) {
+TEST(CsvParsingUtilityTest, ParseAsTypeReadsALineCutShortAndDropsEmptyValuesPastTheHeader) {
+    const std::vector<Bot> bots =
+        Records<Bot>("name,botName,level,avatar\nAnn\nBen,Benny\nCal,,5,,,\"\",\n");
+    ASSERT_EQ(bots.size(), 3u);
+    // The members of the names a line lacks stay as constructed.
+    EXPECT_EQ(bots[0].name, "Ann");
+    EXPECT_EQ(bots[0].level, -1);
+    EXPECT_EQ(bots[0].avatar, "default");
+    EXPECT_EQ(bots[1].botName, "Benny");
+    EXPECT_EQ(bots[1].level, -1);
+    EXPECT_EQ(bots[1].avatar, "default");
+    EXPECT_EQ(bots[2].level, 5);
+    EXPECT_EQ(bots[2].avatar, "");  // an empty value is a value
+}
+
+TEST(CsvParsingUtilityTest, ParseAsTypeFailsAtAValuePastTheLastHeaderName) {
+    // The value belongs to no column. Quoted commas do not split, and a skipped line is not looked at.
+    for (const std::string bad : {"Ann,4,x", "Ann,\"4,5\",6", "Ann,4,,x"}) {
         SCOPED_TRACE(bad);
         auto sequence = CsvParsingUtility::ParseAsType<Bot>("name,level\nfirst,1\n,skipped,x,y\n\"a,b\",2\n" + bad + "\n");
         auto it = sequence.begin();
@@ -269,7 +283,7 @@ TEST(CsvParsingUtilityTest, ParseAsTypeFailsAtALineThatDoesNotFitTheHeader) {
             ++it;
             ADD_FAILURE() << "no error";
         } catch (const CsvShapeError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("header has 2"));
+            EXPECT_THAT(error.what(), HasSubstr("header's 2 names"));
         }
         EXPECT_EQ(it, sequence.end());
     }

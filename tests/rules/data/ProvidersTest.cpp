@@ -16,7 +16,9 @@
 #include "rules/data/ProviderOfflineLeagueBotAestheticsData.h"
 #include "rules/data/ProviderTriggerData.h"
 #include "rules/data/ProviderUnlockableCosmeticsData.h"
+#include "rules/data/UnlockableCosmeticsParameters.h"
 #include "runtime/core/FrameLoop.h"
+#include "tests/runtime/core/LogCapture.h"
 
 namespace {
 
@@ -205,11 +207,13 @@ TEST_F(ProvidersTest, DamagedTablesAreReportedWithTheirFileAndLineAndFileNothing
         const struct {
             const char* label;
             std::string text;
-            std::int32_t line;  // 0: wherever the junk first shows
+            std::int32_t line;  // -1: wherever the junk first shows
         } damages[] = {
-            {"random bytes", randomBytes, 0},
-            {"cut in the middle of a row", kind.header + "\n" + kind.row + "\n" + kind.row.substr(0, kind.row.find(',') + 2), 3},
-            {"a row with more cells", kind.header + "\n" + kind.row + ",\n", 2},
+            {"random bytes", randomBytes, -1},
+            // A file emptied, or never written: no header, so no row, and no place in it.
+            {"empty", "", 0},
+            {"only white space", " \r\n\n\t", 0},
+            {"a row with a cell past the last column", kind.header + "\n" + kind.row + ",,x\n", 2},
             // The stray quote makes the whole header one cell for the grid tables; the record tables
             // split it anyway, and then their rows have no name.
             {"a broken header", "\"" + kind.header + "\n" + kind.row + "\n", kind.label == std::string("typed records") ? 2 : 1},
@@ -228,10 +232,13 @@ TEST_F(ProvidersTest, DamagedTablesAreReportedWithTheirFileAndLineAndFileNothing
             const auto result = RunToEnd(loop, gameData.Load({provider}));
             ASSERT_EQ(result.failures.size(), 1u);
             EXPECT_EQ(result.failures[0].path, kind.path);
-            if (damage.line != 0)
+            if (damage.line >= 0)
                 EXPECT_EQ(result.failures[0].line, damage.line) << result.failures[0].Describe();
             else
                 EXPECT_GT(result.failures[0].line, 0) << result.failures[0].Describe();
+            if (damage.line == 0) {
+                EXPECT_THAT(result.failures[0].message, HasSubstr("The table"));
+            }
             EXPECT_TRUE(gameData.GetAll().empty());
             EXPECT_EQ(debug->Errors().size(), 1u);
         }
@@ -243,6 +250,55 @@ TEST_F(ProvidersTest, DamagedTablesAreReportedWithTheirFileAndLineAndFileNothing
         EXPECT_TRUE(result.failures.empty());
         EXPECT_EQ(gameData.GetAll().size(), 1u);
     }
+}
+
+// A table cut off in the middle of a line, or a line typed short, is read as far as it goes: a
+// line-walking table reads the cells the line lacks as empty and a record table leaves their
+// members as constructed, while a row-key table fails where it reads a cell that the line lacks.
+// What loads that way is logged once per table, with its path and its first short line.
+TEST_F(ProvidersTest, ShortLinesAreReadAsFarAsTheyGoAndLoggedOncePerTable) {
+    WriteEmptyTables<Tarnwick::ProviderEventActionData>();
+    folder.Write("GameData/EventActions - Singles - Spades",
+                 "name,trigger,action,content\nkept,T1,Log,hi\n\nshort,T2\nalso,T3,Log\n,,\n");
+    folder.Write(std::string(Tarnwick::ProviderUnlockableCosmeticsData::FileName),
+                 "name,configKey,fallbackDataIndex\nkept,a,1\nshort,b\n");
+    WriteEmptyTables<Tarnwick::ProviderTriggerData>("name,eventName,condition,targetValue,valueKey,limit");
+    folder.Write("GameData/TriggerData - Spades",
+                 "name,eventName,condition,targetValue,valueKey,limit\nkept,GameWon,,1,,0\ncut,GameWon\n");
+
+    RuntimeTest::LogCapture log;
+    auto debug = std::make_shared<RecordingDebug>();
+    Tarnwick::GameData gameData(debug);
+    const auto result = RunToEnd(loop, gameData.Load({std::make_shared<Tarnwick::ProviderEventActionData>(),
+                                                      std::make_shared<Tarnwick::ProviderUnlockableCosmeticsData>(),
+                                                      std::make_shared<Tarnwick::ProviderTriggerData>()}));
+
+    const auto shortRow = gameData.GetData<Tarnwick::EventActionData>("short");
+    ASSERT_NE(shortRow, nullptr);
+    EXPECT_EQ(shortRow->trigger, "T2");
+    EXPECT_TRUE(shortRow->actions.empty());
+    ASSERT_NE(gameData.GetData<Tarnwick::EventActionData>("also"), nullptr);
+    const auto cosmetics =
+        gameData.GetData<Tarnwick::Spades::GameCosmetics::UnlockableCosmeticsParameters>("short");
+    ASSERT_NE(cosmetics, nullptr);
+    EXPECT_EQ(cosmetics->configKey, "b");
+    EXPECT_EQ(cosmetics->fallbackDataIndex, Tarnwick::Spades::GameCosmetics::UnlockableCosmeticsParameters{}.fallbackDataIndex);
+
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].path, "GameData/TriggerData - Spades");
+    EXPECT_EQ(result.failures[0].line, 3);
+    EXPECT_EQ(result.failures[0].column, 3);
+    EXPECT_EQ(gameData.GetData<Tarnwick::TriggerData>("kept"), nullptr);
+
+    EXPECT_EQ(log.Count("GameData table ["), 2) << log.Dump();
+    EXPECT_EQ(log.Count("GameData table [GameData/EventActions - Singles - Spades] line 4 has 2 of its header's 4 "
+                        "cells: the cells it lacks read as empty (2 lines are short)"),
+              1)
+        << log.Dump();
+    EXPECT_EQ(log.Count(std::string("GameData table [") + std::string(Tarnwick::ProviderUnlockableCosmeticsData::FileName) +
+                        "] line 3 has 2 of its header's 3 cells: the members of the columns it lacks keep their defaults"),
+              1)
+        << log.Dump();
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "rules/data/UnlockableCosmeticsParameters.h"
 #include "rules/data/WeightedContentData.h"
 #include "runtime/core/FrameLoop.h"
+#include "tests/runtime/core/LogCapture.h"
 
 namespace {
 
@@ -113,20 +114,25 @@ TEST_F(ShippedDataTest, EveryNamedTableIsShippedAndNoOtherIs) {
     EXPECT_EQ(shipped, named);
 }
 
-// The rules' tables as the game loads them, plus the store tables of the sample scenes: every shipped
-// table parses, and nothing is reported. (The engine's computer-player profiles join the list in the
-// engine's tests.)
+// The rules' tables as the game loads them, plus the store tables of the sample scenes (together every
+// shipped table, as the test above holds): every one reads whole, and nothing is reported, not even a
+// warning such as a line cut short. (The engine's computer-player profiles are checked the same way in
+// the engine's tests.)
 TEST_F(ShippedDataTest, TheWholeShippedSetLoadsCleanly) {
     auto providers = Tarnwick::CreateShippedTableProviders();
     providers.push_back(std::make_shared<Tarnwick::ProviderStoreCatalogData>());
     providers.push_back(std::make_shared<Tarnwick::ProviderStoreItemData>());
 
+    RuntimeTest::LogCapture log;
     auto debug = std::make_shared<RecordingDebug>();
     Tarnwick::GameData gameData(debug);
     const auto result = RunToEnd(loop, gameData.Load(std::move(providers)));
 
     for (const auto& failure : result.failures) ADD_FAILURE() << failure.Describe();
-    EXPECT_TRUE(debug->Errors().empty());
+    for (const auto& line : debug->lines)
+        if (line.level != RecordingDebug::Level::Log) ADD_FAILURE() << line.level << ": " << line.text;
+    for (const auto& line : log.lines)
+        if (line.level != Runtime::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
 }  // namespace

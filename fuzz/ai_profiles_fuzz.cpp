@@ -2,10 +2,12 @@
 // the shipped file. Text that is not a profile document throws Runtime::JsonError and adds nothing;
 // a document that reads files every profile under its key, each one findable by name and named by its
 // key, with every inline condition, at every depth, made a card condition. Reading the document a
-// second time replaces each profile without leaving a stale one behind.
+// second time replaces each profile without leaving a stale one behind. Of text that does not read,
+// the profiles that stand whole before the damage are found without a throw and without adding any.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "LoaderFuzzSupport.h"
@@ -61,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = ReadsOrJsonError("reading a profile document",
                                        [&] { SpadesAIDataContainer::AddProfileFromString(text); });
     if (!read) {
+        LOADER_FUZZ_CHECK(SpadesAIDataContainer::Profiles().empty());
+        std::optional<Tarnwick::DataAIRoot> whole;
+        if (!ReadsOrJsonError("finding the whole profiles of a damaged document",
+                              [&] { whole = SpadesAIDataContainer::WholeProfilesOf(text); }))
+            LoaderFuzz::Fault("finding the whole profiles of a damaged document threw a JsonError");
+        LOADER_FUZZ_CHECK(!whole || !whole->profileByName.empty());
         LOADER_FUZZ_CHECK(SpadesAIDataContainer::Profiles().empty());
         return 0;
     }

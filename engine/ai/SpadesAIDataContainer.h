@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,16 +65,23 @@ public:
     }
 
     // Each document in order, a frame apart. A document that is not there adds nothing (tools and
-    // tests run without one); one that is there but unreadable fails the load with its path, and the
-    // profiles added before it stay.
+    // tests run without one). One that is there but empty, or unreadable, fails the load with its
+    // path, and the profiles added before it stay. Of a document cut short or damaged, the profiles
+    // that stand whole before the damage are added all the same: the seats whose profile was lost
+    // then fall back as for any missing profile, instead of every seat finding none.
     static Runtime::Task<> LoadData(std::vector<std::string> fileNames) {
         for (const std::string& path : fileNames) {
             if (Runtime::Resources::Find(path)) {
                 const std::string text = Runtime::Resources::LoadText(path);
+                if (IsBlank(text))
+                    throw DataLoadError({{{}, path, 0, 0,
+                                          text.empty() ? "The profile document is empty (0 bytes): it holds no profile"
+                                                       : "The profile document holds nothing but white space: it "
+                                                         "holds no profile"}});
                 try {
                     AddProfileFromString(text, path);
                 } catch (const Runtime::JsonError& error) {
-                    throw DataLoadError({{{}, path, 0, 0, error.WithoutSource()}});
+                    throw DataLoadError({{{}, path, 0, 0, error.WithoutSource() + AddWholeProfilesOf(text, path)}});
                 } catch (const std::exception& error) {
                     throw DataLoadError({{{}, path, 0, 0, error.what()}});
                 }
@@ -83,23 +91,21 @@ public:
     }
 
     // Adds every profile of the document under its key, in document order; an empty document or JSON
-    // null adds nothing. Throws Runtime::JsonError for text that is not a profile document. Profiles
-    // are written by hand: a member no profile has is logged, under `file`.
+    // null adds nothing. Throws Runtime::JsonError for text that is not a profile document, and then
+    // adds nothing. Profiles are written by hand: a member no profile has is logged, under `file`.
     static void AddProfileFromString(std::string_view json, std::string_view file = {}) {
-        if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
-        const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json, file);
-        if (token.is_null()) return;
-        DataAIRoot root = Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game,
-                                                                         Runtime::JsonSource::Authored(file));
-        for (auto& [name, profile] : root.profileByName) {
-            profile.name = name;
-            for (auto& [eventName, weight] : profile.weightByEvent) MakeInlineConditionsCardConditions(weight);
-            auto stored = std::make_shared<const DataAIProfile>(std::move(profile));
-            if (const auto previous = Profiles().find(name); previous != Profiles().end())
-                NameByProfile().erase(previous->second.get());
-            NameByProfile().insert_or_assign(stored.get(), name);
-            Profiles().insert_or_assign(name, std::move(stored));
-        }
+        if (std::optional<DataAIRoot> root = ReadDocument(json, file)) AddProfiles(std::move(*root));
+    }
+
+    // The longest run of profiles, from the first, that a damaged document holds whole: the document
+    // up to the end of such a profile, closed there, reads as a profile document. Nothing when no
+    // profile stands whole before the damage. Reads only; adds nothing.
+    static std::optional<DataAIRoot> WholeProfilesOf(std::string_view json, std::string_view file = {});
+
+    // The profiles by name.
+    static ProfileTable& Profiles() {
+        static ProfileTable profiles;
+        return profiles;
     }
 
     // The profile stored under `name`; none, with an error in the log, when there is none.
@@ -142,11 +148,6 @@ public:
         static std::shared_ptr<SpadesAIDataContainer> instance;
         return instance;
     }
-    // The profiles by name.
-    static ProfileTable& Profiles() {
-        static ProfileTable profiles;
-        return profiles;
-    }
     static void ResetForTests() {
         Instance().reset();
         Profiles().clear();
@@ -154,6 +155,33 @@ public:
     }
 
 private:
+    static bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+    // Nothing for an empty document or JSON null; Runtime::JsonError for text that is not a profile
+    // document.
+    static std::optional<DataAIRoot> ReadDocument(std::string_view json, std::string_view file) {
+        if (IsBlank(json)) return std::nullopt;
+        const Runtime::OrderedJson token = Runtime::JsonSerializer::Parse(json, file);
+        if (token.is_null()) return std::nullopt;
+        return Runtime::JsonSerializer::FromToken<DataAIRoot>(token, Runtime::JsonProfile::Game,
+                                                              Runtime::JsonSource::Authored(file));
+    }
+
+    static void AddProfiles(DataAIRoot root) {
+        for (auto& [name, profile] : root.profileByName) {
+            profile.name = name;
+            for (auto& [eventName, weight] : profile.weightByEvent) MakeInlineConditionsCardConditions(weight);
+            auto stored = std::make_shared<const DataAIProfile>(std::move(profile));
+            if (const auto previous = Profiles().find(name); previous != Profiles().end())
+                NameByProfile().erase(previous->second.get());
+            NameByProfile().insert_or_assign(stored.get(), name);
+            Profiles().insert_or_assign(name, std::move(stored));
+        }
+    }
+
+    // Adds what WholeProfilesOf finds, and says what it added, for the load's error.
+    static std::string AddWholeProfilesOf(std::string_view json, std::string_view file);
+
     static std::unordered_map<const DataAIProfile*, std::string>& NameByProfile() {
         static std::unordered_map<const DataAIProfile*, std::string> names;
         return names;

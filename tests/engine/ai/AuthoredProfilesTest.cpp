@@ -33,7 +33,10 @@ protected:
 
 // A typo in a hand-written profile would silently read as the default: it is reported, once.
 TEST_F(AuthoredProfiles, AMisspeltMemberIsLoggedOnceWithItsFileAndTheProfileReadsTheSame) {
-    const std::string path = "GameData/AIProfiles/Misspelt";
+    // A member is reported once per file for the whole process, so a repeated run reads a file of
+    // its own.
+    static int run = 0;
+    const std::string path = "GameData/AIProfiles/Misspelt" + std::to_string(run++);
     const std::string misspelt =
         R"({"profileByName": {"Easy": {"utility": 2, "weightTreshold": 0.5, "weightByEvent": {}}}})";
     const std::string without = R"({"profileByName": {"Easy": {"utility": 2, "weightByEvent": {}}}})";

@@ -27,6 +27,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/PrefsManager.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/ServiceLocatorContainer.h"
@@ -180,7 +181,7 @@ void GameController::Awake() {
     if (choreographer) {
         const Runtime::Ref<GameController> self(this);
         choreographer->saveForRecovery = [self] {
-            if (self) self->SaveForRecovery();
+            if (self) self->QueueRecoverySave();
         };
         choreographer->trickScored = [self](ContextPtr context, Runtime::CancellationToken token) -> Runtime::Task<> {
             if (!self) return Runtime::CompletedTask();
@@ -218,6 +219,7 @@ void GameController::OnDestroy() {
         NotificationManager::RemoveAllAwaitableListener(this);
     }
     if (instance() == this) SetInstance(nullptr);
+    _saveHold.reset();
 }
 
 Runtime::Task<> GameController::Start() { return StartSequence(); }
@@ -397,6 +399,7 @@ std::shared_ptr<IDeck> GameController::CreateDeck() {
 Runtime::Task<> GameController::StartGame(bool newGame, std::vector<std::shared_ptr<ISpadesPlayer>> players,
                                           bool isReplayRound) {
     const Runtime::CancellationToken token = DestroyCancellationToken();
+    if (!_saveHold) _saveHold.emplace();
     overTricksBySeat.assign(players.size(), 0);
     try {
         if (newGame) {
@@ -540,6 +543,10 @@ Runtime::Task<> GameController::GameEventHandler(std::string eventName, ContextP
         }
         LogError(eventName + " threw an exception, logging below and carrying on as if nothing happened\n" + what);
     }
+    // The ends of the steps a resumed game does not play again: the bids, a trick with its last event,
+    // the round's scores with their presentation.
+    const bool stepDone = eventName == "BiddingOver" || eventName == "PostPlayerTrickWon" || eventName == "RoundOver";
+    if (stepDone && currentGameBoard && !forfeitRequested) SaveForRecovery();
 }
 
 Runtime::CancellationToken GameController::ResolutionToken() const {
@@ -1165,6 +1172,8 @@ Runtime::Task<> GameController::GameOver(ContextPtr eventContext, Runtime::Cance
     }
     currentGameBoard.reset();
     NotificationManager::Post(this, "PostGameOver", eventContext);
+    // The game is over for good once this lands: its save is gone and its results are paid.
+    CommitCheckpoint();
     SavedGame saved;
     if (forfeitRequested) {
         forfeitRequested = false;
@@ -1187,8 +1196,23 @@ void GameController::Save(std::string_view saveKey) {
 }
 
 void GameController::SaveForRecovery() {
+    QueueRecoverySave();
+    CommitCheckpoint();
+}
+
+void GameController::QueueRecoverySave() {
     if (DailyDealCalendarActive() && DailyDealActive()) return;
     Save(recoverySaveGameKey);
+}
+
+void GameController::CommitCheckpoint() {
+    if (!Runtime::KeyValueStore::HasShared()) return;
+    if (beforeCheckpointCommit) {
+        // The tool reads the store with the queued writes applied.
+        PrefsManager::InternalSave();
+        beforeCheckpointCommit();
+    }
+    PrefsManager::Commit();
 }
 
 void GameController::OnApplicationFocus(bool focused) {
@@ -1204,6 +1228,7 @@ void GameController::OnApplicationQuit() {
         // Leaving the deal brings the regular game back from the deal's key at the next start; the
         // deal's own board must not land in the recovery slot, where it would pass for the regular game.
         _dailyDealService->ExitDailyDealGame();
+        CommitCheckpoint();
         return;
     }
     SaveForRecovery();
@@ -1246,6 +1271,7 @@ void GameController::Forfeit() {
         helper->ResetRoundData();
     }
     externalContext()->Clear();
+    CommitCheckpoint();
     NotificationManager::Post(this, "RestartGame");
 }
 

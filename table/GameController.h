@@ -23,6 +23,7 @@
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
+#include "runtime/store/KeyValueStore.h"
 #include "table/GameExternalContext.h"
 #include "table/model/SaveLoadRoundTrip.h"
 #include "ui/popups/PopupType.h"
@@ -197,7 +198,13 @@ public:
     // Saving, resuming, forfeiting --------------------------------------------------------------------------
 
     void Save(std::string_view saveKey);
+    // A checkpoint: the recovery save of this moment, made durable in one commit together with
+    // everything the game has paid since the checkpoint before (see `_saveHold`).
     void SaveForRecovery();
+    // The recovery save without its commit: the trick presentation's save, which the checkpoint after
+    // the trick's last event makes durable.
+    void QueueRecoverySave();
+    void CommitCheckpoint();
     std::vector<std::shared_ptr<ISpadesPlayer>> PrepareSaveLoadedGame(const SavedGame& savedGame);
     std::vector<std::shared_ptr<ISpadesPlayer>> GetPlayers(const SavedGame& savedGame);
     void SetTeamWidgets();
@@ -232,6 +239,9 @@ public:
 
     // Called once when the game scene has loaded (the launch reports the frame rate with it).
     std::function<void()> onGameSceneLoaded;
+    // Called at each checkpoint right before its commit, so that what a tool writes there lands in the
+    // same commit (the crash test's ledger).
+    std::function<void()> beforeCheckpointCommit;
 
 protected:
     void Awake() override;
@@ -325,6 +335,11 @@ private:
     std::shared_ptr<ISpadesGameEventHandler> _eventForwarder;
     Runtime::Task<> _startSequence;
     Runtime::Task<> _runningGame;
+    // From the first game on, what the game pays (statistics, objectives, inventory, league points)
+    // becomes durable only at the checkpoints, in one commit with the saved game they belong to: at
+    // the end of the bidding, after each trick, after the round's scores and at game over. A process
+    // killed in between restarts from the last checkpoint and pays the replayed events once.
+    std::optional<Runtime::KeyValueStore::SaveHold> _saveHold;
     bool _observing = false;
     bool _started = false;
 };

@@ -21,8 +21,9 @@ void PrefsManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void PrefsManager::OnApplicationPause(bool /*paused*/) { Flush(true); }
-void PrefsManager::OnApplicationQuit() { Flush(true); }
+// The process may not get another chance: everything pending is made durable, through a save hold too.
+void PrefsManager::OnApplicationPause(bool /*paused*/) { Flush(true, true); }
+void PrefsManager::OnApplicationQuit() { Flush(true, true); }
 
 void PrefsManager::SetNeedSave(bool value) {
     if (_instance == nullptr) {
@@ -90,8 +91,10 @@ std::chrono::nanoseconds UnscaledNow() {
 
 void PrefsManager::InternalSave() { Flush(false); }
 
-void PrefsManager::Flush(bool now) {
-    if (!_needSave && _failedSaves == 0) return;
+bool PrefsManager::Commit() { return Flush(true, true); }
+
+bool PrefsManager::Flush(bool now, bool commit) {
+    if (!_needSave && _failedSaves == 0) return commit ? Runtime::KeyValueStore::Commit() : true;
     // Applied even while a failed save waits for its retry: the store keeps every write pending until
     // a save works, and reads see them at once.
     if (_needSave) ApplySaves();
@@ -101,10 +104,11 @@ void PrefsManager::Flush(bool now) {
     };
     if (_failedSaves > 0 && !now && UnscaledNow() < _retryAt) {
         SetNeedSave(queued());
-        return;
+        return false;
     }
 
-    if (Runtime::KeyValueStore::Shared().Save()) {
+    const bool saved = commit ? Runtime::KeyValueStore::Commit() : Runtime::KeyValueStore::Shared().Save();
+    if (saved) {
         if (_failedSaves > 0)
             LoggerFallback::LogWarning(
                 "The game's data was saved after " + std::to_string(_failedSaves) + " failed attempt(s)", "Save/Load");
@@ -121,6 +125,7 @@ void PrefsManager::Flush(bool now) {
                                  "Save/Load");
     }
     SetNeedSave(queued());
+    return saved;
 }
 
 void PrefsManager::ResetForTests() {

@@ -60,6 +60,11 @@ public:
     // every frame for its busy time-out. A pause or quit tries at once: the process may not get
     // another chance.
     static void InternalSave();
+    // Applies every queued write and makes the store durable at once, also while a
+    // Runtime::KeyValueStore::SaveHold keeps other saves back: the game's checkpoints, which must
+    // land whole with everything paid since the one before. False when the store could not save (the
+    // writes stay pending and the next flushes try again).
+    static bool Commit();
     static bool NeedSave() { return _needSave; }
     // Saves that failed in a row since the last one that worked.
     static int FailedSaves() { return _failedSaves; }
@@ -78,8 +83,9 @@ private:
     static void SaveObject(std::string_view key, QueuedObject value);
     static void SetNeedSave(bool value);
     static void ApplySaves();
-    // `now`: whether a failed save is tried again at once, whatever the interval says.
-    static void Flush(bool now);
+    // `now`: whether a failed save is tried again at once, whatever the interval says; `commit`: whether
+    // the save goes through a save hold.
+    static bool Flush(bool now, bool commit = false);
 
     static inline PrefsManager* _instance = nullptr;
     static inline bool _needSave = false;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "runtime/store/IKeyValueStore.h"
+#include "runtime/store/KeyValueStore.h"
 #include "runtime/store/KeyValueTable.h"
 
 namespace Runtime {
 
 // A store that lives in memory only, for tests. It follows the same rules as the file store; Save()
-// is counted, so tests can see whether (and how often) something saved, and succeeds unless a test
+// is counted (a save deferred by a KeyValueStore::SaveHold counts when the hold commits), so tests can see whether (and how often) something saved, and succeeds unless a test
 // makes it fail (FailSaves), as a file store does when another process holds its file.
 class MemoryKeyValueStore final : public IKeyValueStore {
 public:
@@ -16,6 +17,7 @@ public:
     void DeleteKey(std::string_view key) override { _table.Erase(key); }
     void DeleteAll() override { _table.Clear(); }
     bool Save() override {
+        if (KeyValueStore::DeferSave(*this)) return true;
         ++_saveCount;
         return !_failSaves;
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "runtime/io/Files.h"
+#include "runtime/store/KeyValueStore.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/time/WallClock.h"
 
@@ -432,6 +433,7 @@ int WriteValue(sqlite3_stmt* upsert, std::string_view key, const KeyValue& value
 
 bool SqliteKeyValueStore::Save() {
     if (!_pendingDeleteAll && _pending.empty()) return true;
+    if (KeyValueStore::DeferSave(*this)) return true;
     sqlite3* db = _connection->db;
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && _pendingDeleteAll) rc = RunOnce(_connection->removeAll);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -189,6 +190,79 @@ TEST(KeyValueStoreTest, SharedStoreMustBeInstalledFirst) {
     Runtime::KeyValueStore::Shared().SetInt("x", 3);
     EXPECT_EQ(store->GetInt("x"), 3);
     EXPECT_EQ(Runtime::KeyValueStore::SetShared(previous), store);
+}
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Save holds: the writes between two commits survive a crash together or not at all.
+
+class SaveHoldTest : public testing::Test {
+protected:
+    void SetUp() override { _previous = Runtime::KeyValueStore::SetShared(store); }
+    void TearDown() override { Runtime::KeyValueStore::SetShared(_previous); }
+
+    std::shared_ptr<MemoryKeyValueStore> store = std::make_shared<MemoryKeyValueStore>();
+
+private:
+    std::shared_ptr<IKeyValueStore> _previous;
+};
+
+TEST_F(SaveHoldTest, SavesWaitForTheCommitAndTheLastReleaseMakesADueOne) {
+    using Runtime::KeyValueStore;
+    {
+        KeyValueStore::SaveHold outer;
+        store->SetInt("coins", 5);
+        EXPECT_TRUE(store->Save());  // kept for the commit, not lost
+        EXPECT_EQ(store->SaveCount(), 0);
+        EXPECT_EQ(store->GetInt("coins"), 5);  // reads see the held writes
+        EXPECT_TRUE(KeyValueStore::Commit());
+        EXPECT_EQ(store->SaveCount(), 1);
+        {
+            KeyValueStore::SaveHold inner;
+            store->Save();
+        }
+        EXPECT_EQ(store->SaveCount(), 1) << "an inner release leaves the save to the outer hold";
+        EXPECT_TRUE(KeyValueStore::SavesHeld());
+    }
+    EXPECT_EQ(store->SaveCount(), 2) << "the last release makes the save asked for meanwhile";
+    EXPECT_FALSE(KeyValueStore::SavesHeld());
+    {
+        KeyValueStore::SaveHold quiet;
+    }
+    EXPECT_EQ(store->SaveCount(), 2) << "nothing asked for, nothing saved";
+
+    // Only the shared store is held: another store saves as it always does.
+    MemoryKeyValueStore other;
+    KeyValueStore::SaveHold hold;
+    EXPECT_TRUE(other.Save());
+    EXPECT_EQ(other.SaveCount(), 1);
+}
+
+TEST_F(SaveHoldTest, ACrashUnderAHoldKeepsTheLastCommitAndNothingAfterIt) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite";
+    const std::string previousStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::shared_ptr<IKeyValueStore> sqlite = OpenOrFail(file);
+            Runtime::KeyValueStore::SetShared(sqlite);
+            Runtime::KeyValueStore::SaveHold hold;
+            sqlite->SetInt("lifetimeRoundCount", 1);
+            sqlite->SetString("recoverySlot", "after round 1");
+            sqlite->Save();
+            Runtime::KeyValueStore::Commit();
+            sqlite->SetInt("lifetimeRoundCount", 2);  // round 2 paid, its save not yet made
+            sqlite->Save();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, previousStyle);
+    auto reopened = OpenOrFail(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("lifetimeRoundCount"), 1);
+    EXPECT_EQ(reopened->GetString("recoverySlot"), "after round 1");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -18,9 +19,28 @@ void InitializeCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The body as it arrives, up to the request's cap: the chunk that would pass it is refused, which
+// makes curl end the transfer there (CURLE_WRITE_ERROR) instead of holding the whole answer.
+struct BodyReceiver {
+    std::string* body = nullptr;
+    std::int64_t limit = 0;
+    bool tooLarge = false;
+};
+
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* receiver = static_cast<BodyReceiver*>(target);
+    const std::size_t bytes = size * count;
+    if (static_cast<std::int64_t>(receiver->body->size()) + static_cast<std::int64_t>(bytes) > receiver->limit) {
+        receiver->tooLarge = true;
+        return 0;
+    }
+    receiver->body->append(data, bytes);
+    return bytes;
+}
+
+std::string TooLargeText(std::int64_t limit) {
+    return "The answer is larger than the limit of " + std::to_string(limit) +
+           " bytes (MaxResponseBytes); its transfer was stopped";
 }
 
 HttpOutcomeKind KindOf(CURLcode code) {
@@ -84,8 +104,14 @@ HttpOutcome CurlHttpTransport::Perform(const HttpRequest& request, const std::st
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundlePath.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundlePath.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    // The request carries the bearer token: it goes to the back end's address and nowhere else.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    const std::int64_t limit = request.maxResponseBytes > 0 ? request.maxResponseBytes : DefaultMaxResponseBytes;
+    // An answer that announces its size is refused before its body comes at all.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+    BodyReceiver receiver{&outcome.responseText, limit, false};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.responseText);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
 
     const CURLcode code = curl_easy_perform(curl);
     char* effectiveUrl = nullptr;
@@ -93,12 +119,27 @@ HttpOutcome CurlHttpTransport::Perform(const HttpRequest& request, const std::st
         outcome.url = effectiveUrl;
     if (code != CURLE_OK) {
         outcome.kind = KindOf(code);
-        outcome.errorText = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+        if (receiver.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            outcome.errorText = TooLargeText(limit);
+        else
+            outcome.errorText =
+                errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
         outcome.responseText.clear();
         return outcome;
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
-    if (outcome.status >= 400) {
+    if (outcome.status >= 300 && outcome.status <= 399) {
+        // Not followed (see above), and its body is no answer of the back end's: what a redirect
+        // carries must never pass for a result.
+        char* target = nullptr;
+        std::string where;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target)
+            where = std::string(" to ") + target;
+        outcome.kind = HttpOutcomeKind::ConnectionError;
+        outcome.errorText = "Refused a redirect (HTTP " + std::to_string(outcome.status) + ")" + where +
+                            ": the client does not follow redirects";
+        outcome.responseText.clear();
+    } else if (outcome.status >= 400) {
         outcome.kind = HttpOutcomeKind::ProtocolError;
         outcome.errorText = "HTTP/1.1 " + std::to_string(outcome.status);
     } else {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/Awaitables.h"
 #include "runtime/json/JsonError.h"
@@ -19,7 +20,9 @@ namespace OrrenvaleSDK::APIClient {
 
 namespace {
 
-void LogInfo(std::string_view text) { Runtime::PlatformLog::Info(CloudLogRedaction::Redact(text)); }
+void LogInfo(std::string_view text, const std::vector<std::string>& alsoHide = {}) {
+    Runtime::PlatformLog::Info(CloudLogRedaction::Redact(text, alsoHide));
+}
 void LogError(std::string_view text) { Runtime::PlatformLog::Error(CloudLogRedaction::Redact(text)); }
 
 std::string ExceptionKindName(const std::exception& e) {
@@ -35,6 +38,22 @@ std::string Indented(const std::string& json) {
     } catch (const std::exception&) {
         return json;
     }
+}
+
+std::string BodySize(const std::string& body) {
+    return body.empty() ? std::string("empty") : std::to_string(body.size()) + " bytes";
+}
+
+// What went wrong reading an answer, without quoting it: the parser's own messages quote the text
+// they stopped at, and the reader's quote the values that did not fit. Only the place in our own
+// records is named; a map's keys come from the answer and keep the place out too.
+std::string UnreadableBodyMessage(const std::exception& e, const std::string& body) {
+    const auto* json = dynamic_cast<const Runtime::JsonError*>(&e);
+    if (!json) return std::string("Reading the response failed (") + BodySize(body) + ")";
+    if (!Runtime::OrderedJson::accept(body)) return "The response body is not JSON (" + BodySize(body) + ")";
+    std::string message = "The response body does not fit the expected envelope (" + BodySize(body) + ")";
+    if (!json->Path().empty() && json->Path().find("[\"") == std::string::npos) message += " at " + json->Path();
+    return message;
 }
 
 struct SerializedBody {
@@ -71,6 +90,8 @@ HttpRequest EngineAPIClient::PrepareRequest(const Parts& parts, const std::strin
     HttpRequest request;
     request.url = parts.baseUri + path;
     request.timeoutSeconds = parts.configuration->timeoutSeconds;
+    request.maxResponseBytes = parts.configuration->maxResponseBytes > 0 ? parts.configuration->maxResponseBytes
+                                                                          : DefaultMaxResponseBytes;
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = std::move(rawBody);
     for (auto& [name, value] : parts.authenticator->GetAuthenticationHeaders())
@@ -141,23 +162,31 @@ void EngineAPIClient::ExtractResponse(const HttpOutcome& outcome, IAPIResponseRe
     }
     try {
         const bool parsed = reader.Parse(outcome.responseText);
-        if (verboseLogging)
+        if (verboseLogging) {
+            // The answer's own secrets are hidden by value too: a member name written with escapes
+            // would slip past the hiding by name.
+            const std::vector<std::string> secrets = CloudLogRedaction::SecretValuesIn(outcome.responseText);
             LogInfo("Response received. Raw: " + outcome.responseText +
-                    "\nParsed:" + (parsed ? reader.ToIndentedJson() : std::string("null")));
+                        "\nParsed:" + (parsed ? reader.ToIndentedJson() : std::string("null")),
+                    secrets);
+        }
+        // The messages name the answer's size, never its text: a body cut short or of the wrong
+        // shape may hold anything, the login's bearer token included.
         if (!parsed || (!reader.Error() && !reader.HasResult()))
-            reader.SetError(
-                {APIErrorCode::UnexpectedResponseFormat,
-                 "UnexpectedResponseFormat",
-                 "Could not parse the APIResponse. Raw response body: " + outcome.responseText + " URL: " + outcome.url,
-                 {}});
+            reader.SetError({APIErrorCode::UnexpectedResponseFormat,
+                             "UnexpectedResponseFormat",
+                             "Could not parse the APIResponse. Response body: " + BodySize(outcome.responseText) +
+                                 ". URL: " + outcome.url,
+                             {}});
         if (const auto& error = reader.Error()) {
             const std::string errorJson =
                 Runtime::JsonSerializer::Write(*error, Runtime::JsonProfile::Game, Runtime::JsonFormat::Indented);
             LogError("Error response received [" + error->name + "]: " + errorJson);
         }
     } catch (const std::exception& e) {
-        LogError(std::string("[OrrenvaleAPIClient] ") + ExceptionKindName(e) + ": " + e.what());
-        reader.SetError({APIErrorCode::InternalSDKError, ExceptionKindName(e), e.what(), {}});
+        const std::string message = UnreadableBodyMessage(e, outcome.responseText);
+        LogError(std::string("[OrrenvaleAPIClient] ") + ExceptionKindName(e) + ": " + message);
+        reader.SetError({APIErrorCode::InternalSDKError, ExceptionKindName(e), message, {}});
     }
 }
 

@@ -19,8 +19,9 @@ namespace OrrenvaleSDK::APIClient {
 // The one transport of the cloud client: JSON POSTed over HTTPS with the authentication, request-id
 // and retry-number headers. A call that is safe to retry is tried up to MaxRetries times with waits of
 // 1, 2, 4, ... seconds (capped at MaxDelayBetweenRetries) in frame time after every failed attempt,
-// the last one included, except after an answer with a 4xx status. JSON is written and read on the
-// worker pool; calls start and complete on the main thread. Every log line is redacted first.
+// the last one included, except after an answer with a 4xx status. Answers are taken up to the
+// configuration's MaxResponseBytes. JSON is written and read on the worker pool; calls start and
+// complete on the main thread. Every log line is redacted first.
 class EngineAPIClient final : public IAPIClient {
 public:
     static constexpr std::string_view RequestIdHeaderName = "x-orrenvale-request-id";
@@ -55,7 +56,8 @@ public:
     // Reads a finished transfer into the reader: the client's NetworkError for a connection or
     // data-processing failure (the body is not looked at), else the parsed envelope, turned into
     // UnexpectedResponseFormat when it holds neither a result nor an error and into InternalSDKError
-    // when it does not parse. Any thread.
+    // when it does not parse. The client's own error messages give the body's size, never its text.
+    // Any thread.
     static void ExtractResponse(const HttpOutcome& outcome, IAPIResponseReader& reader, bool verboseLogging,
                                 const std::string& reachability);
 

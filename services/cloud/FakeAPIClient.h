@@ -49,7 +49,10 @@ protected:
                 const bool parsed = reader->Parse(*body);
                 if (!parsed || (!reader->Error() && !reader->HasResult()))
                     reader->SetError({APIErrorCode::UnexpectedResponseFormat, "UnexpectedResponseFormat",
-                                      "Could not parse the APIResponse. Raw response body: " + *body + " URL: " + request.path,
+                                      "Could not parse the APIResponse. Response body: " +
+                                          (body->empty() ? std::string("empty")
+                                                         : std::to_string(body->size()) + " bytes") +
+                                          ". URL: " + request.path,
                                       {}});
             } catch (const std::exception& e) {
                 reader->SetError({APIErrorCode::InternalSDKError, "JsonError", e.what(), {}});

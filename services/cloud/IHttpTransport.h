@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/core/Task.h"
+#include "services/cloud/ApiClientConfiguration.h"
 
 namespace OrrenvaleSDK::APIClient {
 
@@ -16,11 +18,16 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     int timeoutSeconds = 30;
+    // An answer body past this many bytes ends the transfer as a DataProcessingError; nothing beyond
+    // the cap is kept.
+    std::int64_t maxResponseBytes = DefaultMaxResponseBytes;
 };
 
 // How a transfer ended. A status of 400 or more is a ProtocolError whose body may still hold the back
 // end's error envelope; ConnectionError covers no connection, names that do not resolve, TLS
-// failures and time-outs; DataProcessingError a body that could not be received or decoded.
+// failures, time-outs and redirects (never followed: the request carries the bearer token, and the
+// back end has no reason to send one elsewhere); DataProcessingError a body that could not be
+// received or decoded, or that grew past the request's cap.
 enum class HttpOutcomeKind { Success, ConnectionError, ProtocolError, DataProcessingError };
 
 constexpr std::string_view HttpOutcomeKindName(HttpOutcomeKind kind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "services/cloud/CloudLogRedaction.h"
 
@@ -37,6 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
         // being a member, and a number value stay as they are.
         Case{R"({"tokenCount":"3","note":"token","token":5})", R"({"tokenCount":"3","note":"token","token":5})"},
         // A truncated line hides the rest of the value.
-        Case{R"({"token":"abcdef)", R"({"token":"[redacted])"}, Case{"", ""}));
+        Case{R"({"token":"abcdef)", R"({"token":"[redacted])"}, Case{"", ""},
+        // Names written with JSON escapes, plain and inside a string (where the escape is doubled).
+        Case{R"({"\u0074oken":"abc","\u0056endorId":"v"})", R"({"\u0074oken":"[redacted]","\u0056endorId":"[redacted]"})"},
+        Case{R"({"m":"{\"to\\u006Ben\":\"abc\"}"})", R"({"m":"{\"to\\u006Ben\":\"[redacted]\"}"})"},
+        Case{R"({"\u0074okens":"abc"})", R"({"\u0074okens":"abc"})"}));
+
+TEST(CloudLogRedactionValues, ARememberedSecretIsHiddenWhereverItStands) {
+    CloudLogRedaction::RememberSecret("tok/en-0123456789");
+    CloudLogRedaction::RememberSecret("short");
+    EXPECT_EQ(CloudLogRedaction::Redact("expired: tok/en-0123456789 (tok\\/en-0123456789)"),
+              "expired: [redacted] ([redacted])");
+    EXPECT_EQ(CloudLogRedaction::Redact("a short word"), "a short word") << "too short to hide by value";
+    EXPECT_EQ(CloudLogRedaction::Redact("given once: one-off-secret-1", {"one-off-secret-1"}), "given once: [redacted]");
+    CloudLogRedaction::ForgetSecretsForTests();
+    EXPECT_EQ(CloudLogRedaction::Redact("tok/en-0123456789"), "tok/en-0123456789");
+}
+
+TEST(CloudLogRedactionValues, TheSecretsOfAnAnswerAreFoundWhateverTheirNamesEscapes) {
+    EXPECT_EQ(CloudLogRedaction::SecretValuesIn(R"({"result":{"\u0074oken":"t-1","n":[{"VendorId":7}]}})"),
+              (std::vector<std::string>{"t-1", "7"}));
+    EXPECT_TRUE(CloudLogRedaction::SecretValuesIn(R"({"token":"cut)").empty());
+    EXPECT_TRUE(CloudLogRedaction::SecretValuesIn(R"({"note":"token"})").empty());
+}
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/platform/AdvertisingIdentifier.h"
 #include "runtime/platform/Reachability.h"
 #include "services/cloud/CloudConnectionSettings.h"
+#include "services/cloud/CloudLogRedaction.h"
 #include "services/cloud/OrrenvaleSDKManager.h"
 
 namespace CloudTests {
@@ -32,6 +33,7 @@ protected:
         reachability->Report(std::string(Runtime::IReachabilityMonitor::ReachableViaWiFi));
     }
     ~CloudEnvironment() override {
+        OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests();
         OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         OrrenvaleSDK::Utilities::UserProperties::ResetForTests();
         Tarnwick::NotificationManager::ResetForTests();

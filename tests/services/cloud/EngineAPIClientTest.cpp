@@ -15,6 +15,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/json/JsonMembers.h"
 #include "runtime/util/Guid.h"
+#include "services/cloud/CloudLogRedaction.h"
 #include "services/cloud/EngineAPIClient.h"
 
 namespace CloudClientTests {
@@ -31,11 +32,17 @@ struct Acknowledgement {
 };
 RUNTIME_JSON_MEMBERS(Acknowledgement, (success, "success"))
 
+struct TokenResult {
+    std::optional<std::string> token;
+};
+RUNTIME_JSON_MEMBERS(TokenResult, (token, "token"))
+
 }  // namespace CloudClientTests
 
 namespace {
 
 using CloudClientTests::Acknowledgement;
+using CloudClientTests::TokenResult;
 using CloudClientTests::SampleRequest;
 using CloudTests::LocalCloudServer;
 using OrrenvaleSDK::APIErrorCode;
@@ -69,6 +76,8 @@ protected:
     // Frame time passes quickly while transfers run in real time.
     void UseLongFrames() { loop.GetManualClock().SetStep(std::chrono::milliseconds(250)); }
 
+    ~EngineAPIClientTest() override { OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests(); }
+
     LocalCloudServer server{root.Path() / "server"};
     std::shared_ptr<BearerAuthenticator> authenticator = std::make_shared<BearerAuthenticator>();
     std::shared_ptr<ApiClientConfiguration> configuration = std::make_shared<ApiClientConfiguration>();
@@ -96,9 +105,9 @@ TEST_F(EngineAPIClientTest, EveryEndpointIsPostedWithItsHeadersAndBodyAndAnswere
         EXPECT_EQ(received[0].body, nullBody ? "null" : R"({"name":"x"})");
         EXPECT_FALSE(response.Result().is_null());
     }
-    // The analytics path starts with "/", and the URL keeps both slashes.
-    EXPECT_EQ(server.CountOf("/v1/analytics/logEvents"), 1u);
-    EXPECT_EQ(server.CountOf("v1/analytics/logEvents"), 0u);
+    // A path is appended as it is: one that starts with "/" keeps both slashes.
+    Call<Json>(*client, "/v1/tournaments/leave", SampleRequest{"x", 0, std::nullopt}, false);
+    EXPECT_EQ(server.CountOf("/v1/tournaments/leave"), 1u);
 
     auto login = Call<Json>(*client, "v2/login", SampleRequest{"y", 1, std::nullopt}, true);
     EXPECT_EQ(login.Result()["token"], "token-abc");
@@ -144,12 +153,12 @@ TEST_F(EngineAPIClientTest, RefusalsEndTheCallAtOnceAndRecoveryStopsTheRetries) 
     EXPECT_TRUE(log.AnyErrorContains("Error response received [InvalidRequest]"));
 
     // Two failures, then the back end is back: the third attempt's answer is the call's.
-    server.FailWithStatus("/v1/analytics/logEvents", 503, 2);
+    server.FailWithStatus("v1/analytics/logEvents", 503, 2);
     auto recovered =
-        Call<Acknowledgement>(*client, "/v1/analytics/logEvents", SampleRequest{"a", 0, std::nullopt}, true);
+        Call<Acknowledgement>(*client, "v1/analytics/logEvents", SampleRequest{"a", 0, std::nullopt}, true);
     ASSERT_FALSE(recovered.Error().has_value());
     EXPECT_TRUE(recovered.Result().success);
-    EXPECT_EQ(server.CountOf("/v1/analytics/logEvents"), 3u);
+    EXPECT_EQ(server.CountOf("v1/analytics/logEvents"), 3u);
 }
 
 struct BodyCase {
@@ -169,10 +178,18 @@ TEST_P(EngineAPIClientBodyTest, AnswersThatAreNotEnvelopesBecomeClientErrors) {
     auto response = Call<Json>(*client, "v1/tournaments/join", SampleRequest{"a", 0, std::nullopt}, false);
     ASSERT_TRUE(response.Error().has_value());
     EXPECT_EQ(response.Error()->errorCode, c.expected);
+    // The message gives the body's size and the URL, never the body.
+    const std::string size = *c.body ? std::to_string(std::string(c.body).size()) + " bytes" : "empty";
     if (c.expected == APIErrorCode::UnexpectedResponseFormat) {
         EXPECT_EQ(response.Error()->name, "UnexpectedResponseFormat");
-        EXPECT_EQ(response.Error()->message, std::string("Could not parse the APIResponse. Raw response body: ") +
-                                                 c.body + " URL: " + server.BaseUrl() + "v1/tournaments/join");
+        EXPECT_EQ(response.Error()->message, "Could not parse the APIResponse. Response body: " + size +
+                                                 ". URL: " + server.BaseUrl() + "v1/tournaments/join");
+    } else {
+        EXPECT_EQ(response.Error()->name, "JsonError");
+        EXPECT_NE(response.Error()->message.find("(" + size + ")"), std::string::npos) << response.Error()->message;
+    }
+    if (*c.body) {
+        EXPECT_EQ(response.Error()->message.find(c.body), std::string::npos) << response.Error()->message;
     }
     EXPECT_EQ(server.CountOf("v1/tournaments/join"), 1u);
 }
@@ -254,6 +271,99 @@ TEST_F(EngineAPIClientTest, VerboseLogsShowRequestsAndResponsesWithoutSecrets) {
     Call<Json>(*client, "v2/login", SampleRequest{"a", 0, std::nullopt}, true);
     EXPECT_TRUE(log.Contains("Error response received [InvalidRequest]"));
 }
+
+struct LargeBodyCase {
+    const char* name;
+    bool announceLength;
+};
+
+class EngineAPIClientLargeBodyTest : public EngineAPIClientTest, public ::testing::WithParamInterface<LargeBodyCase> {};
+
+// A server that answers without end must not fill the device's memory: the transfer stops at the cap,
+// whether the answer announced its size or streams it in chunks.
+TEST_P(EngineAPIClientLargeBodyTest, AnAnswerPastTheCapStopsItsTransferAndIsRefused) {
+    EXPECT_EQ(ApiClientConfiguration().maxResponseBytes, 8 * 1024 * 1024);
+    constexpr std::size_t Cap = 1024 * 1024;
+    constexpr std::size_t Sent = 64 * 1024 * 1024;
+    configuration->maxResponseBytes = Cap;
+    server.AnswerWithLargeBody("v1/player-data/getData", Sent, GetParam().announceLength);
+    auto client = MakeClient();
+    auto response = Call<Json>(*client, "v1/player-data/getData", nullptr, false);
+    ASSERT_TRUE(response.Error().has_value());
+    EXPECT_EQ(response.Error()->errorCode, APIErrorCode::NetworkError);
+    EXPECT_EQ(response.Error()->name.rfind("DataProcessingError. URL: ", 0), 0u) << response.Error()->name;
+    EXPECT_NE(response.Error()->message.find("larger than the limit of 1048576 bytes"), std::string::npos)
+        << response.Error()->message;
+    // What the sockets buffer on the way is far below the answer's size.
+    EXPECT_LT(server.LargeBodyBytesSent(), Sent / 4) << "the client took the answer whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, EngineAPIClientLargeBodyTest,
+                         ::testing::Values(LargeBodyCase{"Announced", true}, LargeBodyCase{"Chunked", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineAPIClientTest, RedirectsAreRefusedNeverFollowedAndTheirBodiesNeverTaken) {
+    auto client = MakeClient();
+    // The body would read as a success, and the target would answer one.
+    LocalCloudServer::Failure redirect{LocalCloudServer::FailureKind::Redirect, 302, R"({"result":{"success":true}})",
+                                       -1, "v1/player-data/getName"};
+    server.Fail("v1/player-data/setName", redirect);
+    auto moved = Call<Acknowledgement>(*client, "v1/player-data/setName", SampleRequest{"a", 0, std::nullopt}, false);
+    ASSERT_TRUE(moved.Error().has_value());
+    EXPECT_EQ(moved.Error()->errorCode, APIErrorCode::NetworkError);
+    EXPECT_NE(moved.Error()->message.find("Refused a redirect (HTTP 302) to " + server.BaseUrl() +
+                                          "v1/player-data/getName"),
+              std::string::npos)
+        << moved.Error()->message;
+    EXPECT_EQ(server.CountOf("v1/player-data/getName"), 0u);
+
+    // Without a body, too: no "unexpected format", but the redirect.
+    server.Fail("v1/player-data/setName", {LocalCloudServer::FailureKind::Redirect, 307, "", -1, "elsewhere"});
+    auto empty = Call<Acknowledgement>(*client, "v1/player-data/setName", SampleRequest{"a", 0, std::nullopt}, false);
+    ASSERT_TRUE(empty.Error().has_value());
+    EXPECT_EQ(empty.Error()->errorCode, APIErrorCode::NetworkError);
+    EXPECT_NE(empty.Error()->message.find("Refused a redirect (HTTP 307)"), std::string::npos);
+    EXPECT_EQ(server.CountOf("elsewhere"), 0u);
+}
+
+struct SecretBodyCase {
+    const char* name;
+    const char* body;
+    const char* secret;
+    bool succeeds;
+};
+
+class EngineAPIClientSecretTest : public EngineAPIClientTest, public ::testing::WithParamInterface<SecretBodyCase> {};
+
+TEST_P(EngineAPIClientSecretTest, ATokenInTheAnswerReachesNeitherTheLogNorTheError) {
+    const SecretBodyCase& c = GetParam();
+    server.Fail("v2/login", {LocalCloudServer::FailureKind::Raw, 200, c.body, -1});
+    auto client = MakeClient(true);
+    auto response = Call<TokenResult>(*client, "v2/login", SampleRequest{"a", 0, std::nullopt}, false);
+    ASSERT_EQ(response.Error().has_value(), !c.succeeds);
+    if (c.succeeds) {
+        EXPECT_EQ(response.Result().token, c.secret);
+    } else {
+        EXPECT_EQ(response.Error()->message.find(c.secret), std::string::npos) << response.Error()->message;
+    }
+    EXPECT_FALSE(log.Contains(c.secret)) << "the token reached the log";
+    // Nor any good part of it.
+    EXPECT_FALSE(log.Contains(std::string(c.secret).substr(0, 10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EngineAPIClientSecretTest,
+    ::testing::Values(
+        SecretBodyCase{"CutInsideTheToken", R"({"result":{"token":"cut-secret-0123456789)", "cut-secret-0123456789",
+                       false},
+        SecretBodyCase{"EscapedName", R"({"result":{"token":"escaped-secret-0123","playerId":"p"}})",
+                       "escaped-secret-0123", true},
+        SecretBodyCase{"EscapedNameCut", R"({"result":{"token":"escaped-cut-secret-0123)",
+                       "escaped-cut-secret-0123", false},
+        SecretBodyCase{"WrongShape", R"({"result":{"token":98765432109876}})", "98765432109876", false},
+        SecretBodyCase{"QuotedElsewhere", R"({"result":{"token":"quoted-secret-0123","note":"quoted-secret-0123"}})",
+                       "quoted-secret-0123", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineAPIClientTest, TheBlockingCallMakesOneAttemptWithoutTheCallHeaders) {
     authenticator->SetToken("tok");

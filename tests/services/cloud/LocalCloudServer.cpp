@@ -9,8 +9,10 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace CloudTests {
@@ -77,7 +79,7 @@ const std::map<std::string, std::string>& DefaultResults() {
          R"({"token":"token-abc","playerId":"player-1","configuration":{"variables":[{"name":"count","type":"Int",)"
          R"("value":7,"resolvedHash":"h7"}],"joinedExperiments":[]},)"
          R"("playerData":{"playerName":"Ace","playerData":{}}})"},
-        {"/v1/analytics/logEvents", R"({"success":true})"},
+        {"v1/analytics/logEvents", R"({"success":true})"},
         {"v1/player-data/getData", R"({"playerName":"Ace","playerData":{"level":3}})"},
         {"v1/player-data/getName", R"({"playerName":"Ace"})"},
         {"v1/player-data/setName", R"({"success":true})"},
@@ -118,7 +120,17 @@ LocalCloudServer::LocalCloudServer(const std::filesystem::path& folder)
             _received.push_back(std::move(received));
         }
         _changed.notify_all();
+        std::optional<LargeBody> large;
+        {
+            std::lock_guard lock(_mutex);
+            if (auto it = _largeBodies.find(path); it != _largeBodies.end()) large = it->second;
+        }
+        if (large) {
+            ServeLargeBody(response, *large);
+            return;
+        }
         Answer answer = AnswerFor(path);
+        if (!answer.location.empty()) response.set_header("Location", answer.location);
         if (answer.hold) {
             std::chrono::milliseconds hold;
             {
@@ -173,6 +185,48 @@ void LocalCloudServer::Succeed(const std::string& path) {
     _failures.erase(path);
 }
 
+void LocalCloudServer::AnswerWithLargeBody(const std::string& path, std::size_t bytes, bool announceLength) {
+    std::lock_guard lock(_mutex);
+    _largeBodies[path] = {bytes, announceLength};
+}
+
+std::size_t LocalCloudServer::LargeBodyBytesSent() const {
+    std::lock_guard lock(_mutex);
+    return _largeBodyBytesSent;
+}
+
+void LocalCloudServer::ServeLargeBody(httplib::Response& response, const LargeBody& large) {
+    // A valid start, so that only the size can be what the client refuses.
+    auto piece = [](std::size_t offset, std::size_t length) {
+        static const std::string head = R"({"result":{"token":")";
+        std::string text(length, 'x');
+        for (std::size_t i = 0; i < length && offset + i < head.size(); ++i) text[i] = head[offset + i];
+        return text;
+    };
+    const std::size_t PieceBytes = 64 * 1024;
+    const std::size_t total = large.bytes;
+    auto provide = [this, piece, total, PieceBytes](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+            sink.done();
+            return true;
+        }
+        const std::size_t length = std::min(PieceBytes, total - offset);
+        const std::string text = piece(offset, length);
+        if (!sink.write(text.data(), text.size())) return false;
+        std::lock_guard lock(_mutex);
+        _largeBodyBytesSent += text.size();
+        return !_stopping;
+    };
+    if (large.announceLength) {
+        response.set_content_provider(total, "application/json",
+                                      [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return provide(offset, sink);
+                                      });
+    } else {
+        response.set_chunked_content_provider("application/json", provide);
+    }
+}
+
 void LocalCloudServer::SetTimeOutHold(std::chrono::milliseconds hold) {
     std::lock_guard lock(_mutex);
     _timeOutHold = hold;
@@ -199,6 +253,11 @@ LocalCloudServer::Answer LocalCloudServer::AnswerFor(const std::string& path) {
                 return {200, R"({"result":{"success":false}})"};
             case FailureKind::Raw:
                 return {current.status ? current.status : 200, current.body};
+            case FailureKind::Redirect: {
+                std::string location = current.location;
+                if (location.rfind("https://", 0) != 0) location = BaseUrl() + location;
+                return {current.status ? current.status : 302, current.body, false, location};
+            }
         }
     }
     auto result = _results.find(path);

@@ -13,6 +13,7 @@
 
 namespace httplib {
 class SSLServer;
+struct Response;
 }
 
 namespace CloudTests {
@@ -43,6 +44,7 @@ public:
         MalformedBody,  // 200 with a body that is not JSON
         NotSuccessful,  // 200 with {"result": {"success": false}}
         Raw,            // the given status and body as they are
+        Redirect,       // the given 3xx status (302 when none) to `location`, with the given body
     };
 
     struct Failure {
@@ -51,9 +53,11 @@ public:
         std::string body;
         // How many requests fail; then the endpoint answers normally again. Negative: all of them.
         int times = -1;
+        // Of a redirect: a URL, or a path under "/client/" of this server.
+        std::string location = {};
     };
 
-    // The twelve paths, as the client passes them (the analytics one starts with "/").
+    // The twelve paths, as the client passes them.
     static const std::vector<std::string>& Endpoints();
 
     // Makes the certificate and key in `folder` and starts listening.
@@ -74,6 +78,12 @@ public:
     void Succeed(const std::string& path);
     // A time-out answer is held back this long (real time), or until the server stops.
     void SetTimeOutHold(std::chrono::milliseconds hold);
+    // Every answer of `path` becomes a 200 whose body is `bytes` long (the start of an envelope, then
+    // padding), sent in pieces as the client reads it, with its length announced or chunked. The
+    // server stops sending once the client has gone.
+    void AnswerWithLargeBody(const std::string& path, std::size_t bytes, bool announceLength);
+    // Bytes of large bodies the server managed to hand to the connection so far.
+    std::size_t LargeBodyBytesSent() const;
 
     std::vector<Received> Requests() const;
     std::vector<Received> Requests(const std::string& path) const;
@@ -87,8 +97,14 @@ private:
         int status = 200;
         std::string body;
         bool hold = false;
+        std::string location = {};
+    };
+    struct LargeBody {
+        std::size_t bytes = 0;
+        bool announceLength = false;
     };
     Answer AnswerFor(const std::string& path);
+    void ServeLargeBody(httplib::Response& response, const LargeBody& large);
     void HoldUntilStoppedOr(std::chrono::milliseconds hold);
 
     std::filesystem::path _certificatePath;
@@ -103,6 +119,8 @@ private:
     std::chrono::milliseconds _timeOutHold{3000};
     std::map<std::string, std::string> _results;
     std::map<std::string, Failure> _failures;
+    std::map<std::string, LargeBody> _largeBodies;
+    std::size_t _largeBodyBytesSent = 0;
     std::vector<Received> _received;
 };
 

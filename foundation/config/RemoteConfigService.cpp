@@ -117,7 +117,7 @@ Runtime::Task<> RemoteConfigService::InitializeAsync(std::shared_ptr<State> stat
 
     Runtime::Task<> storeReady = store->WaitUntilReady();
     co_await storeReady;
-    Runtime::Task<> fetched = WaitUntilRemoteConfigurationFetched(store, state->fetchTimeout);
+    Runtime::Task<> fetched = WaitUntilRemoteConfigurationFetched(store, manager, state->fetchTimeout);
     co_await fetched;
 
     // Read here, on the main thread, so that reads from workers never reach the key-value store.
@@ -129,14 +129,17 @@ Runtime::Task<> RemoteConfigService::InitializeAsync(std::shared_ptr<State> stat
     NotificationManager::Post(std::string("RemoteConfigServiceReady"));
 }
 
-Runtime::Task<> RemoteConfigService::WaitUntilRemoteConfigurationFetched(std::shared_ptr<ConfigurationService> store,
-                                                                         std::chrono::nanoseconds timeout) {
+Runtime::Task<> RemoteConfigService::WaitUntilRemoteConfigurationFetched(
+    std::shared_ptr<ConfigurationService> store, std::shared_ptr<OrrenvaleSDK::IOrrenvaleSDKManager> manager,
+    std::chrono::nanoseconds timeout) {
     // Measured on the frame loop's unscaled clock, not on the calendar clock: a calendar clock can jump
     // (a daylight-saving change, a player setting the date back), which would hold start-up for an hour
     // or cut the wait short. Unscaled, so that a slowed or stopped time scale does not stretch it.
     const std::chrono::nanoseconds start = Runtime::FrameLoop::Current().Clock().Now();
-    Runtime::Task<> fetchedOrTimedOut = Runtime::WaitUntil([store, start, timeout] {
-        return store->RemoteVariablesFetchedAtLeastOnce() ||
+    // A login that has already failed brings nothing more: the rest of the time limit would only hold
+    // the player at the loading screen.
+    Runtime::Task<> fetchedOrTimedOut = Runtime::WaitUntil([store, manager, start, timeout] {
+        return store->RemoteVariablesFetchedAtLeastOnce() || manager->LoginEndedWithoutConfiguration() ||
                Runtime::FrameLoop::Current().Clock().Now() - start >= timeout;
     });
     co_await fetchedOrTimedOut;

@@ -24,6 +24,10 @@
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/util/EnumNames.h"
 
+namespace OrrenvaleSDK {
+class IOrrenvaleSDKManager;
+}
+
 namespace Tarnwick::Dovrekant::Application::Configuration {
 
 using OrrenvaleSDK::Services::Configuration::ConfigurationVariableType;
@@ -91,8 +95,9 @@ public:
 
     // Once, on the main thread, after the cloud client's manager exists. Takes its configuration
     // store, waits until the store has read its cached file and then, on an installation that has
-    // never received variables from the back end, until the first login delivered them or 30 seconds
-    // of real time have passed (later starts go on at once). Then the service is ready and
+    // never received variables from the back end, until the first login delivered them, failed or
+    // had its configuration refused, or 30 seconds of real time have passed (later starts go on at
+    // once). Then the service is ready and
     // "RemoteConfigServiceReady" is posted.
     Runtime::Task<> Initialize();
     // Replaces the first start's wait for remote variables, before Initialize; zero when there is no
@@ -190,7 +195,7 @@ private:
     static Runtime::Task<> InitializeAsync(std::shared_ptr<State> state);
     static Runtime::Task<> WaitUntilRemoteConfigurationFetched(
         std::shared_ptr<OrrenvaleSDK::Services::Configuration::ConfigurationService> store,
-        std::chrono::nanoseconds timeout);
+        std::shared_ptr<OrrenvaleSDK::IOrrenvaleSDKManager> manager, std::chrono::nanoseconds timeout);
     static void OnVariablesUpdated();
 
     std::shared_ptr<OrrenvaleSDK::Services::Configuration::ConfigurationService> RequireReadable(

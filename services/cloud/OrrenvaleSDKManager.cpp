@@ -20,6 +20,7 @@
 #include "runtime/platform/Reachability.h"
 #include "runtime/platform/SystemInformation.h"
 #include "runtime/platform/SystemLocale.h"
+#include "services/cloud/CloudLogRedaction.h"
 
 namespace OrrenvaleSDK {
 
@@ -75,6 +76,20 @@ DeviceType DeviceTypeOf(Runtime::RuntimePlatform platform) {
         default:
             return DeviceType::Desktop;
     }
+}
+
+// Why a login's configuration cannot be merged as it stands, if it cannot: the store takes a
+// configuration whole, and one without its two lists or with a nameless variable is not one the back
+// end meant to send.
+std::optional<std::string> ConfigurationRefusal(
+    const std::optional<Services::Configuration::ClientConfigurationResponse>& configuration) {
+    if (!configuration) return "the answer holds no \"configuration\"";
+    if (!configuration->variables) return "it has no \"variables\" list";
+    if (!configuration->joinedExperiments) return "it has no \"joinedExperiments\" list";
+    const auto& variables = *configuration->variables;
+    for (std::size_t i = 0; i < variables.size(); ++i)
+        if (variables[i].name.empty()) return "its variable " + std::to_string(i) + " has no name";
+    return std::nullopt;
 }
 
 double UnscaledNow() {
@@ -186,7 +201,10 @@ Runtime::Task<APIResponse<bool>> OrrenvaleSDKManager::LoginAttempt(std::shared_p
         failure = std::current_exception();
     }
     self->_loginInFlight.reset();
-    if (failure || response.Error()) self->NoteLoginFailure();
+    if (failure || response.Error()) {
+        self->_loginEndedWithoutConfiguration.store(true, std::memory_order_release);
+        self->NoteLoginFailure();
+    }
     if (failure) std::rethrow_exception(failure);
     co_return response;
 }
@@ -218,9 +236,17 @@ Runtime::Task<APIResponse<bool>> OrrenvaleSDKManager::LoginOnce(std::shared_ptr<
         co_return failed;
     }
     LoginResponse& result = response.Result();
+    if (result.token) APIClient::CloudLogRedaction::RememberSecret(*result.token);
     self->_requestAuthenticator->SetToken(result.token);
     if (result.playerId) UserProperties::SetUserId(result.playerId);
-    if (result.configuration) store->UpdateSavedConfiguration(std::move(*result.configuration));
+    const std::optional<std::string> refusal = ConfigurationRefusal(result.configuration);
+    if (refusal) {
+        Runtime::PlatformLog::Error("[OrrenvaleSDKManager] The login's configuration was refused: " + *refusal +
+                                    ". The remote variables and the enrolments stay as they were");
+    } else {
+        store->UpdateSavedConfiguration(std::move(*result.configuration));
+    }
+    self->_loginEndedWithoutConfiguration.store(refusal.has_value(), std::memory_order_release);
     self->PlayerData->UpdatePlayerData(result.playerData);
     self->_isLoggedIn = true;
     self->_retryArmed = false;

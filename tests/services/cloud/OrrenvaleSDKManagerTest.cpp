@@ -208,6 +208,66 @@ TEST_F(OrrenvaleSDKManagerTest, AFailedLoginIsTriedAgainOnForegroundOrNetworkAft
     EXPECT_EQ(server.CountOf("v2/login"), 3u);
 }
 
+TEST_F(OrrenvaleSDKManagerTest, OnceTheLoginHasGivenATokenNoLogLineShowsIt) {
+    server.SetResult("v2/login", R"({"token":"remembered-token-42","playerId":"p","configuration":)"
+                                 R"({"variables":[],"joinedExperiments":[]}})");
+    auto manager = StartManager();
+    ASSERT_FALSE(LogIn(*manager).Error().has_value());
+    // The back end quotes the token where no member names it.
+    server.Fail("v1/player-data/getName",
+                {LocalCloudServer::FailureKind::Raw, 401,
+                 R"({"error":{"errorCode":1,"name":"AccessDenied","errorMessage":"remembered-token-42 expired"}})", -1});
+    auto call = manager->ApiClient()->SendRequest<Json, std::nullptr_t>("v1/player-data/getName", nullptr, false);
+    ASSERT_TRUE(RunUntil([&] { return call.IsCompleted(); }));
+    EXPECT_TRUE(log.AnyErrorContains("Error response received [AccessDenied]"));
+    EXPECT_FALSE(log.Contains("remembered-token-42"));
+}
+
+struct RefusedConfigurationCase {
+    const char* name;
+    const char* configuration;
+    const char* reason;
+};
+
+class OrrenvaleSDKManagerConfigurationTest : public OrrenvaleSDKManagerTest,
+                                             public ::testing::WithParamInterface<RefusedConfigurationCase> {};
+
+TEST_P(OrrenvaleSDKManagerConfigurationTest, AConfigurationOfTheWrongShapeIsRefusedWholeAndTheLoginStands) {
+    const RefusedConfigurationCase& c = GetParam();
+    std::string login = R"({"token":"token-xyz-123","playerId":"p")";
+    if (*c.configuration) login += std::string(R"(,"configuration":)") + c.configuration;
+    server.SetResult("v2/login", login + "}");
+    auto manager = StartManager();
+    EXPECT_FALSE(manager->LoginEndedWithoutConfiguration());
+    auto response = LogIn(*manager);
+    ASSERT_FALSE(response.Error().has_value());
+    EXPECT_TRUE(manager->IsLoggedIn());
+    Settle();
+    EXPECT_TRUE(log.AnyErrorContains(std::string("The login's configuration was refused: ") + c.reason))
+        << "the refusal says why";
+    EXPECT_FALSE(log.AnyErrorContains("A forgotten task failed"));
+    EXPECT_FALSE(manager->ConfigurationService->RemoteVariablesFetchedAtLeastOnce());
+    EXPECT_EQ(manager->ConfigurationService->GetVariable<int>("count", 0), 0) << "nothing of it was merged";
+    EXPECT_TRUE(manager->ConfigurationService->ExperimentEnrollmentHistory().empty());
+    EXPECT_TRUE(manager->LoginEndedWithoutConfiguration());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, OrrenvaleSDKManagerConfigurationTest,
+    ::testing::Values(
+        RefusedConfigurationCase{"NoVariables",
+                                 R"({"joinedExperiments":[{"experimentId":"e1","cohortId":"c1"}]})",
+                                 "it has no \"variables\" list"},
+        RefusedConfigurationCase{"NoJoinedExperiments",
+                                 R"({"variables":[{"name":"count","type":"Int","value":7}]})",
+                                 "it has no \"joinedExperiments\" list"},
+        RefusedConfigurationCase{"NamelessVariable",
+                                 R"({"variables":[{"name":"count","type":"Int","value":7},{"type":"Int","value":1}],)"
+                                 R"("joinedExperiments":[{"experimentId":"e1","cohortId":"c1"}]})",
+                                 "its variable 1 has no name"},
+        RefusedConfigurationCase{"NoConfiguration", "", "the answer holds no \"configuration\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OrrenvaleSDKManagerTest, ConcurrentLoginsShareOneCall) {
     auto manager = StartManager();
     auto first = manager->Login();

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "CloudTestEnvironment.h"
+#include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "runtime/core/TaskCompletionSource.h"
 #include "runtime/core/Time.h"
+#include "services/cloud/IHttpTransport.h"
 #include "services/cloud/IOrrenvaleSDKManager.h"
 #include "services/cloud/OrrenvaleInitialize.h"
 #include "services/cloud/OrrenvaleLogin.h"
@@ -24,6 +27,7 @@ using Tarnwick::NotificationManager;
 using Tarnwick::SceneManagement::Loading::Steps::OrrenvaleInitialize;
 using Tarnwick::SceneManagement::Loading::Steps::OrrenvaleLogin;
 using Tarnwick::SceneManagement::Loading::Steps::WaitUntilOrrenvaleLoggedIn;
+using RemoteConfigService = Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService;
 
 class OrrenvaleStartupStepsTest : public CloudTests::CloudEnvironment {
 protected:
@@ -154,5 +158,71 @@ TEST_F(OrrenvaleStartupStepsTest, WaitingForTheLoginEndsAfterTenSecondsOrWhenLog
     loop.RunFrames(2);
     EXPECT_TRUE(waiting.IsCompleted());
 }
+
+// A first start waits for the first login's variables, but not for a login that has already ended
+// without them. The transport answers at once, so that only frame time passes.
+class InstantTransport final : public OrrenvaleSDK::APIClient::IHttpTransport {
+public:
+    explicit InstantTransport(OrrenvaleSDK::APIClient::HttpOutcome outcome) : _outcome(std::move(outcome)) {}
+    Runtime::Task<OrrenvaleSDK::APIClient::HttpOutcome> Post(OrrenvaleSDK::APIClient::HttpRequest request) override {
+        return Runtime::FromResult(PostBlocking(request));
+    }
+    OrrenvaleSDK::APIClient::HttpOutcome PostBlocking(const OrrenvaleSDK::APIClient::HttpRequest&) override {
+        return _outcome;
+    }
+
+private:
+    OrrenvaleSDK::APIClient::HttpOutcome _outcome;
+};
+
+struct FirstStartCase {
+    const char* name;
+    OrrenvaleSDK::APIClient::HttpOutcomeKind kind;
+    long status;
+    const char* body;
+};
+
+class OrrenvaleFirstStartTest : public OrrenvaleStartupStepsTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(OrrenvaleFirstStartTest, TheWaitForRemoteVariablesEndsWithAFailedLogin) {
+    const FirstStartCase& c = GetParam();
+    UseLongFrames(std::chrono::milliseconds(10));
+    // Two attempts: a refused connection fails the login after waits of 1 and 2 seconds.
+    Write(Streaming("OrrenvaleSDKConfig.json"), R"({"ApiClientConfiguration": {"MaxRetries": 2}})");
+    auto transport = std::make_shared<InstantTransport>(
+        OrrenvaleSDK::APIClient::HttpOutcome{c.kind, c.status, c.status ? "" : "Connection refused", "u", c.body});
+    OrrenvaleInitialize initialize(Settings(), transport);
+    RunStep(initialize);
+    auto manager = GameSystems::TryGet<OrrenvaleSDKManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return manager->ConfigurationService->IsReady(); }));
+    ASSERT_FALSE(manager->ConfigurationService->RemoteVariablesFetchedAtLeastOnce()) << "a first start";
+
+    const auto seconds = [&] { return std::chrono::duration<double>(loop.Clock().Now()).count(); };
+    const double start = seconds();
+    OrrenvaleLogin login;
+    RunStep(login);
+    RemoteConfigService remote;
+    auto initialized = remote.Initialize();
+    ASSERT_TRUE(RunUntil([&] { return manager->LoginEndedWithoutConfiguration() || initialized.IsCompleted(); }));
+    const double loginEnded = seconds();
+    ASSERT_TRUE(RunUntil([&] { return initialized.IsCompleted(); }));
+    const double ready = seconds();
+    EXPECT_TRUE(manager->LoginEndedWithoutConfiguration());
+    EXPECT_LT(loginEnded - start, 20.0);
+    EXPECT_LE(ready - loginEnded, 0.05) << "the start-up went on waiting for a login that had already failed";
+    EXPECT_TRUE(remote.IsReady());
+}
+
+using Kind = OrrenvaleSDK::APIClient::HttpOutcomeKind;
+INSTANTIATE_TEST_SUITE_P(
+    Logins, OrrenvaleFirstStartTest,
+    ::testing::Values(FirstStartCase{"ConnectionRefused", Kind::ConnectionError, 0, ""},
+                      FirstStartCase{"Refused", Kind::ProtocolError, 403,
+                                     R"({"error":{"errorCode":1,"name":"AccessDenied"}})"},
+                      FirstStartCase{"ConfigurationRefused", Kind::Success, 200,
+                                     R"({"result":{"token":"t-0123456789","playerId":"p","configuration":)"
+                                     R"({"variables":[]}}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -73,12 +73,14 @@ Runtime::Task<> AnalyticsEventQueue::Start() {
     return {};
 }
 
+// A pause may be the last moment the app gets, and a quit is: what only memory holds would be lost
+// with the process, even when no new event came to carry it to disk with its batch.
 void AnalyticsEventQueue::OnApplicationPause(bool paused) {
-    if (paused) Flush();
+    if (paused) Flush(true);
 }
 
 void AnalyticsEventQueue::OnApplicationQuit() {
-    Flush();
+    Flush(true);
     _ctSource.Cancel();
 }
 
@@ -149,18 +151,26 @@ Runtime::Subscription AnalyticsEventQueue::SubscribeQueueFlushed(std::function<v
     return QueueFlushed().Subscribe(std::move(callback));
 }
 
-void AnalyticsEventQueue::Flush() {
-    if (_queue.empty()) return;
-    if (!WriteBatch(_queue)) {
+void AnalyticsEventQueue::Flush(bool evenWithoutNewEvents) {
+    const bool newEvents = !_queue.empty();
+    if (!newEvents && !(evenWithoutNewEvents && !_inMemoryQueue.empty())) return;
+    bool movedAny = newEvents;
+    if (!newEvents || WriteBatch(_queue)) {
+        if (!_inMemoryQueue.empty()) {
+            // The disk takes batches again: the ones that could not be written get their file now, so
+            // that a later kill does not lose them.
+            const std::vector<std::string> kept(_inMemoryQueue.begin(), _inMemoryQueue.end());
+            if (WriteBatch(kept)) {
+                ClearInMemoryQueueBefore(_inMemoryFirstSequence + kept.size());
+                movedAny = true;
+            }
+        }
+    } else {
         Runtime::PlatformLog::Warning("Could not write queue to disk. Storing in memory");
         KeepInMemory(std::move(_queue));
-    } else if (!_inMemoryQueue.empty()) {
-        // The disk takes batches again: the ones that could not be written get their file now, so that
-        // a later kill does not lose them.
-        const std::vector<std::string> kept(_inMemoryQueue.begin(), _inMemoryQueue.end());
-        if (WriteBatch(kept)) ClearInMemoryQueueBefore(_inMemoryFirstSequence + kept.size());
     }
     _queue.clear();
+    if (!movedAny) return;
     DropOldestFiles();
     QueueFlushed().Invoke(static_cast<int>(_queue.size()));
 }

@@ -82,7 +82,9 @@ private:
     static AnalyticsEventQueue& Instance();
     Runtime::Task<> AddEvent(AnalyticsEvent event);
     Runtime::Task<> FlushLoop();
-    void Flush();
+    // Writes the queue as a batch, and the batches held in memory after it; with
+    // `evenWithoutNewEvents`, the held ones also when no new event waits.
+    void Flush(bool evenWithoutNewEvents = false);
     // Writes one batch to a new file, atomically; the file's path or none.
     static std::optional<std::string> WriteBatch(const std::vector<std::string>& batch);
     void KeepInMemory(std::vector<std::string> batch);

@@ -16,7 +16,8 @@ namespace OrrenvaleSDK::Services::Analytics {
 // Started by its constructor; runs on the main thread for the life of the process (or of `Stop`).
 class DataLogger : public std::enable_shared_from_this<DataLogger> {
 public:
-    static constexpr const char* LogEventsPath = "/v1/analytics/logEvents";
+    // Appended to the base address, which ends in "/client/", as every path is: no leading slash.
+    static constexpr const char* LogEventsPath = "v1/analytics/logEvents";
     static constexpr double LoginPollSeconds = 10.0;
     static constexpr double RetryDelaySeconds = 30.0;
     static constexpr std::size_t InMemoryBatchSize = 100;

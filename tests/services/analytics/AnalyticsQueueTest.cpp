@@ -23,7 +23,8 @@ using OrrenvaleSDK::Services::Analytics::AnalyticsService;
 using OrrenvaleSDK::Services::Analytics::AnalyticsUtilities;
 using OrrenvaleSDK::Services::Analytics::DataLogger;
 
-constexpr const char* Path = "/v1/analytics/logEvents";
+// Appended to a base address that ends in "/client/": no slash of its own, or the URL would hold two.
+constexpr const char* Path = "v1/analytics/logEvents";
 constexpr const char* Accepted = R"({"result":{"success":true}})";
 
 class AnalyticsQueueTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
@@ -259,6 +260,47 @@ TEST_F(AnalyticsQueueTest, BatchesHeldInMemoryGetTheirFileOnceTheDiskTakesThemAg
     EXPECT_TRUE(AnalyticsEventQueue::GetInMemoryQueue().empty());
     ASSERT_EQ(QueueFiles().size(), 2u);
     EXPECT_EQ(ReadBatch(QueueFiles()[0]).size() + ReadBatch(QueueFiles()[1]).size(), 7u);
+}
+
+// The last chance to keep them: a pause may be followed by a kill, and a quit is the end of the run.
+TEST_F(AnalyticsQueueTest, PauseAndQuitWriteTheBatchesHeldInMemoryWithoutNewEvents) {
+    MakeQueueWithoutLoop();
+    const auto blocker = root.Write(root / "persistent" / "Analytics" / "Queue", "not a folder");
+    int flushes = 0;
+    auto subscription = AnalyticsEventQueue::SubscribeQueueFlushed([&](int) { ++flushes; });
+    LogMany(5);
+    ASSERT_TRUE(RunUntil([&] { return AnalyticsEventQueue::Count() == 5; }, 10));
+    AnalyticsService::FlushQueue();
+    ASSERT_EQ(AnalyticsEventQueue::GetInMemoryQueue().size(), 5u);
+    EXPECT_EQ(flushes, 1) << "the batch moved to memory";
+
+    // A pause while the disk still refuses keeps them (and moves nothing); once the disk takes them,
+    // a pause writes them.
+    loop->RequestApplicationPause(true);
+    loop->RequestApplicationPause(false);
+    EXPECT_EQ(AnalyticsEventQueue::GetInMemoryQueue().size(), 5u);
+    EXPECT_EQ(flushes, 1);
+    std::filesystem::remove(blocker);
+    loop->RequestApplicationPause(true);
+    EXPECT_TRUE(AnalyticsEventQueue::GetInMemoryQueue().empty());
+    ASSERT_EQ(QueueFiles().size(), 1u);
+    EXPECT_EQ(ReadBatch(QueueFiles()[0]).size(), 5u);
+    EXPECT_EQ(flushes, 2);
+    loop->RequestApplicationPause(false);
+
+    // The same at quit.
+    std::filesystem::remove_all(QueueFolder());
+    root.Write(QueueFolder(), "not a folder");
+    LogMany(3, "Q");
+    ASSERT_TRUE(RunUntil([&] { return AnalyticsEventQueue::Count() == 3; }, 10));
+    AnalyticsService::FlushQueue();
+    ASSERT_EQ(AnalyticsEventQueue::GetInMemoryQueue().size(), 3u);
+    std::filesystem::remove(QueueFolder());
+    loop->RequestQuit();
+    loop->RunFrames(1);
+    EXPECT_TRUE(AnalyticsEventQueue::GetInMemoryQueue().empty());
+    ASSERT_EQ(QueueFiles().size(), 1u);
+    EXPECT_EQ(ReadBatch(QueueFiles()[0]).size(), 3u);
 }
 
 TEST_F(AnalyticsQueueTest, AnOfflineQueueDropsItsOldestBatchesPastTheCap) {

@@ -253,10 +253,11 @@ std::int32_t AnalyticEventsManager::GetUIHelperNumber(std::string_view name) {
     const auto helper = Spades::IUIHelper::Instance();
     const Spades::TeamData player = helper->playerTeamData();
     const Spades::TeamData opponent = helper->opponentTeamData();
-    if (name == "scorePlayer") return player.roundScore;
+    // The teams' game scores, not the points of the round just played.
+    if (name == "scorePlayer") return player.totalScore;
     if (name == "bidPlayer") return player.bids;
     if (name == "tricksPlayer") return player.tricks;
-    if (name == "scoreOpponent") return opponent.roundScore;
+    if (name == "scoreOpponent") return opponent.totalScore;
     if (name == "bidOpponent") return opponent.bids;
     if (name == "tricksOpponent") return opponent.tricks;
     _debug->LogError("an AnalyticsEvent asked for a uiHelperNumber that isn't supported: " + std::string(name));

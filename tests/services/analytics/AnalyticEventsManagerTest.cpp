@@ -14,6 +14,7 @@
 #include "services/analytics/MetricsManager.h"
 #include "services/analytics/PrefsAnalyticEventsStorage.h"
 #include "table/GameController.h"
+#include "table/IUIHelper.h"
 #include "tests/rules/objectives/ObjectiveTestSupport.h"
 #include "tests/services/analytics/AnalyticsTestWorld.h"
 
@@ -142,6 +143,49 @@ TEST_F(AnalyticEventsManagerTest, ARecipeBuildsThePayloadFromTheContext) {
     EXPECT_EQ(parameters.at("round"), P(std::int64_t{3}));
     EXPECT_EQ(parameters.at("config"), P(std::string("none defined")));
     EXPECT_EQ(parameters.at("raw"), P(std::int64_t{12}));
+}
+
+// A table whose teams stand at a game score other than the points of their last round.
+class ScoredTable final : public Tarnwick::Spades::IUIHelper {
+public:
+    Tarnwick::Spades::TeamData playerTeamData() const override {
+        Tarnwick::Spades::TeamData team;
+        team.bids = 4;
+        team.tricks = 5;
+        team.roundScore = 41;
+        team.totalScore = 230;
+        return team;
+    }
+    Tarnwick::Spades::TeamData opponentTeamData() const override {
+        Tarnwick::Spades::TeamData team;
+        team.bids = 6;
+        team.tricks = 3;
+        team.roundScore = -60;
+        team.totalScore = 150;
+        return team;
+    }
+};
+
+TEST_F(AnalyticEventsManagerTest, TheTableNumbersAreTheTeamsGameScoresBidsAndTricks) {
+    Tarnwick::Spades::IUIHelper::SetInstance(std::make_shared<ScoredTable>());
+    struct Restore {
+        ~Restore() { Tarnwick::Spades::IUIHelper::SetInstance(nullptr); }
+    } restore;
+    data->Add(Row("table", "Played", {{"metricsEventName", "table"}},
+                  {{"scorePlayer", "uiHelper", "scorePlayer"},
+                   {"scoreOpponent", "uiHelper", "scoreOpponent"},
+                   {"bidPlayer", "uiHelper", "bidPlayer"},
+                   {"tricksOpponent", "uiHelper", "tricksOpponent"}}));
+    Start();
+    Fire("Played");
+
+    ASSERT_EQ(metrics->events.size(), 1u);
+    const auto parameters = ParametersOf(metrics->events[0]);
+    using P = std::variant<std::int64_t, double, std::string>;
+    EXPECT_EQ(parameters.at("scorePlayer"), P(std::int64_t{230}));
+    EXPECT_EQ(parameters.at("scoreOpponent"), P(std::int64_t{150}));
+    EXPECT_EQ(parameters.at("bidPlayer"), P(std::int64_t{4}));
+    EXPECT_EQ(parameters.at("tricksOpponent"), P(std::int64_t{3}));
 }
 
 TEST_F(AnalyticEventsManagerTest, DestinationsAreServedInColumnOrder) {

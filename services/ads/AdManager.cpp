@@ -18,6 +18,8 @@
 #include "runtime/store/KeyValueStore.h"
 #include "services/ads/AdRevenueTotal.h"
 #include "services/ads/PopupAdManagerUi.h"
+#include "services/analytics/AttributionManager.h"
+#include "services/analytics/MetricsManager.h"
 #include "services/analytics/TarnwickAnalytics.h"
 #include "table/GameController.h"
 
@@ -309,6 +311,8 @@ void AdManager::TrySendRvViewedEvents(std::int32_t rvViewCount) {
     if (!MilestoneCounts().contains(rvViewCount)) return;
     const std::string name = MilestoneEventName(rvViewCount);
     _rvMilestoneReached.Invoke(name, rvViewCount);
+    AttributionManager::SendEvent(name, std::nullopt);
+    MetricsManager::Sdk().LogEvent(name, {MetricsParameter{"lifetimeRvCount", std::int64_t{rvViewCount}}});
     Analytics::TarnwickAnalytics::LogEvent(name, MakeContext({{"lifetimeRvCount", rvViewCount}}));
     LogCategory("sent event: " + name + " to metrics and attribution", "AnalyticEventsManager");
 }

@@ -13,6 +13,7 @@
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/MainThreadQueue.h"
 #include "runtime/core/TaskCombinators.h"
+#include "runtime/core/TaskCompletionSource.h"
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/platform/PlatformLog.h"
 #include "rules/values/IStatistics.h"
@@ -60,6 +61,11 @@ Runtime::Task<> MediationAdProvider::Initialize() {
     _initializeStarted = true;
     Log("Initialize");
     NotificationManager::AddObserver("LevelUp", this, [this](const NotificationPtr&) { UpdateCustomData(); });
+    // A level-up may come either way over the bus; the awaitable one reaches no observer.
+    NotificationManager::AddAwaitableListener(this, "LevelUp", [this](NotificationPtr) {
+        UpdateCustomData();
+        return Runtime::CompletedTask();
+    });
     NotificationManager::AddObserver("SessionStart", this, [this](const NotificationPtr&) { UpdateCustomData(); });
 
     // Revenue may be paid on a worker thread; it is handed to the main thread's queue.
@@ -381,6 +387,7 @@ void MediationAdProvider::OnDestroy() {
     _sdkSubscriptions.Clear();
     if (_sdk) _sdk->SetRevenuePaidCallback(nullptr);
     NotificationManager::RemoveObserver(this);
+    NotificationManager::RemoveAllAwaitableListener(this);
 }
 
 }  // namespace Tarnwick::Ads

@@ -3,11 +3,17 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "services/ads/AdManager.h"
 #include "services/ads/AdRevenueTotal.h"
 #include "services/ads/IAdManager.h"
 #include "services/ads/InterstitialShowStrategy.h"
+#include "services/analytics/AttributionManager.h"
+#include "services/analytics/MetricsManager.h"
+#include "runtime/io/DataFolders.h"
+#include "tests/runtime/io/TempFolder.h"
 #include "tests/services/ads/AdsTestWorld.h"
 
 namespace {
@@ -291,6 +297,21 @@ TEST_F(AdManagerTest, RewardedMilestonesFireAtTheirCountsOnly) {
     EXPECT_EQ(AdManager::MilestoneEventName(75), "mon_rvViewed_075");
     EXPECT_EQ(AdManager::MilestoneEventName(100), "mon_rvViewed_100");
     EXPECT_EQ(AdManager::MilestoneCounts().size(), 20u);
+    auto attribution = std::make_shared<Tarnwick::StandInAttributionSdk>();
+    auto metrics = std::make_shared<Tarnwick::StandInMetricsSdk>();
+    Tarnwick::AttributionManager::SetSdk(attribution);
+    Tarnwick::MetricsManager::SetSdk(metrics);
+    // The attribution manager reads the app's configuration from the data folders.
+    RuntimeTests::TempFolder folders;
+    Runtime::DataFolders::SetCurrent(Runtime::DataFolders(folders / "persistent", folders / "streaming", folders / "temp"));
+    struct Restore {
+        ~Restore() {
+            Tarnwick::AttributionManager::ResetForTests();
+            Tarnwick::MetricsManager::ResetForTests();
+            Runtime::DataFolders::ClearCurrent();
+        }
+    } restore;
+    Runtime::GameObject::Create("Attribution").AddComponent<Tarnwick::AttributionManager>();
     auto manager = StartManager();
     std::vector<std::string> events;
     auto subscription = manager->RvMilestoneReached().Subscribe(
@@ -303,7 +324,25 @@ TEST_F(AdManagerTest, RewardedMilestonesFireAtTheirCountsOnly) {
     ASSERT_TRUE(WatchRewarded(*manager, Sdk::ShowOutcome::Complete));  // 60
     statistics->values["lifetimeRvCount"] = 99;
     ASSERT_TRUE(WatchRewarded(*manager, Sdk::ShowOutcome::Complete));  // 100
-    EXPECT_EQ(events, (std::vector<std::string>{"mon_rvViewed_005", "mon_rvViewed_100"}));
+    const std::vector<std::string> milestones{"mon_rvViewed_005", "mon_rvViewed_100"};
+    EXPECT_EQ(events, milestones);
+
+    // What the log says was sent reached both SDKs: the attribution one without parameters, the
+    // metrics one with the count.
+    std::vector<std::string> attributed;
+    for (const auto& [name, parameters] : attribution->events) {
+        attributed.push_back(name);
+        EXPECT_FALSE(parameters.has_value()) << name;
+    }
+    EXPECT_EQ(attributed, milestones);
+    ASSERT_EQ(metrics->events.size(), 2u);
+    for (std::size_t i = 0; i < milestones.size(); ++i) {
+        EXPECT_EQ(metrics->events[i].name, milestones[i]);
+        ASSERT_EQ(metrics->events[i].parameters.size(), 1u);
+        EXPECT_EQ(metrics->events[i].parameters[0].name, "lifetimeRvCount");
+        EXPECT_EQ(std::get<std::int64_t>(metrics->events[i].parameters[0].value), i == 0 ? 5 : 100);
+    }
+    EXPECT_EQ(debug->Find("log", "sent event: mon_rvViewed_005 to metrics and attribution").size(), 1u);
 }
 
 TEST_F(AdManagerTest, BannerShownIsPostedOnlyWhenABannerIsOnScreen) {

@@ -251,6 +251,14 @@ TEST_F(MediationAdProviderTest, CustomDataCarriesLevelApplicationAndSessionAndGo
     auto show = provider.ShowRewardedVideo();
     EXPECT_EQ(sdk->CustomData(settings.rewardedAdUnitId), R"({"userLevel":8,"applicationId":"spades","sessionId":42})");
     loop.RunUntil([&] { return show.IsCompleted(); }, 60);
+
+    // A level-up posted the awaitable way reaches no observer; the provider listens for it too.
+    statistics->values["level"] = 9;
+    auto posting = Tarnwick::NotificationManager::PostAwaitableNotification(
+        std::make_shared<Tarnwick::Notification>(nullptr, std::string("LevelUp")));
+    ASSERT_TRUE(loop.RunUntil([&] { return posting.IsCompleted(); }, 10));
+    EXPECT_EQ(provider.CustomDataString(), R"({"userLevel":9,"applicationId":"spades","sessionId":42})");
+    EXPECT_EQ(sdk->CustomData(settings.bannerAdUnitId), *provider.CustomDataString());
 }
 
 }  // namespace

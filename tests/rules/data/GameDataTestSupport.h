@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -23,11 +26,24 @@ namespace GameDataTestSupport {
 
 using TestSupport::RecordingDebug;
 
+// Runs frames until the task has ended. Loads read and parse on the worker pool, whose pace has
+// nothing to do with the frames (an unpaced loop of a fast build runs thousands of frames before a
+// worker is done), so the frames are paced by the wall clock and the wait ends with the task; the
+// bound only stops a task that never ends.
+template <class T>
+void WaitForEnd(Runtime::FrameLoop& loop, const Runtime::Task<T>& task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!task.IsCompleted()) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the task did not end within 60 s");
+        loop.RunFrame();
+        if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 // Runs frames until the task has ended and hands back its result (rethrowing its failure).
 template <class T>
-decltype(auto) RunToEnd(Runtime::FrameLoop& loop, const Runtime::Task<T>& task, int maxFrames = 2000) {
-    if (!loop.RunUntil([&] { return task.IsCompleted(); }, maxFrames))
-        throw std::runtime_error("the task did not end within " + std::to_string(maxFrames) + " frames");
+decltype(auto) RunToEnd(Runtime::FrameLoop& loop, const Runtime::Task<T>& task) {
+    WaitForEnd(loop, task);
     return task.Result();
 }
 
@@ -35,8 +51,7 @@ decltype(auto) RunToEnd(Runtime::FrameLoop& loop, const Runtime::Task<T>& task, 
 inline std::vector<Tarnwick::DataLoadFailure> LoadFailures(
     Runtime::FrameLoop& loop, Tarnwick::Dovrekant::Application::Configuration::Providers::IConfigurationProvider& provider) {
     auto task = provider.LoadAsync();
-    loop.RunUntil([&] { return task.IsCompleted(); }, 2000);
-    EXPECT_TRUE(task.IsCompleted());
+    WaitForEnd(loop, task);
     try {
         task.Result();
     } catch (const Tarnwick::DataLoadError& error) {

@@ -96,6 +96,8 @@ class Run:
 # within it. The weights follow what a phase holds: a round has one bidding, thirteen tricks and one
 # round over; a league close and a game over are rarer.
 PHASES = [("bidding", 2), ("play", 4), ("roundover", 3), ("gameover", 2), ("leagueclose", 1)]
+# More games than a league season lasts (three days at six hours a game).
+SEASON_GAMES = 14
 
 
 def main():
@@ -107,14 +109,15 @@ def main():
     data = os.path.join(work, "data")
 
     kills_by_phase = collections.Counter()
+    kills_by_aim = collections.Counter()
     violations = []
     failures = []
     starts = 0
 
-    def start(extra=()):
+    def start(extra=(), games=args.games_per_run):
         nonlocal starts
         starts += 1
-        argv = [args.driver, "--data", data, "--games", str(args.games_per_run), "--seed", str(args.seed), *extra]
+        argv = [args.driver, "--data", data, "--games", str(games), "--seed", str(args.seed), *extra]
         return Run(argv, os.path.join(work, "logs", f"run-{starts:04d}.log"))
 
     def finished(run, code):
@@ -124,7 +127,12 @@ def main():
 
     kills = 0
     while kills < args.kills:
-        run = start()
+        phase = rng.choices([p for p, _ in PHASES], [w for _, w in PHASES])[0]
+        occurrence = rng.randint(1, 3) if phase in ("bidding", "play", "roundover") else 1
+        # A close or a game's end is over within a few frames: those kills come at once.
+        delay = rng.uniform(0.0, 0.05 if phase in ("bidding", "play", "roundover") else 0.003)
+        # A season closes every dozen games or so: a run aimed at a close plays until one comes.
+        run = start(games=SEASON_GAMES if phase == "leagueclose" else args.games_per_run)
         # One kill in ten lands in the start-up itself, before the check.
         if rng.random() < 0.1:
             time.sleep(rng.uniform(0.0, 1.5))
@@ -139,13 +147,11 @@ def main():
                 run.kill()
             failures.append(f"run {starts} did not reach its check in {args.start_timeout} s")
             break
-        phase = rng.choices([p for p, _ in PHASES], [w for _, w in PHASES])[0]
-        occurrence = rng.randint(1, 3) if phase in ("bidding", "play", "roundover") else 1
-        delay = rng.uniform(0.0, 0.05)
         if run.wait_for_phase(phase, occurrence, args.start_timeout) and run.process.poll() is None:
             time.sleep(delay)
         if run.process.poll() is None:
             kills_by_phase[run.kill()] += 1
+            kills_by_aim[phase] += 1
             kills += 1
             finished(run, 0)
         else:
@@ -163,7 +169,8 @@ def main():
     summary = [line for line in check.lines if line.startswith("checked")]
 
     phases = ", ".join(f"{phase} {count}" for phase, count in sorted(kills_by_phase.items()))
-    print(f"kill test: {kills} kills ({phases}); {starts} starts")
+    aims = ", ".join(f"{phase} {count}" for phase, count in sorted(kills_by_aim.items()))
+    print(f"kill test: {kills} kills in the phases {phases}; aimed after the start of {aims}; {starts} starts")
     print(f"kill test: final check: {summary[-1] if summary else 'none'}")
     for line in violations:
         print(line)

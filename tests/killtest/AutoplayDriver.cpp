@@ -318,9 +318,9 @@ private:
             Say("phase gameover");
             ++_pendingGames;
         });
-        NotificationManager::AddObserver("OfflineLeagueClosed", _anchor, [this](const NotificationPtr&) {
-            Say("phase leagueclose");
-        });
+        // From the moment the season starts closing: the kills aimed at a close land inside it.
+        NotificationManager::AddObserver("OfflineLeaguePreClose", _anchor,
+                                         [](const NotificationPtr&) { Say("phase leagueclose"); });
     }
 
     void CheckOnStart() {

@@ -136,10 +136,11 @@ Runtime::Task<> RemoteConfigService::WaitUntilRemoteConfigurationFetched(
     // (a daylight-saving change, a player setting the date back), which would hold start-up for an hour
     // or cut the wait short. Unscaled, so that a slowed or stopped time scale does not stretch it.
     const std::chrono::nanoseconds start = Runtime::FrameLoop::Current().Clock().Now();
-    // A login that has already failed brings nothing more: the rest of the time limit would only hold
-    // the player at the loading screen.
+    // Once a login attempt has failed, the next can come only after the transport's back-off: the rest
+    // of the time limit would only hold the player at the loading screen. A later attempt's variables
+    // still arrive as an update.
     Runtime::Task<> fetchedOrTimedOut = Runtime::WaitUntil([store, manager, start, timeout] {
-        return store->RemoteVariablesFetchedAtLeastOnce() || manager->LoginEndedWithoutConfiguration() ||
+        return store->RemoteVariablesFetchedAtLeastOnce() || manager->LoginAttemptEndedWithoutConfiguration() ||
                Runtime::FrameLoop::Current().Clock().Now() - start >= timeout;
     });
     co_await fetchedOrTimedOut;

@@ -95,10 +95,10 @@ public:
 
     // Once, on the main thread, after the cloud client's manager exists. Takes its configuration
     // store, waits until the store has read its cached file and then, on an installation that has
-    // never received variables from the back end, until the first login delivered them, failed or
-    // had its configuration refused, or 30 seconds of real time have passed (later starts go on at
-    // once). Then the service is ready and
-    // "RemoteConfigServiceReady" is posted.
+    // never received variables from the back end, until the first login delivered them, had an
+    // attempt fail (its retries go on, and what they bring arrives as an update) or had its
+    // configuration refused, or 30 seconds of real time have passed (later starts go on at once). Then
+    // the service is ready and "RemoteConfigServiceReady" is posted.
     Runtime::Task<> Initialize();
     // Replaces the first start's wait for remote variables, before Initialize; zero when there is no
     // back end to wait for (a build that names none).

@@ -137,6 +137,7 @@ Runtime::Task<> EngineAPIClient::SendAsync(std::shared_ptr<const Parts> parts, A
         co_await extracting;
 
         const bool succeeded = !reader->Error().has_value();
+        if (!succeeded && request.onFailedAttempt) request.onFailedAttempt(*reader->Error());
         const bool refused = outcome.status >= 400 && outcome.status <= 499;
         if (succeeded || refused) co_return;
 

@@ -19,9 +19,10 @@ namespace OrrenvaleSDK::APIClient {
 // The one transport of the cloud client: JSON POSTed over HTTPS with the authentication, request-id
 // and retry-number headers. A call that is safe to retry is tried up to MaxRetries times with waits of
 // 1, 2, 4, ... seconds (capped at MaxDelayBetweenRetries) in frame time after every failed attempt,
-// the last one included, except after an answer with a 4xx status. Answers are taken up to the
-// configuration's MaxResponseBytes. JSON is written and read on the worker pool; calls start and
-// complete on the main thread. Every log line is redacted first.
+// the last one included, except after an answer with a 4xx status; the request's onFailedAttempt hears
+// of each failed attempt before that wait. Answers are taken up to the configuration's
+// MaxResponseBytes. JSON is written and read on the worker pool; calls start and complete on the main
+// thread. Every log line is redacted first.
 class EngineAPIClient final : public IAPIClient {
 public:
     static constexpr std::string_view RequestIdHeaderName = "x-orrenvale-request-id";

@@ -58,6 +58,7 @@ protected:
                 reader->SetError({APIErrorCode::InternalSDKError, "JsonError", e.what(), {}});
             }
         }
+        if (reader->Error() && request.onFailedAttempt) request.onFailedAttempt(*reader->Error());
         return Runtime::CompletedTask();
     }
 

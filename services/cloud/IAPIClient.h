@@ -58,11 +58,14 @@ private:
 };
 
 // What the transport needs of one call. `serializeBody` gives the body's JSON text (game profile);
-// it is called anew for every attempt and may run on a worker thread.
+// it is called anew for every attempt and may run on a worker thread. `onFailedAttempt`, when set,
+// hears of each attempt that ended with an error (the last one included) on the main thread, before
+// the wait for the next: for a caller that cannot wait for the retries to be over. It must not throw.
 struct APIRequest {
     std::string path;
     std::function<std::string()> serializeBody;
     bool safeToRetry = false;
+    std::function<void(const APIError&)> onFailedAttempt;
 };
 
 // The one way to call the cloud back end. Failures of the transfer or of reading the answer come
@@ -72,9 +75,10 @@ public:
     virtual ~IAPIClient() = default;
 
     // Called on the main thread; completes there with an envelope that holds a result or an error.
-    // A null body (std::nullptr_t) is sent as the text null.
+    // A null body (std::nullptr_t) is sent as the text null. `onFailedAttempt`: see APIRequest.
     template <class TResult, class TRequest>
-    Runtime::Task<APIResponse<TResult>> SendRequest(std::string path, TRequest body, bool safeToRetry) {
+    Runtime::Task<APIResponse<TResult>> SendRequest(std::string path, TRequest body, bool safeToRetry,
+                                                    std::function<void(const APIError&)> onFailedAttempt = {}) {
         auto reader = std::make_shared<APIResponseReader<TResult>>();
         auto heldBody = std::make_shared<const TRequest>(std::move(body));
         APIRequest request{std::move(path), [heldBody]() -> std::string {
@@ -83,7 +87,7 @@ public:
                                else
                                    return Runtime::JsonSerializer::Write(*heldBody, Runtime::JsonProfile::Game);
                            },
-                           safeToRetry};
+                           safeToRetry, std::move(onFailedAttempt)};
         // Made, then awaited: temporaries inside a co_await expression are not reliably destroyed
         // once by every compiler the game builds with.
         Runtime::Task<> sending = Send(std::move(request), reader);

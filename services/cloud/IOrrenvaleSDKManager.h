@@ -20,10 +20,11 @@ public:
     // The cloud configuration store; none until the manager has made it.
     virtual std::shared_ptr<Services::Configuration::ConfigurationService> GetConfigurationService() const = 0;
 
-    // True once a login has ended without handing the store a configuration (it failed, or what it
-    // delivered was refused) and none has since: a first start has nothing left to wait for. A
-    // manager that never logs in has no login to end.
-    virtual bool LoginEndedWithoutConfiguration() const { return false; }
+    // True once an attempt of a login has ended without handing the store a configuration (its
+    // transfer failed, even while the login goes on retrying, or what it delivered was refused) and
+    // none has been handed over since: a first start has nothing to wait for that would come soon. A
+    // manager that never logs in has no attempt to end.
+    virtual bool LoginAttemptEndedWithoutConfiguration() const { return false; }
 };
 
 // The manager of a game that runs without the cloud client: it holds the configuration store it was

@@ -202,7 +202,7 @@ Runtime::Task<APIResponse<bool>> OrrenvaleSDKManager::LoginAttempt(std::shared_p
     }
     self->_loginInFlight.reset();
     if (failure || response.Error()) {
-        self->_loginEndedWithoutConfiguration.store(true, std::memory_order_release);
+        self->_loginAttemptEndedWithoutConfiguration.store(true, std::memory_order_release);
         self->NoteLoginFailure();
     }
     if (failure) std::rethrow_exception(failure);
@@ -229,7 +229,16 @@ Runtime::Task<APIResponse<bool>> OrrenvaleSDKManager::LoginOnce(std::shared_ptr<
     co_await ready;
     auto building = BuildLoginRequest(self);
     LoginRequest request = co_await building;
-    auto sending = self->_apiClient->SendRequest<LoginResponse, LoginRequest>(LoginPath, std::move(request), true);
+    // Noted at the first failed transfer, not when the retries are over (about 25 s with the default
+    // settings): a first start stops waiting then, and what a later attempt brings arrives the way
+    // every configuration after the start-up does.
+    std::weak_ptr<OrrenvaleSDKManager> weak = self;
+    std::function<void(const APIError&)> noteFailedAttempt = [weak](const APIError&) {
+        if (auto manager = weak.lock())
+            manager->_loginAttemptEndedWithoutConfiguration.store(true, std::memory_order_release);
+    };
+    auto sending = self->_apiClient->SendRequest<LoginResponse, LoginRequest>(LoginPath, std::move(request), true,
+                                                                              std::move(noteFailedAttempt));
     APIResponse<LoginResponse> response = co_await sending;
     if (response.Error()) {
         APIResponse<bool> failed = APIResponse<bool>::ErrorResponse(*response.Error());
@@ -246,7 +255,7 @@ Runtime::Task<APIResponse<bool>> OrrenvaleSDKManager::LoginOnce(std::shared_ptr<
     } else {
         store->UpdateSavedConfiguration(std::move(*result.configuration));
     }
-    self->_loginEndedWithoutConfiguration.store(refusal.has_value(), std::memory_order_release);
+    self->_loginAttemptEndedWithoutConfiguration.store(refusal.has_value(), std::memory_order_release);
     self->PlayerData->UpdatePlayerData(result.playerData);
     self->_isLoggedIn = true;
     self->_retryArmed = false;

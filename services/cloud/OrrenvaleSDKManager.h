@@ -73,9 +73,11 @@ public:
 
     // Logs in: result true, or the error of the login call (network failures already retried by the
     // transport). Nobody has to await it. While a login runs, a second call gives the same task; once
-    // logged in, a call succeeds at once. The token is remembered as a secret of the log. A
-    // configuration without its "variables" or "joinedExperiments" list, or with a variable without a
-    // name, is refused whole (logged); the login itself still succeeds.
+    // logged in, a call succeeds at once. Each failed attempt of its transfer is noted at once
+    // (LoginAttemptEndedWithoutConfiguration) while the transport goes on retrying. The token is
+    // remembered as a secret of the log. A configuration without its "variables" or
+    // "joinedExperiments" list, or with a variable without a name, is refused whole (logged); the login
+    // itself still succeeds.
     Runtime::Task<APIResponse<bool>> Login();
 
     // The services around the transport, created by Initialize in this order. The analytics stream
@@ -88,8 +90,8 @@ public:
     std::shared_ptr<Services::Configuration::ConfigurationService> GetConfigurationService() const override {
         return ConfigurationService;
     }
-    bool LoginEndedWithoutConfiguration() const override {
-        return _loginEndedWithoutConfiguration.load(std::memory_order_acquire);
+    bool LoginAttemptEndedWithoutConfiguration() const override {
+        return _loginAttemptEndedWithoutConfiguration.load(std::memory_order_acquire);
     }
 
     // Back to a process that never initialised the manager (tests).
@@ -127,7 +129,7 @@ private:
     const std::vector<std::string> _knownIdentifiers;
     std::atomic<std::shared_ptr<const OrrenvaleSDK::InstallationContext>> _installationContext;
 
-    std::atomic<bool> _loginEndedWithoutConfiguration{false};
+    std::atomic<bool> _loginAttemptEndedWithoutConfiguration{false};
 
     // The login in flight, if any.
     std::optional<Runtime::Task<APIResponse<bool>>> _loginInFlight;

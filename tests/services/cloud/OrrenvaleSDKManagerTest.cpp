@@ -238,7 +238,7 @@ TEST_P(OrrenvaleSDKManagerConfigurationTest, AConfigurationOfTheWrongShapeIsRefu
     if (*c.configuration) login += std::string(R"(,"configuration":)") + c.configuration;
     server.SetResult("v2/login", login + "}");
     auto manager = StartManager();
-    EXPECT_FALSE(manager->LoginEndedWithoutConfiguration());
+    EXPECT_FALSE(manager->LoginAttemptEndedWithoutConfiguration());
     auto response = LogIn(*manager);
     ASSERT_FALSE(response.Error().has_value());
     EXPECT_TRUE(manager->IsLoggedIn());
@@ -249,7 +249,7 @@ TEST_P(OrrenvaleSDKManagerConfigurationTest, AConfigurationOfTheWrongShapeIsRefu
     EXPECT_FALSE(manager->ConfigurationService->RemoteVariablesFetchedAtLeastOnce());
     EXPECT_EQ(manager->ConfigurationService->GetVariable<int>("count", 0), 0) << "nothing of it was merged";
     EXPECT_TRUE(manager->ConfigurationService->ExperimentEnrollmentHistory().empty());
-    EXPECT_TRUE(manager->LoginEndedWithoutConfiguration());
+    EXPECT_TRUE(manager->LoginAttemptEndedWithoutConfiguration());
 }
 
 INSTANTIATE_TEST_SUITE_P(

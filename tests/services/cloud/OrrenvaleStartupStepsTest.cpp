@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -159,20 +160,25 @@ TEST_F(OrrenvaleStartupStepsTest, WaitingForTheLoginEndsAfterTenSecondsOrWhenLog
     EXPECT_TRUE(waiting.IsCompleted());
 }
 
-// A first start waits for the first login's variables, but not for a login that has already ended
-// without them. The transport answers at once, so that only frame time passes.
+// A first start waits for the first login's variables, but not past a login attempt that has ended
+// without them. The transport answers at once, so that only frame time passes: each outcome in turn,
+// the last one for every later transfer.
 class InstantTransport final : public OrrenvaleSDK::APIClient::IHttpTransport {
 public:
-    explicit InstantTransport(OrrenvaleSDK::APIClient::HttpOutcome outcome) : _outcome(std::move(outcome)) {}
+    explicit InstantTransport(std::vector<OrrenvaleSDK::APIClient::HttpOutcome> outcomes)
+        : _outcomes(std::move(outcomes)) {}
     Runtime::Task<OrrenvaleSDK::APIClient::HttpOutcome> Post(OrrenvaleSDK::APIClient::HttpRequest request) override {
         return Runtime::FromResult(PostBlocking(request));
     }
     OrrenvaleSDK::APIClient::HttpOutcome PostBlocking(const OrrenvaleSDK::APIClient::HttpRequest&) override {
-        return _outcome;
+        const std::size_t index = std::min(_posts++, _outcomes.size() - 1);
+        return _outcomes[index];
     }
+    std::size_t Posts() const { return _posts; }
 
 private:
-    OrrenvaleSDK::APIClient::HttpOutcome _outcome;
+    std::vector<OrrenvaleSDK::APIClient::HttpOutcome> _outcomes;
+    std::size_t _posts = 0;
 };
 
 struct FirstStartCase {
@@ -180,49 +186,77 @@ struct FirstStartCase {
     OrrenvaleSDK::APIClient::HttpOutcomeKind kind;
     long status;
     const char* body;
+    // The transport tries again after its back-off, and the second attempt succeeds.
+    bool retried;
 };
 
 class OrrenvaleFirstStartTest : public OrrenvaleStartupStepsTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
-TEST_P(OrrenvaleFirstStartTest, TheWaitForRemoteVariablesEndsWithAFailedLogin) {
+TEST_P(OrrenvaleFirstStartTest, TheWaitForRemoteVariablesEndsWithTheFirstFailedAttempt) {
     const FirstStartCase& c = GetParam();
     UseLongFrames(std::chrono::milliseconds(10));
-    // Two attempts: a refused connection fails the login after waits of 1 and 2 seconds.
-    Write(Streaming("OrrenvaleSDKConfig.json"), R"({"ApiClientConfiguration": {"MaxRetries": 2}})");
-    auto transport = std::make_shared<InstantTransport>(
-        OrrenvaleSDK::APIClient::HttpOutcome{c.kind, c.status, c.status ? "" : "Connection refused", "u", c.body});
+    using OrrenvaleSDK::APIClient::HttpOutcome;
+    using OrrenvaleSDK::APIClient::HttpOutcomeKind;
+    // The default five attempts: waiting for all of them would hold the start for 25 s of back-off.
+    const HttpOutcome first{c.kind, c.status, c.status ? "" : "Connection refused", "u", c.body};
+    const HttpOutcome delivered{HttpOutcomeKind::Success, 200, "", "u",
+                                R"({"result":{"token":"t-0123456789","playerId":"p","configuration":)"
+                                R"({"variables":[{"name":"count","type":"Int","value":7,"resolvedHash":"h7"}],)"
+                                R"("joinedExperiments":[]}}})"};
+    auto transport = std::make_shared<InstantTransport>(std::vector<HttpOutcome>{first, delivered});
     OrrenvaleInitialize initialize(Settings(), transport);
     RunStep(initialize);
     auto manager = GameSystems::TryGet<OrrenvaleSDKManager>();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(RunUntil([&] { return manager->ConfigurationService->IsReady(); }));
     ASSERT_FALSE(manager->ConfigurationService->RemoteVariablesFetchedAtLeastOnce()) << "a first start";
+    std::vector<std::string> posted;
+    NotificationManager::AddObserver([&](const Tarnwick::NotificationPtr& n) { posted.push_back(n->name); });
 
     const auto seconds = [&] { return std::chrono::duration<double>(loop.Clock().Now()).count(); };
-    const double start = seconds();
     OrrenvaleLogin login;
     RunStep(login);
     RemoteConfigService remote;
     auto initialized = remote.Initialize();
-    ASSERT_TRUE(RunUntil([&] { return manager->LoginEndedWithoutConfiguration() || initialized.IsCompleted(); }));
-    const double loginEnded = seconds();
+    ASSERT_TRUE(
+        RunUntil([&] { return manager->LoginAttemptEndedWithoutConfiguration() || initialized.IsCompleted(); }));
+    const double attemptEnded = seconds();
     ASSERT_TRUE(RunUntil([&] { return initialized.IsCompleted(); }));
     const double ready = seconds();
-    EXPECT_TRUE(manager->LoginEndedWithoutConfiguration());
-    EXPECT_LT(loginEnded - start, 20.0);
-    EXPECT_LE(ready - loginEnded, 0.05) << "the start-up went on waiting for a login that had already failed";
     EXPECT_TRUE(remote.IsReady());
+    EXPECT_LE(ready - attemptEnded, 0.05) << "the start-up went on waiting after a failed attempt";
+    EXPECT_EQ(transport->Posts(), 1u) << "the start-up waited for a second attempt";
+    EXPECT_EQ(manager->IsLoggingIn(), c.retried) << "only a failed transfer is tried again";
+    if (!c.retried) return;
+
+    // The login goes on in the background; its variables come the way a returning installation's do.
+    EXPECT_EQ(remote.GetVariable<int>("count", 0), 0);
+    ASSERT_TRUE(RunUntil([&] { return manager->IsLoggedIn(); }));
+    EXPECT_GE(seconds() - attemptEnded, 1.0 - 1e-6) << "the second attempt waited out the transport's back-off";
+    EXPECT_EQ(transport->Posts(), 2u);
+    const auto indexOf = [&](const char* name) {
+        return std::find(posted.begin(), posted.end(), name) - posted.begin();
+    };
+    ASSERT_TRUE(RunUntil([&] { return indexOf("RemoteConfigUpdated") < std::ssize(posted); }));
+    EXPECT_LT(indexOf("RemoteConfigServiceReady"), indexOf("RemoteConfigUpdated")) << "the update follows the start-up";
+    EXPECT_EQ(remote.GetVariable<int>("count", 0), 7);
+    EXPECT_TRUE(manager->ConfigurationService->RemoteVariablesFetchedAtLeastOnce());
+    EXPECT_FALSE(manager->LoginAttemptEndedWithoutConfiguration());
+    EXPECT_FALSE(log.AnyErrorContains("Orrenvale login failed"));
 }
 
 using Kind = OrrenvaleSDK::APIClient::HttpOutcomeKind;
 INSTANTIATE_TEST_SUITE_P(
     Logins, OrrenvaleFirstStartTest,
-    ::testing::Values(FirstStartCase{"ConnectionRefused", Kind::ConnectionError, 0, ""},
+    ::testing::Values(FirstStartCase{"ConnectionRefused", Kind::ConnectionError, 0, "", true},
+                      FirstStartCase{"ServerError", Kind::ProtocolError, 503,
+                                     R"({"error":{"errorCode":9,"name":"InternalServerError"}})", true},
                       FirstStartCase{"Refused", Kind::ProtocolError, 403,
-                                     R"({"error":{"errorCode":1,"name":"AccessDenied"}})"},
+                                     R"({"error":{"errorCode":1,"name":"AccessDenied"}})", false},
                       FirstStartCase{"ConfigurationRefused", Kind::Success, 200,
                                      R"({"result":{"token":"t-0123456789","playerId":"p","configuration":)"
-                                     R"({"variables":[]}}})"}),
+                                     R"({"variables":[]}}})",
+                                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

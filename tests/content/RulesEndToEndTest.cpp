@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
@@ -76,13 +74,10 @@ void WriteFixtureTables(const GameDataTestSupport::ScopedStreamingFolder& folder
             "winPairs,InventoryAdd,trophies,1,,,,,\n");
 }
 
-// Loading parses on the worker pool: give the workers real time between headless frames.
+// Loading parses on the worker pool: frames run while the workers are busy do not count.
 template <class T>
 decltype(auto) RunToCompletion(Runtime::FrameLoop& loop, const Runtime::Task<T>& task) {
-    for (int frame = 0; frame < 5000 && !task.IsCompleted(); ++frame) {
-        loop.RunFrame();
-        if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    loop.RunUntil([&] { return task.IsCompleted(); }, 1000);
     EXPECT_TRUE(task.IsCompleted());
     return task.Result();
 }

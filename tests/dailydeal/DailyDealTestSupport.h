@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "runtime/time/WallClock.h"
 #include "tests/foundation/support/RecordingDebug.h"
 #include "tests/foundation/support/ScopedServices.h"
+#include "tests/runtime/core/SettleWorkers.h"
 #include "tests/runtime/io/TempFolder.h"
 #include "tests/runtime/time/ScopedTimeZone.h"
 
@@ -112,13 +115,15 @@ public:
         clock->Set(Runtime::DateTime(year, month, day, hour, minute, 0, Runtime::DateTimeKind::Local));
     }
 
+    // Frames until the task has ended; frames run while the workers are busy do not count, so the
+    // bound is the same amount of game time in every build.
     template <class T>
     decltype(auto) Await(const Runtime::Task<T>& task) {
-        for (int frame = 0; frame < 100000 && !task.IsCompleted(); ++frame) loop.RunFrames(1);
+        EXPECT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 100000)) << "the task did not end";
         return task.Result();
     }
     // Frames until the workers started so far have come back.
-    void Settle(int frames = 50) { loop.RunFrames(frames); }
+    void Settle() { EXPECT_TRUE(RuntimeTest::SettleWorkers(loop)) << "the workers never went quiet"; }
 
 private:
     RuntimeTests::ScopedTimeZone _zone{"CET-1"};

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,7 +12,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "content/SpadesActionLibrary.h"
@@ -68,13 +66,10 @@ namespace {
 using namespace Tarnwick;
 using CosmeticsParameters = Spades::GameCosmetics::UnlockableCosmeticsParameters;
 
-// Loading parses on the worker pool: give the workers real time between headless frames.
+// Loading parses on the worker pool: frames run while the workers are busy do not count.
 template <class T>
 decltype(auto) RunToCompletion(Runtime::FrameLoop& loop, const Runtime::Task<T>& task) {
-    for (int frame = 0; frame < 5000 && !task.IsCompleted(); ++frame) {
-        loop.RunFrame();
-        if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    loop.RunUntil([&] { return task.IsCompleted(); }, 1000);
     EXPECT_TRUE(task.IsCompleted());
     return task.Result();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/launch/LaunchInitializationController.h"
@@ -106,16 +107,25 @@ public:
         return nullptr;
     }
 
-    void Step() {
-        loop.GetManualClock().Advance(std::chrono::microseconds(16667));
+    // One frame, `extra` on top of the clock's own step. A real frame that needs what a worker is
+    // making waits for it; headless frames take no time at all, so the clock stands still while the
+    // workers are busy, and a number of frames is an amount of game time in every build. (A bound in
+    // real time keeps a worker that never ends from holding the test for ever.)
+    void Step(std::chrono::nanoseconds extra = std::chrono::microseconds(16667)) {
+        loop.GetManualClock().Advance(extra);
         loop.RunFrame();
+        WaitForWorkers();
+    }
+    void WaitForWorkers() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (loop.WorkersBusy() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
     // Frames until the game scene is loaded (or the start-up failed); -1 when `limit` frames were not enough.
     long long RunUntilLaunched(long long limit) {
         for (long long frame = 1; frame <= limit; ++frame) {
-            loop.GetManualClock().Advance(std::chrono::microseconds(16667));
-            loop.RunFrame();
+            Step();
             if (GameScene()) return frame;
             if (auto* controller = Controller(); controller && controller->HasFailed()) return frame;
         }

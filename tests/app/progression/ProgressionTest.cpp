@@ -14,7 +14,6 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
@@ -124,8 +123,7 @@ public:
 
     // One frame; the player closes whatever popup is up (results, rewards, league windows).
     void Step() {
-        world.loop.GetManualClock().Advance(FrameStep);
-        world.loop.RunFrame();
+        world.Step(FrameStep);
         if (auto* popups = Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup && !popup->IsClosing()) popup->Close().Forget();
@@ -173,10 +171,7 @@ public:
 
     template <class T>
     bool RunUntil(const Runtime::Task<T>& task, int limit = 4000) {
-        for (int frame = 0; frame < limit && !task.IsCompleted(); ++frame) {
-            Step();
-            if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        for (int frame = 0; frame < limit && !task.IsCompleted(); ++frame) Step();
         return task.IsCompleted();
     }
 

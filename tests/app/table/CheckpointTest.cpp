@@ -104,8 +104,7 @@ TEST(Checkpoints, EveryCommitHoldsTheRoundsItsSavedGameHasScoredAndTheBidsAreSav
     });
     // A game of a few rounds: game time, a quarter second a frame, bounds the wait.
     for (int frame = 0; frame < 40000 && gamesOver == 0; ++frame) {
-        world.loop.GetManualClock().Advance(std::chrono::milliseconds(250));
-        world.loop.RunFrame();
+        world.Step(std::chrono::milliseconds(250));
         if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup && !popup->IsClosing()) popup->Close().Forget();

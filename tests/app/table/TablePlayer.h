@@ -65,8 +65,7 @@ public:
     // One frame of time, and one answer when the table waits for the person.
     // `answer` false lets time run without the person doing anything.
     void Step(bool answer = true) {
-        _world.loop.GetManualClock().Advance(std::chrono::milliseconds(50));
-        _world.loop.RunFrame();
+        _world.Step(std::chrono::milliseconds(50));
         if (_pressed) {
             Runtime::Input::Queue(Runtime::InputEvent::Up(*_pressed));
             _pressed.reset();

@@ -19,6 +19,7 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "tests/runtime/core/LogCapture.h"
+#include "tests/runtime/core/SettleWorkers.h"
 #include "tests/runtime/io/TempFolder.h"
 
 namespace ConfigTests {
@@ -56,14 +57,8 @@ protected:
         return true;
     }
 
-    // Runs frames for a while so that work started on workers has certainly come back.
-    void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-        while (std::chrono::steady_clock::now() < until) {
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    // Runs frames until the work started on workers has come back and started nothing more.
+    void Settle() { EXPECT_TRUE(RuntimeTest::SettleWorkers(loop)) << "the workers never went quiet"; }
 
     template <class T>
     Runtime::Task<T> Finish(Runtime::Task<T> task) {

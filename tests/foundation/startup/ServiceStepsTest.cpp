@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,13 +47,11 @@ protected:
         EXPECT_TRUE(task.IsCompletedSuccessfully()) << step->Name();
     }
 
-    // Worker steps end on the pool, so frames run until they are back (a bounded real time).
+    // Worker steps end on the pool: frames run until they are back, those run while the workers are
+    // busy not counted.
     Runtime::Task<> RunToEnd(const std::shared_ptr<Tarnwick::LoadingSequence::ILoadingStep>& step) {
         auto task = step->Run({});
-        for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
-            loop.RunFrame();
-            if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        loop.RunUntil([&] { return task.IsCompleted(); }, 100);
         return task;
     }
 

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -150,13 +148,9 @@ protected:
     }
 
     // Worker-thread steps come back to the main thread at a frame that depends on the workers' speed,
-    // so those tests wait for an outcome rather than count frames.
-    bool RunUntilEnded(const Runtime::Task<>& task, int maxFrames = 5000) {
-        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
-            loop.RunFrame();
-            if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return task.IsCompleted();
+    // so those tests wait for an outcome; frames run while the workers are busy do not count.
+    bool RunUntilEnded(const Runtime::Task<>& task, int maxFrames = 100) {
+        return loop.RunUntil([&] { return task.IsCompleted(); }, maxFrames);
     }
 
     std::shared_ptr<Timeline> timeline = std::make_shared<Timeline>();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "runtime/json/JsonSerializer.h"
 #include "tests/runtime/core/LogCapture.h"
@@ -516,31 +517,36 @@ TEST(JsonSerializerWriting, AChainOfObjectsDeeperThanTheLimitIsAnError) {
 // An authored text's members that no table knows are typos until proven otherwise: each is logged
 // once per file, nested records included; dynamic tokens are not members. What is read stays the same.
 TEST(JsonSerializerReading, UnknownMembersOfAuthoredTextsAreLoggedOncePerFileAndMember) {
+    // Each report is made once per process: a repeated run of this test reads files of new names.
+    static int run = 0;
+    ++run;
+    const std::string typoFile = "Data/Typo" + std::to_string(run) + ".json";
+    const std::string otherFile = "Data/Other" + std::to_string(run) + ".json";
     const std::string typo =
         R"({"configuration":{"retires":2,"origin":{"x":1,"z":2},"variables":[{"name":"a","value":{"free":1}},)"
         R"({"name":"b","vaule":3}]}})";
     const std::string plain = R"({"configuration":{"origin":{"x":1},"variables":[{"name":"a","value":{"free":1}},)"
                               R"({"name":"b"}]}})";
     RuntimeTest::LogCapture log;
-    const auto fromAuthored = JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game,
-                                                                Runtime::JsonSource::Authored("Data/Typo.json"));
-    JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game, Runtime::JsonSource::Authored("Data/Typo.json"));
+    const auto fromAuthored =
+        JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game, Runtime::JsonSource::Authored(typoFile));
+    JsonSerializer::Read<LoginResult>(typo, JsonProfile::Game, Runtime::JsonSource::Authored(typoFile));
     EXPECT_EQ(fromAuthored.configuration, JsonSerializer::Read<LoginResult>(plain, JsonProfile::Game).configuration);
 
     ASSERT_EQ(log.lines.size(), 3u) << log.Dump();
     EXPECT_EQ(log.lines[0].level, Runtime::LogLevel::Warning);
     EXPECT_EQ(log.lines[0].text,
-              R"(Data/Typo.json: unknown member "retires" of JsonTestRecords::Configuration is ignored)");
-    EXPECT_EQ(log.lines[1].text, R"(Data/Typo.json: unknown member "vaule" of JsonTestRecords::Variable is ignored)");
-    EXPECT_EQ(log.lines[2].text, R"(Data/Typo.json: unknown member "z" of JsonTestRecords::Point is ignored)");
+              typoFile + R"(: unknown member "retires" of JsonTestRecords::Configuration is ignored)");
+    EXPECT_EQ(log.lines[1].text, typoFile + R"(: unknown member "vaule" of JsonTestRecords::Variable is ignored)");
+    EXPECT_EQ(log.lines[2].text, typoFile + R"(: unknown member "z" of JsonTestRecords::Point is ignored)");
 
     // Another file with the same typo is another report; stored texts never report.
     log.Clear();
-    JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Game, Runtime::JsonSource::Authored("Data/Other.json"));
+    JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Game, Runtime::JsonSource::Authored(otherFile));
     JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Plain, "StoredFlags");
     JsonSerializer::Read<Flags>(R"({"retires":1})", JsonProfile::Game);
     EXPECT_EQ(log.Count("unknown member"), 1) << log.Dump();
-    EXPECT_EQ(log.Count("Data/Other.json"), 1);
+    EXPECT_EQ(log.Count(otherFile), 1);
 }
 
 }  // namespace

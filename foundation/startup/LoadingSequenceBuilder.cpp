@@ -4,6 +4,7 @@
 
 #include "foundation/startup/LoadingService.h"
 #include "runtime/core/Awaitables.h"
+#include "runtime/core/OperationCanceledError.h"
 #include "runtime/core/TaskCombinators.h"
 #include "runtime/core/TaskCompletionSource.h"
 
@@ -33,7 +34,16 @@ Runtime::Task<> LoadingSequenceBuilder::ParallelLoadingStep::Run(Runtime::Cancel
     // One after the other: a main-thread member runs to its first real wait before the next starts.
     for (const auto& subStep : _subSteps)
         members.push_back(subStep ? RunMember(subStep, cancellationToken) : Runtime::CompletedTask());
-    co_await Runtime::WhenAll(std::move(members));
+    auto all = Runtime::WhenAll(std::move(members));
+    try {
+        co_await all;
+    } catch (const Runtime::TaskAbandonedError&) {
+        // A member can never end now: what it waited on went first, as every wait goes when the game
+        // closes. When the run had been given up by then, that is simply how it ends; a failure would
+        // only be reported to nobody.
+        if (!cancellationToken.IsCancellationRequested()) throw;
+        throw Runtime::OperationCanceledError("The loading sequence was given up while a group was running.");
+    }
 
     if (auto handler = LoadingService::CallbackHandler()) handler->OnStepCompleted(*this, true);
 }

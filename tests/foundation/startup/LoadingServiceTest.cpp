@@ -296,5 +296,58 @@ TEST_F(StepSequencerTest, ObserverIsReadAtEveryCallback) {
     EXPECT_EQ(replacement->Names().size(), 4u);
 }
 
+// Closing the game while a group's member still waits: the member's wait goes with the frame loop, so
+// the group can never end. A run that was given up first (its owner gone, its token cancelled) ends
+// as a cancellation and reports nothing; a run that is still wanted fails and says why.
+TEST(AbandonedGroupTest, AGroupLeftWaitingAtCloseEndsQuietlyOnlyOnceItsRunWasGivenUp) {
+    struct Case {
+        const char* name;
+        bool givenUp;
+        bool runKept;
+    };
+    const Case cases[] = {
+        {"given up, the run awaited", true, true},
+        {"given up, nobody awaits the run any more", true, false},
+        {"still wanted", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CapturedPlatformLog log;
+        auto timeline = std::make_shared<Timeline>();
+        Runtime::Task<> run;
+        {
+            Runtime::FrameLoop loop;
+            Runtime::CancellationTokenSource source;
+            auto step = [&](std::string name, Script script) {
+                return std::make_shared<ScriptedStep>(std::move(name), std::move(script), timeline);
+            };
+            run = LoadingService::RunSequence(LoadingSequenceBuilder::Create()
+                                                  .AddParallel(step("Waiting", {.waitFrames = 100}))
+                                                  .AddParallel(step("Quick", {}))
+                                                  .AddSequential(step("Next", {}))
+                                                  .Build("closed"),
+                                              source.Token());
+            loop.RunFrames(2);
+            ASSERT_TRUE(timeline->Has("body Waiting"));
+            ASSERT_FALSE(run.IsCompleted());
+            if (c.givenUp) source.Cancel();
+            if (!c.runKept) run = {};
+        }
+        if (c.runKept) {
+            ASSERT_TRUE(run.IsCompleted());
+            EXPECT_EQ(run.IsCanceled(), c.givenUp);
+            EXPECT_EQ(run.IsFaulted(), !c.givenUp);
+            if (!c.givenUp) {
+                EXPECT_THROW(run.Result(), Runtime::TaskAbandonedError);
+            }
+            run = {};
+        }
+        EXPECT_FALSE(timeline->Has("body Next"));
+        if (c.givenUp) {
+            EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace StepTests

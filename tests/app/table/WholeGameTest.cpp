@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,19 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     ASSERT_NE(GameController::instance(), nullptr);
     EXPECT_NE(GameController::instance()->gameGuid, firstGame);
     EXPECT_FALSE(world.Logged("threw an exception, logging below"));
+    // A fresh installation reads every remote variable the game asks for from the shipped settings
+    // (the rule sets come later), in the type the game reads it as.
+    std::set<std::string> unread;
+    for (const std::string& line : world.lines) {
+        const bool missing = line.find("not found. Returning the default fallback.") != std::string::npos &&
+                             line.find("Variable gameRules.config ") == std::string::npos;
+        if (missing || line.find("Unexpected variable type requested") != std::string::npos) unread.insert(line);
+    }
+    for (const std::string& line : unread) ADD_FAILURE() << line;
+    for (const std::string& error : world.errors) {
+        EXPECT_EQ(error.find("requested to resolve as"), std::string::npos) << error;
+        EXPECT_EQ(error.find("Could not resolve variable"), std::string::npos) << error;
+    }
 }
 
 // The table as a player sees it, drawn by the software renderer: the bidding screen over the dealt

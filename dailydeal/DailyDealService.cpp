@@ -204,6 +204,8 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
                                                 _services.remote->GetBool("dailyDeal.reshuffle", false));
     Running().record = record;
     Running().deck = deck;
+    // The table's next new game deals from this deck, so the day's hand and its target go together.
+    Spades::GameController::nextCustomDeck() = deck;
     SetLoadDefaultGameFlag(false);
     auto initialize = deck->Initialize();
     co_await initialize;

@@ -16,6 +16,7 @@
 #include "engine/ai/IDataDrivenProcessor.h"
 #include "meta/league/LeagueTestSupport.h"
 #include "runtime/io/Files.h"
+#include "table/GameController.h"
 
 namespace DailyDealTests {
 namespace {
@@ -35,7 +36,10 @@ protected:
         world.Await(hands->Initialize());
         DailyDealService::ResetProcessStateForTests();
     }
-    ~DailyDealServiceTest() override { DailyDealService::ResetProcessStateForTests(); }
+    ~DailyDealServiceTest() override {
+        DailyDealService::ResetProcessStateForTests();
+        Spades::GameController::nextCustomDeck().reset();
+    }
 
     std::unique_ptr<DailyDealService> NewService() {
         return std::make_unique<DailyDealService>(
@@ -78,6 +82,8 @@ TEST_F(DailyDealServiceTest, StartingADayMakesOneRecordCountsAttemptsAndDealsThe
     EXPECT_EQ(world.posted, (std::vector<std::string>{"RequestSave", "DailyDealFirstAttempt", "DailyDealStarted",
                                                       "RequestForfeit"}));
     ASSERT_TRUE(service->IsActive());
+    // The table's next new game deals from the deal's own deck.
+    EXPECT_EQ(Spades::GameController::nextCustomDeck(), service->GetCurrentDeck());
     auto record = service->GetCurrentGameData();
     EXPECT_EQ(record->gameId, "2024-05-03");
     EXPECT_EQ(record->gameDeckId, "DailyDealDeck_2024-05-03");

@@ -7,11 +7,15 @@
 
 #include "dailydeal/DailyDealCalendar.h"
 #include "dailydeal/DailyDealService.h"
+#include "engine/board/ISpadesPlayer.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
 #include "rules/values/IStatistics.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "table/GameController.h"
 #include "ui/popups/PopupManager.h"
@@ -29,6 +33,16 @@ T ContextValue(const ContextPtr& context, std::string_view key, T fallback) {
     T out = fallback;
     if (value && value->TryConvert(out)) return out;
     return fallback;
+}
+
+// The table names a trick's winner by its player; a seat number is taken as well.
+std::int32_t WinnerSeat(const ContextPtr& context) {
+    const Value* value = context ? context->Find("player") : nullptr;
+    if (!value) return -1;
+    std::shared_ptr<Spades::ISpadesPlayer> player;
+    if (value->TryCast(player)) return player ? player->seat() : -1;
+    std::int32_t seat = -1;
+    return value->TryConvert(seat) ? seat : -1;
 }
 
 }  // namespace
@@ -75,6 +89,13 @@ void DailyDealGameLifecycleController::Start() {
                                               [this](NotificationPtr n) { return OnDailyDealStarted(std::move(n)); });
     NotificationManager::AddAwaitableListener(
         Owner(), "DailyDealFirstAttempt", [this](NotificationPtr n) { return OnFirstDailyDealAttempt(std::move(n)); });
+    // The table reloads its scene for every deal it starts or leaves: whether the scene in use plays a
+    // deal is known only from its load, and a new start must not save a deal over the regular game.
+    if (auto* loop = Runtime::FrameLoop::TryCurrent()) {
+        _sceneLoadedSubscription =
+            loop->Scenes().SceneLoaded().Subscribe([this](Runtime::Scene& scene) { OnSceneLoaded(scene.Name()); });
+        _focusSubscription = loop->OnApplicationFocus().Subscribe([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+    }
     _isDailyDealScene = _services.dailyDeal->IsActive();
     CheckNewSessionDisplay();
 }
@@ -155,7 +176,7 @@ void DailyDealGameLifecycleController::OnTrickWon(const NotificationPtr& notific
     auto record = _services.dailyDeal->GetCurrentGameData();
     if (!record) return;
     const ContextPtr data = notification ? notification->data : nullptr;
-    const std::int32_t seat = ContextValue<std::int32_t>(data, "player", -1);
+    const std::int32_t seat = WinnerSeat(data);
     if (seat == 0 || seat == 2)
         _playerTeamTricks = ContextValue<std::int32_t>(data, "teamTricks", _playerTeamTricks);
     if (!data || !data->Contains("trickCount")) return;

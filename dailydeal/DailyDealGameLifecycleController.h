@@ -15,6 +15,7 @@
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/Notification.h"
+#include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskOwner.h"
 #include "ui/popups/PopupType.h"
@@ -67,7 +68,8 @@ public:
     static DailyDealGameLifecycleController* Instance() { return _instance; }
     static PopupPresenter PopupManagerPresenter();
 
-    // Subscribes to the table's notifications and may open the calendar for the new session.
+    // Subscribes to the table's notifications, to the scene loads and to the application's focus (of
+    // the running frame loop, if any), and may open the calendar for the new session.
     void Start();
 
     bool IsDailyDealScene() const { return _isDailyDealScene; }
@@ -109,6 +111,8 @@ private:
 
     Services _services;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    Runtime::Subscription _sceneLoadedSubscription;
+    Runtime::Subscription _focusSubscription;
     bool _isDailyDealScene = false;
     bool _evaluationArmed = false;
     std::int32_t _playerTeamTricks = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "dailydeal/DailyDealPlayerHandStorage.h"
 #include "dailydeal/DailyDealPrefsStorage.h"
 #include "dailydeal/DailyDealService.h"
+#include "engine/board/ISpadesPlayer.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
 #include "runtime/io/Files.h"
+#include "runtime/scene/Scene.h"
+#include "runtime/scene/SceneManager.h"
 #include "table/GameController.h"
 
 namespace DailyDealTests {
@@ -49,6 +53,7 @@ protected:
         DailyDealService::ResetProcessStateForTests();
         DebugManager::SetForceDebug(false);
         Spades::GameController::externalContext()->Clear();
+        Spades::GameController::nextCustomDeck().reset();
     }
 
     std::unique_ptr<Controller> NewController() {
@@ -223,6 +228,70 @@ TEST_F(DailyDealGameLifecycleControllerTest, TheTrickWatchWarnsWhenTheTargetIsOu
     EXPECT_EQ(warnings, 1);
     NotificationManager::Post(nullptr, "TrickWon", MakeContext({{"player", 1}, {"teamTricks", 0}, {"trickCount", 13}}));
     EXPECT_EQ(warnings, 1);
+}
+
+// The table reloads its scene for every deal: the controller learns from the load that the scene plays
+// a deal, so that a new start from within it leaves the regular game saved before as it is, and a lost
+// focus there brings the regular game back at the next launch.
+TEST_F(DailyDealGameLifecycleControllerTest, TheGameSceneLoadedForADealIsADealSceneUntilTheNextLoad) {
+    world.loop.Scenes().RegisterScene("GameScene", [](Runtime::Scene&) {});
+    Play(Day(2024, 5, 3));
+    EXPECT_FALSE(controller->IsDailyDealScene());
+    world.loop.Scenes().LoadScene("GameScene");
+    EXPECT_TRUE(controller->IsDailyDealScene());
+
+    world.posted.clear();
+    Play(Day(2024, 5, 3));
+    EXPECT_EQ(std::count(world.posted.begin(), world.posted.end(), "RequestSave"), 0);
+    EXPECT_FALSE(service->GetLoadDefaultGameFlag());
+    world.loop.RequestApplicationFocus(false);
+    world.loop.RunFrames(1);
+    EXPECT_TRUE(service->GetLoadDefaultGameFlag());
+
+    service->FinishDailyDealGame();
+    world.loop.Scenes().LoadScene("GameScene");
+    EXPECT_FALSE(controller->IsDailyDealScene());
+}
+
+// A seat at the table, as the table names a trick's winner in its posts.
+class SeatedPlayer final : public Spades::ISpadesPlayer {
+public:
+    SeatedPlayer(std::int32_t seat, std::int32_t team) : _seat(seat), _team(team) {}
+    std::int32_t seat() const override { return _seat; }
+    std::int32_t team() const override { return _team; }
+    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>&, std::int32_t minimum, std::int32_t,
+                                    ContextPtr) override {
+        return Runtime::FromResult(minimum);
+    }
+    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>&,
+                                         std::int32_t, std::int32_t, ContextPtr) override {
+        return Runtime::FromResult(hand.front());
+    }
+    Runtime::Task<bool> PromptBlindRound() override { return Runtime::FromResult(false); }
+
+private:
+    std::int32_t _seat, _team;
+};
+
+// The table's trick posts name the winner by its player: the partner's and the player's tricks are the
+// team's, an opponent's are not, and a team that took its target wins the deal.
+TEST_F(DailyDealGameLifecycleControllerTest, TheTeamsTricksAsTheTablePostsThemWinTheDeal) {
+    Play(Day(2024, 5, 3));
+    const std::int32_t target = service->GetCurrentGameData()->bidTarget;
+    const auto trick = [](std::int32_t seat, std::int32_t teamTricks, std::int32_t trickCount) {
+        const std::shared_ptr<Spades::ISpadesPlayer> winner = std::make_shared<SeatedPlayer>(seat, seat % 2);
+        NotificationManager::Post(nullptr, "TrickWon",
+                                  MakeContext({{"player", Value(winner)}, {"teamTricks", teamTricks},
+                                               {"trickCount", trickCount}}));
+    };
+    trick(0, target - 1, 8);
+    trick(2, target, 9);
+    trick(1, 4, 10);
+    EXPECT_EQ(controller->PlayerTeamTricks(), target);
+    world.Await(NotificationManager::PostAwaitableNotification(
+        std::make_shared<Notification>(nullptr, "DailyDealEvaluation")));
+    EXPECT_EQ(StampOfLastGameOver(), "jeweled");
+    EXPECT_EQ(statistics->Get("DailyDealWon"), 1);
 }
 
 TEST_F(DailyDealGameLifecycleControllerTest, TheCalendarOpensByItselfOncePerDayUpToTheThreshold) {

@@ -15,6 +15,7 @@
 #include "content/UiPopupDispatcher.h"
 #include "dailydeal/CalendarService.h"
 #include "dailydeal/CalendarStampDataStorage.h"
+#include "dailydeal/DailyDealGameLifecycleController.h"
 #include "dailydeal/DailyDealPlayerHandStorage.h"
 #include "dailydeal/DailyDealPrefsStorage.h"
 #include "dailydeal/DailyDealService.h"
@@ -85,6 +86,7 @@
 #include "services/cloud/OrrenvaleSDKManager.h"
 #include "services/notifications/LocalReEngagementNotificationsController.h"
 #include "services/notifications/PushNotificationsHelper.h"
+#include "hud/announcements/AnnouncementPlayer.h"
 #include "hud/powerups/PowerUpActionLibrary.h"
 #include "table/cards/CardFactory.h"
 #include "table/layout/LayersManager.h"
@@ -126,6 +128,25 @@ std::shared_ptr<IDailyDealRemoteValues> DailyDealRemoteValues() {
 bool NamesBackEnd(const OrrenvaleSDK::APIClient::CloudConnectionSettings& settings) {
     auto invalid = [](const std::string& url) { return url.empty() || url.find(".invalid/") != std::string::npos; };
     return !invalid(settings.baseUrlDev) || !invalid(settings.baseUrlProd);
+}
+
+// The table's side of a daily deal (its bid target, its judging, its way out) lives for the whole run.
+// It starts after the sequence, once the player's statistics are loaded (they decide whether the
+// calendar opens by itself), and before the game scene, whose loads tell it whether a deal is played.
+void StartDailyDealLifecycle(ServiceLocatorContainer& container) {
+    auto dailyDeal = std::dynamic_pointer_cast<DailyDealService>(GameSystems::TryGet<IDailyDealService>());
+    auto calendar = GameSystems::TryGet<ICalendarService>();
+    auto statistics = GameSystems::TryGet<IStatistics>();
+    auto debug = GameSystems::TryGet<IDebug>();
+    if (!dailyDeal || !calendar || !statistics || !debug || !GameSystems::TryGet<RemoteConfig>()) {
+        Runtime::PlatformLog::Warning("[Loading] The daily deal's services are missing; no daily deal can be played");
+        return;
+    }
+    auto controller = std::make_shared<DailyDealGameLifecycleController>(DailyDealGameLifecycleController::Services{
+        debug, dailyDeal, calendar, statistics, DailyDealRemoteValues(), std::make_shared<Spades::AnnouncementPlayer>(),
+        GameSystems::TryGet<IInterstitialAdvertiser>(), nullptr});
+    controller->Start();
+    container.AddService<DailyDealGameLifecycleController>(controller);
 }
 
 }  // namespace
@@ -368,7 +389,10 @@ Runtime::Task<> LaunchInitializationController::Load() {
     }
     if (cancelled) co_return;
     Runtime::CrashReporter::SetCustomKey(ControllerKey, "finish");
-    if (auto container = ServiceLocatorContainer::GetActiveContainer()) RegisterActionFronts(*container);
+    if (auto container = ServiceLocatorContainer::GetActiveContainer()) {
+        RegisterActionFronts(*container);
+        StartDailyDealLifecycle(*container);
+    }
     // Reminders wait for the analytics rows that describe them.
     if (auto* notifications = Spades::Managers::PushNotificationsHelper::Instance())
         notifications->SetAnalyticsRowsReady(&AnalyticEventsManager::IsReady);

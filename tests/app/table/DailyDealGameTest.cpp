@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dailydeal/DailyDealCalendar.h"
+#include "dailydeal/DailyDealDeck.h"
+#include "dailydeal/DailyDealGameLifecycleController.h"
+#include "dailydeal/DailyDealPrefsStorage.h"
+#include "dailydeal/DailyDealService.h"
+#include "dailydeal/IDailyDealPlayerHandStorage.h"
+#include "dailydeal/IDailyDealService.h"
+#include "engine/savedgames/SpadesVisualizedSaveLoad.h"
+#include "foundation/core/GameSystems.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/io/DataFolders.h"
+#include "runtime/time/WallClock.h"
+#include "tests/app/table/TablePlayer.h"
+
+namespace {
+
+using AppTests::LaunchWorld;
+using AppTests::TablePlayer;
+using Tarnwick::GameSystems;
+using Tarnwick::IDailyDealService;
+using Tarnwick::NotificationManager;
+using Tarnwick::NotificationPtr;
+using Tarnwick::Spades::Card;
+using Tarnwick::Spades::GameController;
+using Tarnwick::Spades::HumanPlayer;
+
+// The calendar clock of the whole process, put back when the test ends: the deal of "today" must not
+// change day halfway through the test.
+class ScopedCalendar {
+public:
+    explicit ScopedCalendar(Runtime::DateTime start)
+        : clock(std::make_shared<Runtime::ManualWallClock>(start)), _previous(Runtime::WallClock::SetCurrent(clock)) {}
+    ~ScopedCalendar() { Runtime::WallClock::SetCurrent(_previous); }
+    std::shared_ptr<Runtime::ManualWallClock> clock;
+
+private:
+    std::shared_ptr<Runtime::WallClock> _previous;
+};
+
+// The deal is still under way when the test ends: the process-wide state of the running deal is
+// cleared, so that the next test's game is a regular one.
+struct DealLeftBehind {
+    DealLeftBehind() { Clear(); }
+    ~DealLeftBehind() { Clear(); }
+    static void Clear() {
+        Tarnwick::DailyDealService::ResetProcessStateForTests();
+        GameController::nextCustomDeck().reset();
+        GameController::externalContext()->Clear();
+    }
+};
+
+// The remote variables an installation with the calendar switched on has cached: the shipped ones,
+// the calendar itself and one difficulty, so the day's target is its hand's high cards plus one.
+void CacheRemoteVariablesWithTheCalendarOn() {
+    const std::filesystem::path shipped =
+        std::filesystem::path(SPADES_RESOURCES_DIR) / "Orrenvale" / "clientConfiguration.json";
+    std::ifstream in(shipped);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::json::parse(text.str());
+    const std::vector<nlohmann::json> ours{
+        {{"name", "dailyCalendar.active"}, {"type", "Bool"}, {"value", true}},
+        {{"name", "dailyDeal.difficultyConstants"}, {"type", "String"}, {"value", "[1]"}},
+        {{"name", "dailyDeal.difficultyPattern"}, {"type", "String"}, {"value", "[1]"}}};
+    nlohmann::json variables = nlohmann::json::array();
+    for (const auto& variable : json["variables"])
+        if (std::none_of(ours.begin(), ours.end(), [&](const nlohmann::json& o) { return o["name"] == variable["name"]; }))
+            variables.push_back(variable);
+    for (const auto& variable : ours) variables.push_back(variable);
+    json["variables"] = variables;
+    const std::filesystem::path cached = Runtime::DataFolders::Current().PersistentData() / "Orrenvale";
+    std::filesystem::create_directories(cached);
+    std::ofstream(cached / "clientConfiguration.json") << json.dump();
+}
+
+std::vector<Card> Sorted(std::vector<Card> cards) {
+    std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+        return std::pair(static_cast<int>(a.suit), a.rank) < std::pair(static_cast<int>(b.suit), b.rank);
+    });
+    return cards;
+}
+
+// Frames with the person idle until `done`; what a worker thread brings back arrives in real time, so
+// the frames are paced a little.
+template <class Done>
+void StepUntil(TablePlayer& person, Done done, int limit = 4000) {
+    for (int frame = 0; frame < limit && !done(); ++frame) {
+        person.Step(false);
+        if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+std::int64_t Stat(std::string_view name) { return GameSystems::Get<Tarnwick::IStatistics>()->Get(name); }
+
+// Errors the deal may log today: its result and calendar screens are listed in the asset catalogue but
+// not built yet, and the rule sets are not shipped yet (the table falls back to its own rules).
+bool Expected(const std::string& error) {
+    return error.find("Popup.DailyDeal") != std::string::npos ||
+           (error.starts_with("SpadesGameRules ") && error.find("config requested but it didn't exist") != std::string::npos);
+}
+
+// The calendar's play button in the middle of a regular game: the regular game is put aside, the table
+// reloads into the deal, seat 0 is dealt the day's stored hand, the bid target is fixed from that hand
+// before the person bids, and the deal is judged when the team meets its bid or at the round's end, with
+// its record, statistics and stamp written.
+TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEnd) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    const DealLeftBehind leftBehind;
+    ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
+    LaunchWorld world;
+    CacheRemoteVariablesWithTheCalendarOn();
+    // Adverts (the deal's first attempt shows one) play out by themselves.
+    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
+    settings.placeholderAdScreen = false;
+    world.Start(settings);
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput); ++frame)
+        person.Step();
+    ASSERT_GE(person.humanCards, 2);
+    const std::string regularGame = GameController::instance()->gameGuid;
+
+    auto service = GameSystems::Get<IDailyDealService>();
+    std::vector<Card> dealtToSeatZero;
+    int evaluations = 0, roundsAtEvaluation = -1, teamTricksAtEvaluation = -1;
+    auto anchor = std::make_shared<int>(0);
+    NotificationManager::AddObserver("BidMade", anchor, [&](const NotificationPtr&) {
+        auto* controller = GameController::instance();
+        if (dealtToSeatZero.empty() && service->IsActive() && controller && controller->currentGameBoard &&
+            controller->gameGuid != regularGame)
+            dealtToSeatZero = controller->currentGameBoard->HandBySeat().front();
+    });
+    // The tricks the person's team takes in the deal, counted from the table's own posts.
+    int teamTricks = 0;
+    NotificationManager::AddObserver("TrickWon", anchor, [&](const NotificationPtr& n) {
+        std::shared_ptr<Tarnwick::Spades::ISpadesPlayer> winner;
+        auto* controller = GameController::instance();
+        if (service->IsActive() && controller && controller->gameGuid != regularGame && n->data &&
+            n->data->TryGetAs("player", winner) && winner && winner->team() == 0)
+            ++teamTricks;
+    });
+    NotificationManager::AddObserver("DailyDealGameOver", anchor, [&](const NotificationPtr&) {
+        ++evaluations;
+        roundsAtEvaluation = person.roundsOver;
+        teamTricksAtEvaluation = teamTricks;
+    });
+    Tarnwick::ContextPtr stamp;
+    NotificationManager::AddObserver("DailyDealStampGranted", anchor, [&](const NotificationPtr& n) {
+        stamp = n->data ? n->data : Tarnwick::MakeContext();
+    });
+
+    // The calendar offers today, and its play button starts the deal without waiting for it.
+    const Runtime::DateTime today = Tarnwick::DailyDealCalendar::Today();
+    ASSERT_TRUE(Tarnwick::DailyDealCalendar::SameDay(service->GetAvailableDay(), today));
+    const std::size_t errorsBefore = world.errors.size();
+    const int roundsBefore = person.roundsOver;
+    auto start = service->StartDailyDealGame(service->GetAvailableDay());
+    StepUntil(person, [&] { return start.IsCompleted(); });
+    ASSERT_TRUE(start.IsCompleted());
+    start.Result();
+
+    // Played until the deal is judged, or until the table logs what it must not (a table that stalls
+    // at its bid logs every frame).
+    std::size_t checked = errorsBefore;
+    bool clean = true;
+    const auto check = [&] {
+        for (; checked < world.errors.size(); ++checked)
+            if (!Expected(world.errors[checked])) {
+                ADD_FAILURE() << world.errors[checked].substr(0, 600);
+                clean = false;
+            }
+    };
+    for (int frame = 0; frame < 40000 && evaluations == 0 && clean; ++frame) {
+        person.Step();
+        check();
+    }
+    // The table waits for the person's choice on the result screen; nothing more is judged or logged.
+    for (int frame = 0; frame < 200 && clean; ++frame) {
+        person.Step();
+        check();
+    }
+    ASSERT_EQ(evaluations, 1) << "rounds over " << person.roundsOver << ", bids " << person.humanBids.size();
+
+    // The regular game waits under the deal's save key, and the deal is a game of its own.
+    Tarnwick::Spades::SavedGame aside;
+    ASSERT_TRUE(GameController::saveLoad()->TryLoad(service->GetSaveKey(), aside));
+    EXPECT_EQ(aside.guid, regularGame);
+    ASSERT_NE(GameController::instance(), nullptr);
+    EXPECT_NE(GameController::instance()->gameGuid, regularGame);
+    ASSERT_NE(Tarnwick::DailyDealGameLifecycleController::Instance(), nullptr);
+    EXPECT_TRUE(Tarnwick::DailyDealGameLifecycleController::Instance()->IsDailyDealScene());
+
+    // Seat 0 held the day's stored hand, and the target was made from it.
+    const std::string key = Tarnwick::DailyDealCalendar::DayKey(today);
+    auto hands = GameSystems::Get<Tarnwick::IDailyDealPlayerHandStorage>();
+    ASSERT_EQ(dealtToSeatZero.size(), 13u);
+    EXPECT_EQ(Sorted(dealtToSeatZero), Sorted(hands->TryGetHand("DailyDealDeck_" + key)));
+    const auto highCards = std::count_if(dealtToSeatZero.begin(), dealtToSeatZero.end(), &Tarnwick::DailyDealDeck::IsHighValue);
+    auto record = service->GetDailyDealGameData(today);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bidTarget, highCards + 1);
+    EXPECT_EQ(person.humanBids.back(), record->bidTarget - 1);
+
+    // Judged once, within the deal's first round, by the team's tricks.
+    EXPECT_EQ(record->evaluationEventName, "PostAnnouncementBidMet");
+    EXPECT_LE(roundsAtEvaluation - roundsBefore, 1);
+    const bool won = teamTricksAtEvaluation >= record->bidTarget;
+    std::cout << "[daily deal] target " << record->bidTarget << ", the team took " << teamTricksAtEvaluation << ": "
+              << (won ? "won" : "failed") << " after " << roundsAtEvaluation - roundsBefore << " rounds over" << std::endl;
+    EXPECT_EQ(Stat("DailyDealWon"), won ? 1 : 0);
+    EXPECT_EQ(Stat("DailyDealFailed"), won ? 0 : 1);
+    EXPECT_EQ(Stat("dailyDealAttempts"), 1);
+    EXPECT_EQ(Stat("dailyDealsCreated"), 1);
+
+    // The stored record, as the calendar reads it after a restart.
+    const auto stored = Tarnwick::DailyDealPrefsStorage::FromText(
+        world.store->GetString(std::string(Tarnwick::DailyDealPrefsStorage::PrefsKey)));
+    ASSERT_TRUE(stored.contains(key));
+    const Tarnwick::DailyDealGameData& kept = stored.at(key);
+    EXPECT_EQ(kept.attempts, 1);
+    EXPECT_EQ(kept.bidTarget, record->bidTarget);
+    EXPECT_EQ(kept.completionStatus, won);
+    if (!won) {
+        EXPECT_EQ(kept.dayState, Tarnwick::DayState::PresentDayNotStamped);
+        EXPECT_FALSE(stamp);
+        return;
+    }
+    // A win on its own day: a jeweled stamp, the month's first.
+    StepUntil(person, [&] { return stamp != nullptr; });
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->Get("previousStampCount").ConvertTo<int>("previousStampCount"), 0);
+    EXPECT_EQ(stamp->Get("newStampCount").ConvertTo<int>("newStampCount"), 1);
+    const auto restamped = Tarnwick::DailyDealPrefsStorage::FromText(
+        world.store->GetString(std::string(Tarnwick::DailyDealPrefsStorage::PrefsKey)));
+    EXPECT_EQ(restamped.at(key).dayState, Tarnwick::DayState::NotEligibleJeweledStamp);
+    EXPECT_TRUE(restamped.at(key).completionStatus);
+}
+
+}  // namespace

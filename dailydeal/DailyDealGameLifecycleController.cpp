@@ -85,6 +85,8 @@ void DailyDealGameLifecycleController::Start() {
     NotificationManager::AddObserver("DailyDealFinished", Owner(),
                                      [this](const NotificationPtr& n) { OnDailyDealFinished(n); });
     NotificationManager::AddObserver("TrickWon", Owner(), [this](const NotificationPtr& n) { OnTrickWon(n); });
+    NotificationManager::AddObserver("DailyDealResumed", Owner(),
+                                     [this](const NotificationPtr& n) { OnDailyDealResumed(n); });
     NotificationManager::AddAwaitableListener(Owner(), "DailyDealStarted",
                                               [this](NotificationPtr n) { return OnDailyDealStarted(std::move(n)); });
     NotificationManager::AddAwaitableListener(
@@ -136,6 +138,15 @@ Runtime::Task<> DailyDealGameLifecycleController::OnDailyDealStarted(Notificatio
         _services.dailyDeal->SetLoadDefaultGameFlag(false);
     }
     _playerTeamTricks = 0;
+}
+
+// The table took up a deal that a process that died was playing: it is judged as it would have been,
+// from the tricks the team had then, without the start's advert again.
+void DailyDealGameLifecycleController::OnDailyDealResumed(const NotificationPtr& notification) {
+    ArmEvaluation();
+    _dealStartedOn = DailyDealCalendar::Today();
+    _playerTeamTricks = ContextValue<std::int32_t>(notification ? notification->data : nullptr, "teamTricks", 0);
+    _services.debug->Log("Daily Deal resumed with " + std::to_string(_playerTeamTricks) + " team tricks", LogCategory);
 }
 
 Runtime::Task<> DailyDealGameLifecycleController::OnFirstDailyDealAttempt(NotificationPtr) {

@@ -82,6 +82,7 @@ public:
     void OnTrickWon(const NotificationPtr& notification);
     Runtime::Task<> OnDailyDealStarted(NotificationPtr notification);
     Runtime::Task<> OnFirstDailyDealAttempt(NotificationPtr notification);
+    void OnDailyDealResumed(const NotificationPtr& notification);
     void OnDailyDealFinished(const NotificationPtr& notification);
     Runtime::Task<> OnDailyDealEvaluation(NotificationPtr notification);
     Runtime::Task<> ShowAdGameStart(DailyDealGameData record);

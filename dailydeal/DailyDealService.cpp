@@ -204,6 +204,8 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
                                                 _services.remote->GetBool("dailyDeal.reshuffle", false));
     Running().record = record;
     Running().deck = deck;
+    // Kept until the deal ends, so that a process that dies during the deal takes it up again.
+    Runtime::KeyValueStore::Shared().SetString(DealInProgressKey, record->gameId);
     // The table's next new game deals from this deck, so the day's hand and its target go together.
     Spades::GameController::nextCustomDeck() = deck;
     SetLoadDefaultGameFlag(false);
@@ -226,7 +228,35 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
     NotificationManager::Post(this, "RequestForfeit");
 }
 
+Runtime::Task<bool> DailyDealService::ResumeDailyDealGame() {
+    if (Running().isActive) co_return true;
+    auto& store = Runtime::KeyValueStore::Shared();
+    const std::string gameId = store.GetString(DealInProgressKey);
+    if (gameId.empty()) co_return false;
+    const auto found = _dailyDealGames.find(gameId);
+    if (found == _dailyDealGames.end() || !found->second || found->second->completionStatus) {
+        LogLine("the daily deal " + gameId + " in progress has no open record; it is not taken up again");
+        store.DeleteKey(DealInProgressKey);
+        co_return false;
+    }
+    RecordPtr record = found->second;
+    auto deck = std::make_shared<DailyDealDeck>(_services.remote->GetInt("dailyCalendar.hvCardCount", 4),
+                                                record->gameDeckId, _services.handStorage,
+                                                _services.remote->GetBool("dailyDeal.reshuffle", false));
+    auto initialize = deck->Initialize();
+    co_await initialize;
+    Running().isActive = true;
+    Running().record = record;
+    Running().deck = deck;
+    // A deal that had not reached its first saved step is dealt again from its own hand.
+    Spades::GameController::nextCustomDeck() = deck;
+    External()->Set("isDailyDealGame", true);
+    LogLine("taking up the daily deal game " + record->gameId + " that was being played");
+    co_return true;
+}
+
 void DailyDealService::ExitDailyDealGame() {
+    Runtime::KeyValueStore::Shared().DeleteKey(DealInProgressKey);
     Running().isActive = false;
     SetLoadDefaultGameFlag(true);
     Running().record = nullptr;

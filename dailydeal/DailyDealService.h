@@ -43,6 +43,10 @@ public:
 
     static constexpr std::string_view LogCategory = "DailyDealService";
     static constexpr std::string_view SaveKey = "defaultGameSaveKey";
+    // The deal's own game among the saved games, and the day of the deal being played (its ticks), kept
+    // until the deal is finished or exited.
+    static constexpr std::string_view DealGameSaveKey = "dailyDealGameSaveKey";
+    static constexpr std::string_view DealInProgressKey = "dailyDealInProgress";
     static constexpr std::string_view DateFormat = "yyyy-MM-dd";
     static constexpr std::string_view WeightedContentName = "dailyDeal.weightedDifficulty";
     // Working lists for a configuration that supplies none (or a broken one): the k-th deal takes the
@@ -79,6 +83,8 @@ public:
     void FinishDailyDealGame() override;
     void ExitDailyDealGame() override;
     std::string GetSaveKey() const override { return std::string(SaveKey); }
+    std::string GetDealGameSaveKey() const override { return std::string(DealGameSaveKey); }
+    Runtime::Task<bool> ResumeDailyDealGame() override;
     std::string GetDateFormat() const override { return std::string(DateFormat); }
     bool GetLoadDefaultGameFlag() const override;
     std::int32_t GetBidTarget(std::int32_t highCardsInHand) override;

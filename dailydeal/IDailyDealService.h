@@ -60,6 +60,12 @@ public:
 
     // The saved-game key of the regular game set aside during a deal, and the day-key format.
     virtual std::string GetSaveKey() const { return DefaultSaveKey; }
+    // The saved-game key of the deal's own game, which the table's checkpoints write while a deal is
+    // played; empty without deals.
+    virtual std::string GetDealGameSaveKey() const { return {}; }
+    // After a restart: takes up the deal that was being played when the process ended (it was not
+    // finished nor exited), so the table resumes its game as a daily deal. False when there is none.
+    virtual Runtime::Task<bool> ResumeDailyDealGame() { return Runtime::FromResult(false); }
     virtual std::string GetDateFormat() const { return DefaultDateFormat; }
     // True when the next table game is to resume the regular game saved under GetSaveKey.
     virtual bool GetLoadDefaultGameFlag() const { return false; }

@@ -252,6 +252,8 @@ Runtime::Task<> GameController::StartSequence() {
 
         auto secondFrame = Runtime::NextFrame(token);
         co_await secondFrame;
+        auto resuming = ResumeDailyDeal();
+        co_await resuming;
         PreStartGame();
         CreateTotalScoreWidget();
         _started = true;
@@ -290,7 +292,21 @@ void GameController::RegisterSubscriptions() {
 
 // Game start ----------------------------------------------------------------------------------------------------
 
+Runtime::Task<> GameController::ResumeDailyDeal() {
+    if (!DailyDealCalendarActive() || !_dailyDealService || _dailyDealService->IsActive()) co_return;
+    auto resuming = _dailyDealService->ResumeDailyDealGame();
+    co_await resuming;
+}
+
 void GameController::PreStartGame() {
+    const std::string dealKey = _dailyDealService ? _dailyDealService->GetDealGameSaveKey() : std::string();
+    const bool dealSaved = !dealKey.empty() && saveLoad()->IsLocalSave(dealKey);
+    if (dealSaved && DailyDealCalendarActive() && DailyDealActive()) {
+        PreStartingGame(dealKey, false);
+        return;
+    }
+    // The game of a deal that has ended since.
+    if (dealSaved && !DailyDealActive()) saveLoad()->DeleteSave(dealKey);
     if (DailyDealCalendarActive() && _dailyDealService && _dailyDealService->GetLoadDefaultGameFlag()) {
         PreStartingGame(_dailyDealService->GetSaveKey(), false);
         _dailyDealService->SetLoadDefaultGameFlag(false);
@@ -311,6 +327,13 @@ void GameController::PreStartingGame(const std::string& saveKey, bool isReplayRo
         try {
             players = PrepareSaveLoadedGame(savedGame);
             savedFrame = savedGame.savedFrame;
+            if (_dailyDealService && saveKey == _dailyDealService->GetDealGameSaveKey() && !saveKey.empty()) {
+                playingDailyDeal = true;
+                std::int32_t teamTricks = 0;
+                for (const auto& seat : savedFrame->playerFrames)
+                    if (seat.team == 0) teamTricks += seat.tricksWon;
+                NotificationManager::Post(this, "DailyDealResumed", MakeContext({{"teamTricks", teamTricks}}));
+            }
         } catch (const std::exception& error) {
             // A save the board cannot take back is of no use; starting over beats an empty table.
             LogError("The saved game under " + saveKey + " could not be resumed (" + ErrorText(error) +
@@ -417,7 +440,9 @@ Runtime::Task<> GameController::StartGame(bool newGame, std::vector<std::shared_
                 deck = custom;
                 nextCustomDeckName().clear();
             }
+            playingDailyDeal = false;
             if (DailyDealCalendarActive() && nextCustomDeck() && DailyDealActive()) {
+                playingDailyDeal = true;
                 deck = nextCustomDeck();
                 nextCustomDeck().reset();
                 const SpadesGameBoardConfig fresh = CreateConfig();
@@ -1201,7 +1226,13 @@ void GameController::SaveForRecovery() {
 }
 
 void GameController::QueueRecoverySave() {
-    if (DailyDealCalendarActive() && DailyDealActive()) return;
+    if (DailyDealCalendarActive() && DailyDealActive()) {
+        // The deal's own game under its own key, so a process that dies during the deal takes it up
+        // again; the regular game waits under the deal service's key.
+        if (playingDailyDeal && _dailyDealService && !_dailyDealService->GetDealGameSaveKey().empty())
+            Save(_dailyDealService->GetDealGameSaveKey());
+        return;
+    }
     Save(recoverySaveGameKey);
 }
 
@@ -1266,6 +1297,9 @@ void GameController::Forfeit() {
     forfeitRequested = true;
     if (currentGameBoard) currentGameBoard->ForceFinish();
     saveLoad()->DeleteSave(recoverySaveGameKey);
+    // Whichever game is given up: a deal tried again starts from its hand.
+    if (_dailyDealService && !_dailyDealService->GetDealGameSaveKey().empty())
+        saveLoad()->DeleteSave(_dailyDealService->GetDealGameSaveKey());
     if (auto* helper = UIHelper::Instance()) {
         helper->ResetGameData();
         helper->ResetRoundData();

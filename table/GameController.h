@@ -151,6 +151,9 @@ public:
     float gameStartRealTimeStamp = 0.0f;
     float roundStartRealTimeStamp = 0.0f;
     bool forfeitRequested = false;
+    // The board is a daily deal's own game (dealt from its deck or taken up from its save): only then do
+    // the checkpoints save it under the deal's key.
+    bool playingDailyDeal = false;
     bool bidWidgetsOutOfScreen = false;
     bool avatarsOutOfScreen = false;
     std::int32_t playersBid = 0;
@@ -265,6 +268,8 @@ private:
     }
 
     Runtime::Task<> StartSequence();
+    // After a restart, the deal that was being played, taken up again (when the calendar is on).
+    Runtime::Task<> ResumeDailyDeal();
     Runtime::Task<> GameEventHandler(std::string eventName, ContextPtr eventContext, Runtime::CancellationToken token);
     Runtime::Task<> Dispatch(const std::string& eventName, ContextPtr eventContext, Runtime::CancellationToken token);
     Runtime::Task<> UnknownEvent(const std::string& eventName, const ContextPtr& eventContext,

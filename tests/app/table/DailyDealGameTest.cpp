@@ -24,6 +24,7 @@
 #include "foundation/core/GameSystems.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/io/DataFolders.h"
+#include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
 #include "tests/app/table/TablePlayer.h"
 
@@ -250,6 +251,76 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
         world.store->GetString(std::string(Tarnwick::DailyDealPrefsStorage::PrefsKey)));
     EXPECT_EQ(restamped.at(key).dayState, Tarnwick::DayState::NotEligibleJeweledStamp);
     EXPECT_TRUE(restamped.at(key).completionStatus);
+}
+
+// The process dies in the middle of a deal (no quit, so the deal is not left): the next start takes
+// the deal up again from the deal's own saved game, as a daily deal, and plays it to its judgement,
+// while the regular game still waits under the deal service's key.
+TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    const DealLeftBehind leftBehind;
+    ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
+    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
+    settings.placeholderAdScreen = false;
+    auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    std::string dealGame, regularGame;
+    Tarnwick::Spades::SavedGame dealSaved;
+    {
+        LaunchWorld first(true, store);
+        CacheRemoteVariablesWithTheCalendarOn();
+        first.Start(settings);
+        ASSERT_GT(first.RunUntilLaunched(20000), 0);
+        TablePlayer person(first);
+        for (int frame = 0; frame < 20000 && !(person.humanCards >= 1 && HumanPlayer::isAwaitingInput); ++frame)
+            person.Step();
+        regularGame = GameController::instance()->gameGuid;
+        auto service = GameSystems::Get<IDailyDealService>();
+        auto start = service->StartDailyDealGame(service->GetAvailableDay());
+        StepUntil(person, [&] { return start.IsCompleted(); });
+        ASSERT_TRUE(start.IsCompleted());
+        start.Result();
+        // Until a trick of the deal has been saved under the deal's own key.
+        const auto dealTrickSaved = [&] {
+            return GameController::saveLoad()->TryLoad(service->GetDealGameSaveKey(), dealSaved) &&
+                   !dealSaved.savedFrame.playerFrames.empty() &&
+                   dealSaved.savedFrame.playerFrames.front().hand.size() < 13;
+        };
+        for (int frame = 0; frame < 20000 && !dealTrickSaved(); ++frame) person.Step();
+        ASSERT_TRUE(dealTrickSaved());
+        dealGame = dealSaved.guid;
+        ASSERT_NE(dealGame, regularGame);
+    }
+    // What the process kept in memory dies with it.
+    DealLeftBehind::Clear();
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    HumanPlayer::isAwaitingInput = false;
+
+    LaunchWorld second(true, store);
+    CacheRemoteVariablesWithTheCalendarOn();
+    second.Start(settings);
+    ASSERT_GT(second.RunUntilLaunched(20000), 0);
+    TablePlayer person(second);
+    for (int frame = 0; frame < 2000 && !(GameController::instance() && GameController::instance()->currentGameBoard);
+         ++frame)
+        person.Step();
+    auto* controller = GameController::instance();
+    ASSERT_TRUE(controller && controller->currentGameBoard);
+    auto service = GameSystems::Get<IDailyDealService>();
+    EXPECT_TRUE(service->IsActive());
+    EXPECT_EQ(controller->gameGuid, dealGame);
+    EXPECT_EQ(controller->currentGameBoard->GetCurrentSavedFrame().playerFrames, dealSaved.savedFrame.playerFrames);
+    bool isDeal = false;
+    EXPECT_TRUE(GameController::externalContext()->TryGetAs("isDailyDealGame", isDeal) && isDeal);
+    Tarnwick::Spades::SavedGame aside;
+    ASSERT_TRUE(GameController::saveLoad()->TryLoad(service->GetSaveKey(), aside));
+    EXPECT_EQ(aside.guid, regularGame);
+
+    int evaluations = 0;
+    auto anchor = std::make_shared<int>(0);
+    NotificationManager::AddObserver("DailyDealGameOver", anchor, [&](const NotificationPtr&) { ++evaluations; });
+    for (int frame = 0; frame < 40000 && evaluations == 0; ++frame) person.Step();
+    EXPECT_EQ(evaluations, 1);
+    EXPECT_EQ(Stat("dailyDealAttempts"), 1) << "taking the deal up again is not another attempt";
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class Run:
 # Where the kills are aimed: a phase of the game and which of its next beginnings, then a moment
 # within it. The weights follow what a phase holds: a round has one bidding, thirteen tricks and one
 # round over; a league close and a game over are rarer.
-PHASES = [("bidding", 2), ("play", 4), ("roundover", 3), ("gameover", 2), ("leagueclose", 1)]
+PHASES = [("bidding", 2), ("play", 4), ("roundover", 3), ("gameover", 2), ("leagueclose", 1), ("dailydeal", 1)]
 # More games than a league season lasts (three days at six hours a game).
 SEASON_GAMES = 14
 
@@ -129,10 +129,12 @@ def main():
     while kills < args.kills:
         phase = rng.choices([p for p, _ in PHASES], [w for _, w in PHASES])[0]
         occurrence = rng.randint(1, 3) if phase in ("bidding", "play", "roundover") else 1
+        # Inside a deal: its bidding or one of its tricks.
+        after_deal = phase == "dailydeal"
         # A close or a game's end is over within a few frames: those kills come at once.
         delay = rng.uniform(0.0, 0.05 if phase in ("bidding", "play", "roundover") else 0.003)
         # A season closes every dozen games or so: a run aimed at a close plays until one comes.
-        run = start(games=SEASON_GAMES if phase == "leagueclose" else args.games_per_run)
+        run = start(games=SEASON_GAMES if phase in ("leagueclose", "dailydeal") else args.games_per_run)
         # One kill in ten lands in the start-up itself, before the check.
         if rng.random() < 0.1:
             time.sleep(rng.uniform(0.0, 1.5))
@@ -148,6 +150,8 @@ def main():
             failures.append(f"run {starts} did not reach its check in {args.start_timeout} s")
             break
         if run.wait_for_phase(phase, occurrence, args.start_timeout) and run.process.poll() is None:
+            if after_deal:
+                run.wait_for_phase("play", run.phase_counts["play"] + rng.randint(1, 2), args.start_timeout)
             time.sleep(delay)
         if run.process.poll() is None:
             kills_by_phase[run.kill()] += 1

@@ -15,11 +15,14 @@
 // breach, without starting the game). Progress goes to standard output line by line ("phase <name>", "game <n> over"), so the
 // script can tell in which phase each kill landed.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +38,7 @@
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "dailydeal/IDailyDealService.h"
 #include "meta/IOfflineLeague.h"
 #include "meta/cosmetics/IAvatarManager.h"
 #include "rules/conditions/IConditionSystem.h"
@@ -161,8 +165,9 @@ struct Ledger {
     std::int64_t games = 0;
     std::int64_t starts = 0;
     std::int64_t checkpoints = 0;
-    std::string gameGuid;
-    std::int64_t lastRound = 0;
+    // The last round scored of each of the last few hundred games, by guid: a game set aside for a daily
+    // deal goes on later where it stood.
+    std::vector<std::pair<std::string, std::int64_t>> lastRounds;
 
     static Ledger Read() {
         Ledger ledger;
@@ -177,8 +182,8 @@ struct Ledger {
         ledger.games = json.at("games").get<std::int64_t>();
         ledger.starts = json.at("starts").get<std::int64_t>();
         ledger.checkpoints = json.at("checkpoints").get<std::int64_t>();
-        ledger.gameGuid = json.at("gameGuid").get<std::string>();
-        ledger.lastRound = json.at("lastRound").get<std::int64_t>();
+        for (const Json& entry : json.at("lastRounds"))
+            ledger.lastRounds.emplace_back(entry.at(0).get<std::string>(), entry.at(1).get<std::int64_t>());
         return ledger;
     }
 
@@ -192,11 +197,29 @@ struct Ledger {
         json["games"] = games;
         json["starts"] = starts;
         json["checkpoints"] = checkpoints;
-        json["gameGuid"] = gameGuid;
-        json["lastRound"] = lastRound;
+        json["lastRounds"] = Json::array();
+        for (const auto& [guid, round] : lastRounds) json["lastRounds"].push_back(Json::array({guid, round}));
         Runtime::KeyValueStore::Shared().SetString(LedgerKey, json.dump());
     }
 };
+
+// The remote variables of an installation with the calendar switched on: the shipped ones and the
+// calendar, cached as the back end would have left them.
+void CacheRemoteVariablesWithTheCalendarOn(const std::filesystem::path& persistent) {
+    const std::filesystem::path cached = persistent / "Orrenvale" / "clientConfiguration.json";
+    if (std::filesystem::exists(cached)) return;
+    std::ifstream in(std::filesystem::path(SPADES_RESOURCES_DIR) / "Orrenvale" / "clientConfiguration.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str());
+    Json variables = Json::array();
+    for (const Json& variable : json["variables"])
+        if (variable.value("name", "") != "dailyCalendar.active") variables.push_back(variable);
+    variables.push_back({{"name", "dailyCalendar.active"}, {"type", "Bool"}, {"value", true}});
+    json["variables"] = variables;
+    std::filesystem::create_directories(cached.parent_path());
+    std::ofstream(cached) << json.dump();
+}
 
 class Driver {
 public:
@@ -220,6 +243,7 @@ public:
         }
         Runtime::KeyValueStore::SetShared(std::shared_ptr<Runtime::IKeyValueStore>(std::move(opened.store)));
         _ledger = Ledger::Read();
+        if (!_ledger.present) CacheRemoteVariablesWithTheCalendarOn(folders.PersistentData());
         _stored = TakeSnapshot();
         _storedSave = RecoveryFrame();
         if (_options.checkOnly) {
@@ -262,13 +286,15 @@ public:
             loop.RunFrame();
             auto* controller = Spades::GameController::instance();
             if (!controller) continue;
+            // Every table the game loads (a deal's start reloads it) writes the ledger at its checkpoints.
+            if (!controller->beforeCheckpointCommit) controller->beforeCheckpointCommit = [this] { Checkpoint(); };
             if (!checked && controller->IsStarted()) {
                 checked = true;
-                controller->beforeCheckpointCommit = [this] { Checkpoint(); };
                 CheckOnStart();
             }
             ClosePopups();
             StartTheLeagueOnceUnlocked();
+            if (checked) StartADealNowAndThen();
             if (checked && _ledger.games >= _gamesAtStart + _options.games) {
                 Say("reached " + std::to_string(_ledger.games) + " games");
                 loop.RequestQuit();
@@ -302,17 +328,18 @@ private:
             Say("phase roundover");
             std::int32_t round = 0;
             if (!n->data || !n->data->TryGetAs("round", round)) return;
-            auto* controller = Spades::GameController::instance();
             ++_pendingRounds;
             std::string guid;
             if (n->data) n->data->TryGetAs("gameGuid", guid);
-            const std::int64_t expected = guid == _roundGuid ? _roundNumber + 1 : 1;
-            if (round != expected)
+            auto last = std::find_if(_lastRounds.begin(), _lastRounds.end(),
+                                     [&](const auto& entry) { return entry.first == guid; });
+            const std::int64_t before = last == _lastRounds.end() ? 0 : last->second;
+            if (round != before + 1)
                 Violation("game " + guid + " scored round " + std::to_string(round) + " after round " +
-                          std::to_string(guid == _roundGuid ? _roundNumber : 0));
-            _roundGuid = guid;
-            _roundNumber = round;
-            (void)controller;
+                          std::to_string(before));
+            if (last != _lastRounds.end()) _lastRounds.erase(last);
+            _lastRounds.emplace_back(guid, round);
+            if (_lastRounds.size() > 512) _lastRounds.erase(_lastRounds.begin());
         });
         NotificationManager::AddObserver("SpadesGameResults", _anchor, [this](const NotificationPtr&) {
             Say("phase gameover");
@@ -362,12 +389,19 @@ private:
         if (counter("stat.lifetimeGameCount") != _ledger.games)
             Violation("lifetimeGameCount grew by " + std::to_string(counter("stat.lifetimeGameCount")) + " over " +
                       std::to_string(_ledger.games) + " games finished");
-        _roundGuid = _ledger.gameGuid;
-        _roundNumber = _ledger.lastRound;
+        _lastRounds = _ledger.lastRounds;
         AcceptStartUp();
+        const Json saves = StoredJson("spadesSavedGames");
+        if (saves.is_object())
+            for (const auto& [key, save] : saves.items())
+                Say("saved " + key + ": " + save.value("guid", std::string()) + " round " +
+                    std::to_string(save["savedFrame"].value("round", 0)));
         Say(std::string(_violations == before ? "checked ok" : "checked with violations") + " after " +
             std::to_string(_ledger.checkpoints) + " checkpoints, " + std::to_string(_ledger.rounds) + " rounds, " +
-            std::to_string(_ledger.games) + " games");
+            std::to_string(_ledger.games) + " games; resuming " + (save.empty() ? std::string("no game") : save.substr(0, 48)) +
+            (_ledger.lastRounds.empty() ? std::string()
+                                        : " after round " + std::to_string(_ledger.lastRounds.back().second) + " of " +
+                                              _ledger.lastRounds.back().first));
     }
 
     void AcceptStartUp() {
@@ -386,8 +420,7 @@ private:
         _ledger.rounds += std::exchange(_pendingRounds, 0);
         const std::int64_t gamesBefore = _ledger.games;
         _ledger.games += std::exchange(_pendingGames, 0);
-        _ledger.gameGuid = _roundGuid;
-        _ledger.lastRound = _roundNumber;
+        _ledger.lastRounds = _lastRounds;
         ++_ledger.checkpoints;
         _ledger.Write();
         if (_ledger.games != gamesBefore) {
@@ -401,6 +434,19 @@ private:
         if (auto* popups = Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup && !popup->IsClosing()) popup->Close().Forget();
+    }
+
+    // Every third game a daily deal, started as the calendar starts it. Its result screens are not
+    // there to choose from, so the table waits its time for the choice and leaves the deal.
+    void StartADealNowAndThen() {
+        if (_ledger.games == 0 || _ledger.games % 3 != 0 || _ledger.games == _gamesAtDealStart) return;
+        auto service = GameSystems::Get<IDailyDealService>();
+        if (service->IsActive()) return;
+        _gamesAtDealStart = _ledger.games;
+        const Runtime::DateTime day = service->GetAvailableDay();
+        if (day == Runtime::DateTime{}) return;
+        Say("phase dailydeal");
+        _dealStart = service->StartDailyDealGame(day);
     }
 
     // The league asks for a name before its first season; the name screen's choice is made here, as
@@ -424,10 +470,11 @@ private:
     std::shared_ptr<int> _anchor = std::make_shared<int>(0);
     std::int64_t _pendingRounds = 0;
     std::int64_t _pendingGames = 0;
-    std::string _roundGuid;
-    std::int64_t _roundNumber = 0;
+    std::vector<std::pair<std::string, std::int64_t>> _lastRounds;
     std::int64_t _gamesAtLeagueCheck = -1;
     std::int64_t _gamesAtStart = 0;
+    std::int64_t _gamesAtDealStart = -1;
+    Runtime::Task<> _dealStart;
     int _violations = 0;
     int _errors = 0;
 };

@@ -38,11 +38,14 @@
 #include "services/ads/RvRewardsService.h"
 #include "table/GameController.h"
 #include "tests/app/launch/HeadlessTable.h"
+#include "tests/app/launch/ScopedCalendar.h"
 #include "tests/app/launch/LaunchWorld.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/popups/PopupManager.h"
 
 namespace {
+
+using AppTests::ScopedCalendar;
 
 using namespace Tarnwick;
 using AppTests::LaunchWorld;
@@ -52,18 +55,6 @@ constexpr int GamesPerDay = 6;
 // Frame time per frame: the headless table has no animation to wait for, only the table's own pauses.
 constexpr auto FrameStep = std::chrono::milliseconds(250);
 constexpr long long FramesPerGameLimit = 20000;
-
-// The calendar clock of the whole process, put back when the test ends.
-class ScopedCalendar {
-public:
-    explicit ScopedCalendar(Runtime::DateTime start)
-        : clock(std::make_shared<Runtime::ManualWallClock>(start)), _previous(Runtime::WallClock::SetCurrent(clock)) {}
-    ~ScopedCalendar() { Runtime::WallClock::SetCurrent(_previous); }
-    std::shared_ptr<Runtime::ManualWallClock> clock;
-
-private:
-    std::shared_ptr<Runtime::WallClock> _previous;
-};
 
 // What the game reported while it was played, as the screens would have heard it.
 struct Heard {

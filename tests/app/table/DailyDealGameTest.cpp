@@ -26,9 +26,12 @@
 #include "runtime/io/DataFolders.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
+#include "tests/app/launch/ScopedCalendar.h"
 #include "tests/app/table/TablePlayer.h"
 
 namespace {
+
+using AppTests::ScopedCalendar;
 
 using AppTests::LaunchWorld;
 using AppTests::TablePlayer;
@@ -39,19 +42,6 @@ using Tarnwick::NotificationPtr;
 using Tarnwick::Spades::Card;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HumanPlayer;
-
-// The calendar clock of the whole process, put back when the test ends: the deal of "today" must not
-// change day halfway through the test.
-class ScopedCalendar {
-public:
-    explicit ScopedCalendar(Runtime::DateTime start)
-        : clock(std::make_shared<Runtime::ManualWallClock>(start)), _previous(Runtime::WallClock::SetCurrent(clock)) {}
-    ~ScopedCalendar() { Runtime::WallClock::SetCurrent(_previous); }
-    std::shared_ptr<Runtime::ManualWallClock> clock;
-
-private:
-    std::shared_ptr<Runtime::WallClock> _previous;
-};
 
 // The deal is still under way when the test ends: the process-wide state of the running deal is
 // cleared, so that the next test's game is a regular one.

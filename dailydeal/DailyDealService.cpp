@@ -191,7 +191,6 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
         throw std::invalid_argument("DailyDealService: the daily deal of " + key +
                                     " is not today's nor an eligible past day");
     }
-    const std::int32_t minimumHighCards = _services.remote->GetInt("dailyCalendar.hvCardCount", 4);
     SaveCurrentGameRequest();
     Running().isActive = true;
     RecordPtr record = LoadOrCreateGameDataForDate(dateInput);
@@ -200,8 +199,7 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
     SaveTable();
 
     LogLine("starting daily deal game: " + record->gameId + ". Data: " + JsonExtensions::ToJsonPretty(*record));
-    auto deck = std::make_shared<DailyDealDeck>(minimumHighCards, record->gameDeckId, _services.handStorage,
-                                                _services.remote->GetBool("dailyDeal.reshuffle", false));
+    auto deck = MakeDeck(*record);
     Running().record = record;
     Running().deck = deck;
     // Kept until the deal ends, so that a process that dies during the deal takes it up again.
@@ -228,6 +226,11 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
     NotificationManager::Post(this, "RequestForfeit");
 }
 
+std::shared_ptr<DailyDealDeck> DailyDealService::MakeDeck(const DailyDealGameData& record) const {
+    return std::make_shared<DailyDealDeck>(_services.remote->GetInt("dailyCalendar.hvCardCount", 4), record.gameDeckId,
+                                           _services.handStorage, _services.remote->GetBool("dailyDeal.reshuffle", false));
+}
+
 Runtime::Task<bool> DailyDealService::ResumeDailyDealGame() {
     if (Running().isActive) co_return true;
     auto& store = Runtime::KeyValueStore::Shared();
@@ -240,9 +243,7 @@ Runtime::Task<bool> DailyDealService::ResumeDailyDealGame() {
         co_return false;
     }
     RecordPtr record = found->second;
-    auto deck = std::make_shared<DailyDealDeck>(_services.remote->GetInt("dailyCalendar.hvCardCount", 4),
-                                                record->gameDeckId, _services.handStorage,
-                                                _services.remote->GetBool("dailyDeal.reshuffle", false));
+    auto deck = MakeDeck(*record);
     auto initialize = deck->Initialize();
     co_await initialize;
     Running().isActive = true;

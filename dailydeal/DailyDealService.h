@@ -124,6 +124,8 @@ public:
 
 private:
     RecordPtr LoadOrCreateGameDataForDate(Runtime::DateTime date);
+    // The day's deck, dealt from its stored hand.
+    std::shared_ptr<DailyDealDeck> MakeDeck(const DailyDealGameData& record) const;
     void SaveTable();
     std::int32_t GetDifficultyConstantByPattern();
     std::int32_t GetDifficultyConstantByWeight();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
@@ -14,6 +15,7 @@
 #include "runtime/ui/UiSystem.h"
 #include "table/GameController.h"
 #include "table/bidding/CarouselBidPopup.h"
+#include "table/bidding/NilBidConfirmationPopup.h"
 #include "table/cards/CardController.h"
 #include "table/players/HumanPlayer.h"
 #include "tests/app/launch/LaunchWorld.h"
@@ -47,6 +49,8 @@ inline std::shared_ptr<HumanPlayer> SeatZero() {
 class TablePlayer {
 public:
     explicit TablePlayer(LaunchWorld& world) : _world(world) {
+        for (const char* event : {"BidMade", "CardPlayed", "RoundOver", "PostGameOver"})
+            NotificationManager::AddObserver(event, _anchor, [this](const NotificationPtr&) { _quietFrames = 0; });
         NotificationManager::AddObserver("PostGameOver", _anchor, [this](const NotificationPtr&) { ++gamesOver; });
         NotificationManager::AddObserver("RoundOver", _anchor, [this](const NotificationPtr&) { ++roundsOver; });
         NotificationManager::AddObserver("BidMade", _anchor, [this](const NotificationPtr& n) {
@@ -66,6 +70,7 @@ public:
     // `answer` false lets time run without the person doing anything.
     void Step(bool answer = true) {
         _world.Step(std::chrono::milliseconds(50));
+        ++_quietFrames;
         if (_pressed) {
             Runtime::Input::Queue(Runtime::InputEvent::Up(*_pressed));
             _pressed.reset();
@@ -76,6 +81,14 @@ public:
         if (!controller) return;
         if (auto human = SeatZero()) _human = human;
         if (intercept && intercept(*this)) return;
+        // A nil placed on the carousel asks to be confirmed first: the person goes on with it.
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            for (const auto& popup : popups->CurrentOpenPopups())
+                if (auto* nil = dynamic_cast<Tarnwick::Spades::NilBidConfirmationPopup*>(popup.Get());
+                    nil && nil->_continueButton && nil->_continueButton->IsInteractable()) {
+                    Tap(CentreOf(nil->_continueButton->GetGameObject()));
+                    return;
+                }
         if (auto* bidding = controller->_bidPopupController.Get();
             bidding && bidding->IsOpen() && bidding->normalPlaceBidButton &&
             bidding->normalPlaceBidButton->IsInteractable() &&
@@ -117,6 +130,27 @@ public:
     }
     bool Pressing() const { return _pressed.has_value(); }
 
+    // True once two minutes of game time have passed with no bid, card, round or game event: the
+    // table is stuck, and a test fails with `StallReport()` instead of running out its frames.
+    bool Stalled() const { return _quietFrames > 2400; }
+    std::string StallReport() const {
+        std::string report = "no bid, card or round for " + std::to_string(_quietFrames / 20) + " s of game time";
+        report += "; awaiting input " + std::to_string(HumanPlayer::isAwaitingInput);
+        if (_human) report += ", playable cards " + std::to_string(_human->PlayableCards().size());
+        if (_lastTap) {
+            report += "; last tap at " + std::to_string(_lastTap->x) + "," + std::to_string(_lastTap->y) + " hit";
+            for (const auto& hit : Runtime::UiSystem::Current().RaycastAll(*_lastTap))
+                if (hit.gameObject) report += " " + hit.gameObject->Name();
+        }
+        if (auto* controller = GameController::instance())
+            if (auto* bidding = controller->_bidPopupController.Get())
+                report += std::string("; bidding open ") + (bidding->IsOpen() ? "yes" : "no");
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            for (const auto& popup : popups->CurrentOpenPopups())
+                if (popup) report += "; popup " + popup->GetGameObject().Name();
+        return report;
+    }
+
     std::function<bool(TablePlayer&)> intercept;
     int gamesOver = 0;
     int roundsOver = 0;
@@ -127,12 +161,15 @@ private:
     void Tap(Runtime::Vector2 at) {
         Runtime::Input::Queue(Runtime::InputEvent::Down(at));
         _pressed = at;
+        _lastTap = at;
     }
 
     LaunchWorld& _world;
     std::shared_ptr<int> _anchor = std::make_shared<int>(0);
     std::shared_ptr<HumanPlayer> _human;
     std::optional<Runtime::Vector2> _pressed;
+    std::optional<Runtime::Vector2> _lastTap;
+    int _quietFrames = 0;
 };
 
 }  // namespace AppTests

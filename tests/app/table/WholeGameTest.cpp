@@ -41,6 +41,7 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     for (int frame = 0; frame < WholeGameFrames() && person.gamesOver == 0; ++frame) {
         person.Step();
         if (firstGame.empty() && GameController::instance()) firstGame = GameController::instance()->gameGuid;
+        ASSERT_FALSE(person.Stalled()) << person.StallReport();
     }
     if (person.gamesOver != 1)
         for (const std::string& error : world.errors) ADD_FAILURE() << error.substr(0, 600);

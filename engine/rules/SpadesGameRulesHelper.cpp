@@ -15,12 +15,14 @@ namespace Tarnwick::Spades {
 namespace {
 using Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService;
 
+// The fallbacks are the shipped rule sets, so that a game without remote data plays by the rules the
+// player was promised: the 500-point game with blind nil and a penalty every 10 bags.
 SpadesGameBoardConfig StandardFallback() {
-    return SpadesGameBoardConfig(500, 100, 0, -100, 0, -100, true, -200, -1);
+    return SpadesGameBoardConfig(500, 100, 100, -100, 10, -100, true, -200, -1);
 }
 
-// Seat 1 bids and leads first, so seat 0 deals.
-SpadesGameBoardConfig FirstGameFallback() { return SpadesGameBoardConfig(250, 50, 0, -50, 0, -50, true, -200, 1); }
+// The first game: 250 points, bags counted, no blind nil. Seat 1 bids and leads first, so seat 0 deals.
+SpadesGameBoardConfig FirstGameFallback() { return SpadesGameBoardConfig(250, 50, 0, -50, 10, -50, true, -200, 1); }
 }  // namespace
 
 std::string SpadesGameRulesHelper::ReadRemoteRules() {

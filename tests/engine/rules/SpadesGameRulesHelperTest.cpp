@@ -78,9 +78,9 @@ const std::string kMissingFtue =
 TEST_F(SpadesGameRulesHelperTest, NoRemoteValueGivesTheFallbacks) {
     UseRemote(std::nullopt);
     EXPECT_EQ(SpadesGameRulesHelper::GetStandardConfig(),
-              SpadesGameBoardConfig(500, 10, -10, 100, 0, 0, -100, true, -200, -1, -100));
+              SpadesGameBoardConfig(500, 10, -10, 100, 100, 10, -100, true, -200, -1, -100));
     EXPECT_EQ(SpadesGameRulesHelper::GetFTUEConfig(),
-              SpadesGameBoardConfig(250, 10, -10, 50, 0, 0, -50, true, -200, 1, -50));
+              SpadesGameBoardConfig(250, 10, -10, 50, 0, 10, -50, true, -200, 1, -50));
     EXPECT_EQ(debug->Texts("error"), (std::vector<std::string>{kMissingStandard(""), kMissingFtue}));
     EXPECT_TRUE(SpadesGameRulesHelper::GetStandardScoringOptions().empty());
     EXPECT_TRUE(debug->Texts("exception").empty());

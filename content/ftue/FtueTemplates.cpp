@@ -14,6 +14,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/actions/ButtonWrapper.h"
+#include "ui/audio/GenericButtonAudio.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
@@ -66,6 +67,7 @@ CommonUtilities::ButtonWrapper& StandardButton(Runtime::GameObject& parent, cons
     auto& object = Child(parent, name, position, {ButtonTemplates::Width, ButtonTemplates::Height});
     auto& wrapper = confirm ? ButtonTemplates::BuildConfirmButton(object) : ButtonTemplates::BuildNeutralButton(object);
     object.GetTransform().SetSizeDelta({ButtonTemplates::Width, ButtonTemplates::Height});
+    if (auto* pressed = wrapper.Button.Get()) GenericButtonAudio::BindTo(*pressed);
     return wrapper;
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/ui/RectMask.h"
 #include "runtime/ui/Text.h"
 #include "ui/actions/ButtonWrapper.h"
+#include "ui/audio/GenericButtonAudio.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
@@ -94,6 +95,7 @@ using TemplateParts::Rounded;
 CommonUtilities::ButtonWrapper& StandardButton(Runtime::GameObject& button, bool confirm, float width) {
     auto& wrapper = confirm ? ButtonTemplates::BuildConfirmButton(button) : ButtonTemplates::BuildNeutralButton(button);
     button.GetTransform().SetSizeDelta({width, ButtonTemplates::Height});
+    if (auto* pressed = wrapper.Button.Get()) GenericButtonAudio::BindTo(*pressed);
     return wrapper;
 }
 

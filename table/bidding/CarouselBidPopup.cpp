@@ -33,6 +33,7 @@
 #include "table/bidding/IWinStreakFlameWidget.h"
 #include "table/bidding/NilBidConfirmationPopup.h"
 #include "table/powerups/TimedButton.h"
+#include "ui/audio/AudioSystem.h"
 #include "ui/haptics/HapticsManager.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/PopupManager.h"
@@ -243,6 +244,7 @@ void CarouselBidPopup::PlaceBid() {
     // A second tap while the first is being confirmed or closed places nothing more.
     if (!_isOpen || _placing) return;
     _placing = true;
+    if (auto* audio = AudioSystem::Instance()) audio->PlaySFX(audio->gameAudioDB.bidButtonClick, false);
     RunPlaceBid().Forget();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "runtime/scene/Component.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/ui/Button.h"
 #include "ui/audio/AudioSystem.h"
 
 namespace Tarnwick::Spades {
@@ -10,6 +12,13 @@ class GenericButtonAudio final : public Runtime::Component {
 public:
     void PlayAudio() {
         if (AudioSystem* audio = AudioSystem::Instance()) audio->PlaySFX(audio->gameAudioDB.popupButtonClick, false);
+    }
+
+    // What a template does for a popup's own button: the click sounds for as long as the button lives.
+    static GenericButtonAudio& BindTo(Runtime::Button& button) {
+        auto& audio = button.GetGameObject().AddComponent<GenericButtonAudio>();
+        button.OnClick().Subscribe(audio, [&audio] { audio.PlayAudio(); });
+        return audio;
     }
 };
 

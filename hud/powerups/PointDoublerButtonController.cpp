@@ -122,8 +122,47 @@ Runtime::Task<> PointDoublerButtonController::Start() {
     }
 
     RefreshBadges();
-    ShowOffer(EvaluateCondition(UnlockedCondition));
+    // Doubling a round of no points, or of lost points, would cost the player an advert or an item for
+    // nothing, or points: such a round is offered nothing.
+    ShowOffer(EvaluateCondition(UnlockedCondition) && RoundPoints() > 0);
     co_return;
+}
+
+void PointDoublerButtonController::Update() {
+    if (!_offered || _withdrawn || !_multiplierVersion) return;
+    const TimedMultiplierButton* countdown = _timedMultiplierButton.Get();
+    if (!countdown || !countdown->IsPrepared()) return;
+    if (!IsOfferWorthTaking()) WithdrawOffer();
+}
+
+void PointDoublerButtonController::WithdrawOffer() {
+    _withdrawn = true;
+    Run(_scaleOutObjectAction);
+    if (auto* button = _multiplierButton.Get()) button->SetInteractable(false);
+    if (auto* countdown = _timedMultiplierButton.Get()) countdown->TransitionOut();
+    _boostReminderCts->Cancel();
+    if (!_isPointDoublerTutorial) {
+        DismissPointers();
+        return;
+    }
+    // The tutorial held the way on until the doubler was used: with nothing left to use, the player goes on.
+    EndTutorial();
+    if (Runtime::Button* nextRound = _nextRoundButton.Get()) {
+        nextRound->SetEnabled(true);
+        _nextRoundTween.Kill();
+        _nextRoundTween = Runtime::Tweens::Scale(nextRound->GetTransform(), 1.0f, ScaleOutSeconds)
+                              .SetEase(Runtime::Ease::OutBack)
+                              .SetOwner(*this);
+    }
+}
+
+std::int32_t PointDoublerButtonController::RoundPoints() { return IUIHelper::Instance()->playerTeamData().roundScore; }
+
+bool PointDoublerButtonController::IsOfferWorthTaking() const {
+    if (RoundPoints() <= 0) return false;
+    const float multiplier = _pointDoublerButtonBehavior ? _pointDoublerButtonBehavior->GetMultiplierValue()
+                                                         : PointDoublerStaticButtonBehavior::Multiplier;
+    return multiplier > 1;
 }
 
 void PointDoublerButtonController::OnDestroy() {
@@ -168,6 +207,7 @@ bool PointDoublerButtonController::IsPointDoublerMultiplier() const {
 }
 
 void PointDoublerButtonController::ShowOffer(bool shown) {
+    _offered = shown;
     SetObjectActive(ObjectOf(_button), shown);
     SetObjectActive(_staticMultiplierBadge.Get(), shown && !_multiplierVersion);
     Runtime::GameObject* countdown = ObjectOf(_timedMultiplierButton);
@@ -196,6 +236,13 @@ ContextPtr PointDoublerButtonController::GetPowerUpContext() {
 }
 
 void PointDoublerButtonController::ButtonPressed() {
+    if (_withdrawn || !IsOfferWorthTaking()) {
+        if (_debug)
+            _debug->Log("Point Doubler tapped with nothing to gain (round points " + std::to_string(RoundPoints()) +
+                            "); no request",
+                        DebugCategory);
+        return;
+    }
     PowerUpButtonControllerBase::ButtonPressed();
     _boostReminderCts->Cancel();
 }
@@ -281,6 +328,8 @@ void PointDoublerButtonController::OnPointDoublerUsed(const NotificationPtr& not
 // --- Tutorial ---
 
 void PointDoublerButtonController::OnOnboard(const NotificationPtr&) {
+    // The tutorial holds the next round back until the doubler is used: never on a round it cannot gain.
+    if (_withdrawn || RoundPoints() <= 0) return;
     _isPointDoublerTutorial = true;
     ShowOffer(true);
     Runtime::Button* nextRound = _nextRoundButton.Get();

@@ -124,8 +124,17 @@ public:
     std::string GetPowerUpExecuteImmediateNotificationName() override { return ExecuteNotification; }
     void UpdateBreadcrumb(const NotificationPtr& notification) override;
     void OnExecutePowerUpImmediate(const NotificationPtr& notification) override;
-    // Posts the request, then drops a pending reminder: a player who has tapped needs none.
+    // Posts the request, then drops a pending reminder: a player who has tapped needs none. A tap on an
+    // offer that would gain nothing (see IsOfferWorthTaking) asks for nothing, so no advert is shown for it.
     void ButtonPressed() override;
+
+    // The offer gains the player points: the round's points of the player's team are positive and the
+    // multiplier on offer is above x1.
+    bool IsOfferWorthTaking() const;
+    // The team's points of the round just played, as the in-game model has them.
+    static std::int32_t RoundPoints();
+    // The offer was taken off the popup because it could no longer gain anything.
+    bool IsWithdrawn() const { return _withdrawn; }
 
     // --- State ---
     bool IsPointDoublerTutorial() const { return _isPointDoublerTutorial; }
@@ -140,9 +149,13 @@ public:
 protected:
     void Awake() override;
     Runtime::Task<> Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Scales the offer away (the main button and the countdown) and hands a tutorial's place back to
+    // the next-round button.
+    void WithdrawOffer();
     void ObserveOwn(const char* name, void (PointDoublerButtonController::*handler)(const NotificationPtr&));
     bool EvaluateCondition(const char* conditionName) const;
     // Shows the main button with the version's multiplier (the countdown or the x2 badge), or hides them.
@@ -169,6 +182,8 @@ private:
     std::shared_ptr<Runtime::CancellationTokenSource> _boostReminderCts;
     bool _isPointDoublerTutorial = false;
     bool _multiplierVersion = false;
+    bool _offered = false;
+    bool _withdrawn = false;
     Runtime::Tween _nextRoundTween;
 };
 

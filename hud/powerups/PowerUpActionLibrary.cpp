@@ -247,6 +247,14 @@ void PowerUpActionLibrary::ExecutePointDoubler(const NotificationPtr& notificati
                                PrettyJson(request));
         return;
     }
+    // A multiplier of x1 or less gains nothing, or takes points away: nothing is spent and the board is left.
+    if (!(multiplier > 1)) {
+        if (_debug)
+            _debug->LogWarning("Point Doubler multiplier " + std::to_string(multiplier) +
+                               " would gain nothing; the points stay as they are. Here's the context:\n" +
+                               PrettyJson(request));
+        return;
+    }
     ISpadesBoostGameplay* board = Board("Point Doubler");
     if (!board || !Spend(PointDoublerItem)) return;
     // Spent before the board reports the remaining uses, and given back when nothing was doubled.

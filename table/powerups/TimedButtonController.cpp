@@ -23,9 +23,15 @@ std::string TimedButtonController::FormatMultiplier(float multiplier) {
     return number + "x";
 }
 
-void TimedButtonController::SetCurrentMultiplier(float multiplier) {
+void TimedButtonController::SetCurrentMultiplier(float multiplier, bool pop) {
     _currentMultiplier = multiplier;
-    UpdateAndScaleText(FormatMultiplier(multiplier));
+    if (pop) {
+        UpdateAndScaleText(FormatMultiplier(multiplier));
+        return;
+    }
+    _textTween.Kill();
+    if (Runtime::GameObject* label = multiplierTransform.Get()) label->GetTransform().SetLocalScale({1, 1, 1});
+    if (multiplierText) multiplierText->SetText(FormatMultiplier(multiplier));
 }
 
 void TimedButtonController::StartFlashing() {

@@ -33,8 +33,9 @@ public:
     Runtime::Ref<Runtime::GameObject> _roundOverPopup;
 
     float CurrentMultiplier() const { return _currentMultiplier; }
-    // Stores the value and shows it, in the current language's number format followed by "x".
-    void SetCurrentMultiplier(float multiplier);
+    // Stores the value and shows it, in the current language's number format followed by "x"; the label
+    // pops unless `pop` is false (the first offer of a countdown that is still scaling in).
+    void SetCurrentMultiplier(float multiplier, bool pop = true);
 
     // Fades the fill image to redColor and back, without end.
     void StartFlashing();

@@ -99,11 +99,14 @@ TimedMultiplierButton::SegmentsConfig TimedMultiplierButton::SegmentsConfig::Get
 
 void TimedMultiplierButton::ApplySegments(const SegmentsConfig& config) {
     intervalEvents.clear();
+    _segments = config.PercentMultiplierPairs();
     Runtime::Ref<TimedMultiplierButton> self(this);
-    for (const auto& [fraction, multiplier] : config.PercentMultiplierPairs()) {
+    for (const auto& [fraction, multiplier] : _segments) {
         const float value = multiplier;
         intervalEvents.emplace_back(fraction, [self, value] {
-            if (self && self->timedButtonController) self->timedButtonController->SetCurrentMultiplier(value);
+            // The starting segment is already shown from the preparation: no second pop of the same label.
+            if (self && self->timedButtonController && self->timedButtonController->CurrentMultiplier() != value)
+                self->timedButtonController->SetCurrentMultiplier(value);
         });
     }
     if (config.FlashingFillPercent > 0 && config.FlashingFillPercent < 1)
@@ -122,12 +125,35 @@ Runtime::Task<> TimedMultiplierButton::Start() {
     if (remote && remote->IsReady()) fillDuration = remote->GetVariable<float>(DurationKey, DefaultDuration);
     TimedFill::Prepare(countDown, fillAmount, prevFillAmount, nextEventIndex, intervalEvents);
     if (targetImage) targetImage->SetFillAmount(fillAmount);
+    // The offer is there to be tapped from the moment it scales in, before the fill's first step: it shows
+    // (and offers) its starting segment from now on, never a multiplier of nothing.
+    if (const float first = MultiplierAt(fillAmount); first > 0 && timedButtonController)
+        timedButtonController->SetCurrentMultiplier(first, false);
+    _prepared = true;
     if (enableTransitions) {
         TransitionIn().OnComplete([this] { StartFill(); });
     } else {
         StartFill();
     }
     return {};
+}
+
+float TimedMultiplierButton::MultiplierAt(float fill) const {
+    // Counting down, a segment has begun once the fill is at or below its fraction; counting up, at or above.
+    float found = 0;
+    float bestFraction = 0;
+    bool any = false;
+    for (const auto& [fraction, multiplier] : _segments) {
+        const bool begun = countDown ? fill <= fraction : fill >= fraction;
+        if (!begun) continue;
+        const bool later = !any || (countDown ? fraction < bestFraction : fraction > bestFraction);
+        if (later) {
+            any = true;
+            bestFraction = fraction;
+            found = multiplier;
+        }
+    }
+    return found;
 }
 
 void TimedMultiplierButton::StartFill() {

@@ -93,6 +93,12 @@ public:
 
     // The fill routine is running.
     bool IsFilling() const { return _filling; }
+    // The fill has been prepared (the screen's offer is under way, or over).
+    bool IsPrepared() const { return _prepared; }
+
+    // The multiplier of the segment the fill is in at `fill`: the segment begun last on the fill's way
+    // there. 0 when the fill has not reached any segment yet.
+    float MultiplierAt(float fill) const;
 
 protected:
     void Awake() override;
@@ -105,6 +111,8 @@ private:
 
     bool _filling = false;
     bool _firstStep = false;
+    bool _prepared = false;
+    std::vector<std::pair<float, float>> _segments;
     Runtime::Tween _scaleTween;
 };
 

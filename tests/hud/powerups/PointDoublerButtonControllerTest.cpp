@@ -63,6 +63,13 @@ T Read(const ContextPtr& context, const char* key) {
     return context->Get(key).ConvertTo<T>(key);
 }
 
+// The in-game model as far as the doubler reads it: the points of the player's team this round.
+class RoundModel final : public IUIHelper {
+public:
+    TeamData playerTeamData() const override { return team; }
+    TeamData team;
+};
+
 struct Version {
     bool boost;
     bool multiplier;
@@ -82,6 +89,8 @@ public:
         services->AddService<Tarnwick::IConditionSystem>(conditions);
         services->AddService<IDebug>(debug);
         Tarnwick::GameSystems::SetContainer(services);
+        model->team.roundScore = 60;
+        IUIHelper::SetInstance(model);
         NotificationManager::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         loop.Scenes().CreateScene("Test");
@@ -173,6 +182,7 @@ public:
     std::shared_ptr<ActionTests::FakeInventory> inventory = std::make_shared<ActionTests::FakeInventory>();
     std::shared_ptr<ActionTests::RecordingStatistics> statistics = std::make_shared<ActionTests::RecordingStatistics>();
     std::shared_ptr<NamedConditions> conditions = std::make_shared<NamedConditions>();
+    std::shared_ptr<RoundModel> model = std::make_shared<RoundModel>();
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     Runtime::FrameLoop loop;
     Runtime::GameObject* canvas = nullptr;
@@ -241,7 +251,7 @@ TEST(PointDoublerButtonControllerTest, TheMultiplierVersionOffersTheSegmentTheCo
         float multiplier;
         float timeToAction;
     };
-    for (const Case& c : {Case{0.5, 3.0f, 4.5f}, Case{2, 2.0f, 3.0f}, Case{3, 1.5f, 2.0f}, Case{4, 1.0f, 1.0f}}) {
+    for (const Case& c : {Case{0.5, 3.0f, 4.5f}, Case{2, 2.0f, 3.0f}, Case{3, 1.5f, 2.0f}}) {
         SCOPED_TRACE(c.seconds);
         DoublerWorld world;
         world.Make(MultiplierVersion);
@@ -253,6 +263,79 @@ TEST(PointDoublerButtonControllerTest, TheMultiplierVersionOffersTheSegmentTheCo
         EXPECT_FLOAT_EQ(world.Multiplier(0), c.multiplier);
         EXPECT_NEAR(world.TimeToAction(0), c.timeToAction, 0.05f);
     }
+}
+
+// The popup's countdown scales in before its fill starts: a tap the moment it appears offers its first
+// segment, never a multiplier of nothing that would take the round's points away.
+TEST(PointDoublerButtonControllerTest, ATapTheMomentTheCountdownAppearsOffersItsFirstSegment) {
+    for (bool mainButton : {true, false}) {
+        SCOPED_TRACE(mainButton ? "the main button" : "the countdown");
+        DoublerWorld world;
+        world.Make(MultiplierVersion);
+        world.countdown->enableTransitions = true;
+        world.loop.RunFrames(1);
+        ASSERT_FALSE(world.countdown->IsFilling()) << "still scaling in";
+        (mainButton ? world.button : world.multiplierButton)->Click();
+        ASSERT_EQ(world.requests.size(), 1u);
+        EXPECT_FLOAT_EQ(world.Multiplier(0), 3.0f);
+        EXPECT_EQ(world.timedController->multiplierText->GetText(), "3x") << "what the player sees";
+    }
+}
+
+// Default segments: x1 from 3.75 s. An offer of x1 gains nothing, so it goes, and no tap asks for it.
+TEST(PointDoublerButtonControllerTest, AtOnceTheOfferGoesAndATapAsksForNothing) {
+    DoublerWorld world;
+    world.Make(MultiplierVersion);
+    world.loop.RunFrames(1);
+    world.Seconds(3.6);
+    EXPECT_FALSE(world.controller->IsWithdrawn());
+    world.Seconds(0.3);
+    EXPECT_TRUE(world.controller->IsWithdrawn());
+    EXPECT_FALSE(world.button->Interactable());
+    EXPECT_FALSE(world.multiplierButton->Interactable());
+    world.button->Click();
+    world.multiplierButton->Click();
+    EXPECT_TRUE(world.requests.empty());
+    world.Seconds(0.4);
+    EXPECT_FLOAT_EQ(world.button->GetTransform().LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(world.countdown->GetTransform().LocalScale().x, 0);
+}
+
+// A round of no points or of lost points is offered nothing, and the tutorial waits for a round that gains.
+TEST(PointDoublerButtonControllerTest, ARoundWithoutPositivePointsIsOfferedNothing) {
+    for (std::int32_t points : {0, -40}) {
+        for (Version version : {BoostVersion, MultiplierVersion}) {
+            SCOPED_TRACE(testing::Message() << points << (version.multiplier ? " multiplier" : " boost"));
+            DoublerWorld world;
+            world.model->team.roundScore = points;
+            world.Make(version);
+            world.loop.RunFrames(1);
+            EXPECT_FALSE(world.button->GetGameObject().ActiveSelf());
+            EXPECT_FALSE(world.countdown->GetGameObject().ActiveSelf());
+            world.button->Click();
+            EXPECT_TRUE(world.requests.empty());
+            world.Post(Controller::OnboardNotification);
+            EXPECT_FALSE(world.controller->IsPointDoublerTutorial());
+            EXPECT_TRUE(world.nextRound->IsEnabled()) << "the player goes on";
+        }
+    }
+}
+
+// The tutorial holds the next round back until the doubler is used; once the offer has fallen to x1
+// there is nothing to use, so the way on comes back.
+TEST(PointDoublerButtonControllerTest, ATutorialWhoseOfferRunsDownGivesTheNextRoundButtonBack) {
+    DoublerWorld world;
+    world.Make(MultiplierVersion, false);
+    world.loop.RunFrames(1);
+    world.Post(Controller::OnboardNotification);
+    world.Seconds(0.5);
+    ASSERT_FALSE(world.nextRound->IsEnabled());
+    world.Seconds(3.5);
+    EXPECT_FALSE(world.controller->IsPointDoublerTutorial());
+    EXPECT_EQ(world.controller->TutorialPointer(), nullptr);
+    EXPECT_TRUE(world.nextRound->IsEnabled());
+    world.Seconds(0.4);
+    EXPECT_FLOAT_EQ(world.nextRound->GetTransform().LocalScale().x, 1);
 }
 
 // Only "boost off, multiplier on" shows the countdown; the offer shows only to players who have it unlocked.

@@ -345,6 +345,20 @@ TEST_F(PowerUpActionLibraryTest, PointDoublerWithoutMultiplierScoresOrItemChange
     EXPECT_EQ(board.doublings.size(), 1u) << "no item, no doubling";
 }
 
+// A countdown tapped before it showed a multiplier once sent 0, and the round's points went with it.
+TEST_F(PowerUpActionLibraryTest, PointDoublerAtOnceOrLessLeavesTheScoreAndTheItem) {
+    for (float multiplier : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(multiplier);
+        inventory->amounts["pointDoubler"] = 1;
+        RoundScored();
+        ContextPtr request = Request("pointDoubler", PointDoublerExecute, 1);
+        request->Set("pointDoublerMultiplier", multiplier);
+        NotificationManager::Post(nullptr, PointDoublerExecute, request);
+        EXPECT_TRUE(board.doublings.empty());
+        EXPECT_EQ(inventory->GetCurrentAmount("pointDoubler"), 1);
+    }
+}
+
 TEST_F(PowerUpActionLibraryTest, ChangeBidAsksForTheChangeFeedsTheAnimationAndTakesOneItem) {
     inventory->amounts["changeBid"] = 1;
     const ContextPtr request = Request("changeBid", ChangeBidExecute, 1);

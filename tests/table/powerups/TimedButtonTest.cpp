@@ -309,32 +309,38 @@ TEST_F(TimedButtonTest, SegmentsThatAreMissingUnequalOrUnreadableGiveTheDefaultW
     EXPECT_EQ(debug->lines.size(), 1u);
 }
 
+// The offer can be tapped while it scales in, before the fill's first step: it shows and holds its first
+// segment from the moment it appears.
 TEST_F(TimedButtonTest, TheDefaultSegmentsOfferThreeTwoOneAndAHalfAndOneTimesThenScaleAway) {
     auto& button = MakeMultiplier(Segments::Default(), 5);
     auto& label = *button.timedButtonController->multiplierText;
     std::vector<std::pair<double, std::string>> shown;
     double flashingFrom = -1;
     double elapsed = 0;
+    double startedAt = -1;
     double finishedAt = -1;
+    button.onStart.Subscribe(button, [&] { startedAt = elapsed; });
     button.onFinish.Subscribe(button, [&] { finishedAt = elapsed; });
     Frames(1);
+    EXPECT_EQ(label.GetText(), "3x");
+    EXPECT_FLOAT_EQ(button.timedButtonController->CurrentMultiplier(), 3);
     for (int frame = 0; frame < 200; ++frame) {
         loop.RunFrames(1);
         elapsed += 0.05;
         if (shown.empty() || shown.back().second != label.GetText()) shown.emplace_back(elapsed, label.GetText());
         if (flashingFrom < 0 && button.timedButtonController->IsFlashing()) flashingFrom = elapsed;
     }
-    ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[0].second, "");
-    EXPECT_EQ(shown[1].second, "3x");
-    EXPECT_EQ(shown[2].second, "2x");
-    EXPECT_EQ(shown[3].second, "1.5x");
-    EXPECT_EQ(shown[4].second, "1x");
-    // The scale-in takes 0.3 s; each label changes halfway through its 0.4 s pop.
-    EXPECT_NEAR(shown[2].first - shown[1].first, 1.25, 0.11);
-    EXPECT_NEAR(shown[3].first - shown[1].first, 2.5, 0.11);
-    EXPECT_NEAR(flashingFrom - (shown[1].first - 0.2), 2.5, 0.11);
-    EXPECT_NEAR(finishedAt - (shown[1].first - 0.2), 5.0, 0.16);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].second, "3x");
+    EXPECT_EQ(shown[1].second, "2x");
+    EXPECT_EQ(shown[2].second, "1.5x");
+    EXPECT_EQ(shown[3].second, "1x");
+    // The scale-in takes 0.3 s; each later label changes halfway through its 0.4 s pop.
+    EXPECT_NEAR(startedAt, 0.3, 0.11);
+    EXPECT_NEAR(shown[1].first - 0.2 - startedAt, 1.25, 0.11);
+    EXPECT_NEAR(shown[2].first - 0.2 - startedAt, 2.5, 0.11);
+    EXPECT_NEAR(flashingFrom - startedAt, 2.5, 0.11);
+    EXPECT_NEAR(finishedAt - startedAt, 5.0, 0.16);
     EXPECT_FLOAT_EQ(button.timedButtonController->CurrentMultiplier(), 1);
     EXPECT_FLOAT_EQ(button.GetTransform().LocalScale().x, 0);
 }

@@ -4,6 +4,7 @@
 #include "runtime/scene/RectTransform.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasScaler.h"
+#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/style/UiPalette.h"
@@ -30,9 +31,7 @@ void StartupErrorScreen::Show(const std::string& reason) {
     auto& root = Runtime::GameObject::Create("StartupErrorScreen");
     auto& canvas = root.AddComponent<Runtime::Canvas>();
     canvas.SetSortingOrder(SortingOrder);
-    auto& scaler = root.AddComponent<Runtime::CanvasScaler>();
-    scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
+    Spades::ScreenFit::AddScaler(root);
 
     auto& background = Runtime::GameObject::Create("Background", &root);
     background.GetTransform().StretchToParent();

@@ -59,6 +59,8 @@ LoadingScreenView::Parts LoadingScreenView::Build(std::vector<std::string> tips,
     auto& scaler = root.AddComponent<Runtime::CanvasScaler>();
     scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
+    // Like every screen of the game: the whole portrait reference inside the window, whatever its shape.
+    scaler.SetScreenMatchMode(Runtime::CanvasScaler::ScreenMatchMode::Expand);
     parts.screen = &root.AddComponent<LoadingScreenObject>();
 
     auto& content = Runtime::GameObject::Create("Content", &root);

@@ -34,6 +34,7 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
     if (_mode == ScaleMode::ConstantPixelSize) return _constant;
     const float w = std::log2(std::max(1.0f, screen.x) / _reference.x);
     const float h = std::log2(std::max(1.0f, screen.y) / _reference.y);
+    if (_screenMatch == ScreenMatchMode::Expand) return std::exp2(std::min(w, h));
     return std::exp2(w + (h - w) * _match);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasScaler.h"
+#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 
@@ -57,9 +58,7 @@ void PlaceholderAdScreen::Awake() {
     canvas.SetSortingLayerName("HandPointer");
     canvas.SetSortingOrder(SortingOrder);
     // Laid out on the game's portrait reference, like every other screen.
-    auto& scaler = GetGameObject().GetOrAddComponent<Runtime::CanvasScaler>();
-    scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
+    Spades::ScreenFit::AddScaler(GetGameObject());
 
     auto& panel = Child(GetGameObject(), "PlaceholderAdvert");
     panel.GetTransform().StretchToParent();

@@ -14,6 +14,7 @@
 #include "table/layout/CardShadowManager.h"
 #include "table/layout/OutsideScreenPositionsController.h"
 #include "ui/popups/PopupCanvasTemplates.h"
+#include "ui/screen/ScreenFit.h"
 #include "ui/themes/ThemeIdentifierSO.h"
 #include "ui/themes/ThemeIdentifiers.h"
 
@@ -47,7 +48,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     shadowManager._container = shadows;
     shadowManager._shadowOffset = {8, -10};
 
-    // The pile the cards leave and return to sits just above the top of the screen. The holder of the
+    // The pile the cards leave and return to sits just above the top of the window. The holder of the
     // views between places sits on it: a view moved there keeping its place in the pile (a re-deal
     // gathers every view so, and the pile lays out the views it still lists wherever they hang) stays
     // out of sight instead of lying face down in the middle of the table.
@@ -56,6 +57,10 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     scene.holder->GetTransform().SetAnchoredPosition(deckAt);
     scene.deck = &MakeFan(cards, "DeckPile", deckAt, {150, 210}, 0, 0.6f);
     scene.deck->spacing = 0;
+    ScreenFit::PinToEdge(scene.holder->GetTransform(), ScreenFit::Edge::Top);
+    ScreenFit::PinToEdge(scene.deck->GetTransform(), ScreenFit::Edge::Top);
+    // The player's hand keeps to the bottom of a tall window and the partner's to its top; the
+    // opponents' fans and the trick keep to the middle.
     scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770}, {1000, 210}, 0, 1);
     scene.hands[0]->_isPlayerHand = true;
     scene.hands[0]->legalSpacing = 1.6f;
@@ -63,6 +68,8 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     scene.hands[2] = &MakeFan(cards, "PartnerHand", {0, 720}, {420, 130}, 180, 0.55f);
     scene.hands[3] = &MakeFan(cards, "RightHand", {470, 80}, {420, 130}, 90, 0.55f);
     for (int seat = 1; seat < 4; ++seat) scene.hands[static_cast<std::size_t>(seat)]->spacing = 18;
+    ScreenFit::PinToEdge(scene.hands[0]->GetTransform(), ScreenFit::Edge::Bottom);
+    ScreenFit::PinToEdge(scene.hands[2]->GetTransform(), ScreenFit::Edge::Top);
 
     auto& trickObject = Runtime::GameObject::Create("TrickArea", &cards);
     trickObject.GetTransform().SetSizeDelta({520, 520});
@@ -81,6 +88,8 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -380}, {-390, 700}, {440, -380}}};
     for (std::size_t seat = 0; seat < 4; ++seat)
         scene.won[seat] = &MakeFan(cards, "TricksWon" + std::to_string(seat), piles[seat], {150, 210}, 0, 0.4f);
+    ScreenFit::PinToEdge(scene.won[0]->GetTransform(), ScreenFit::Edge::Bottom);
+    ScreenFit::PinToEdge(scene.won[2]->GetTransform(), ScreenFit::Edge::Top);
 
     // The touch reader: a card dragged above the play line, or thrown, lands on the play point.
     auto& playPoint = Runtime::GameObject::Create("PlayPoint", &cards);
@@ -108,6 +117,10 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     auto& bidObject = Runtime::GameObject::Create("BiddingScreen", &canvasRoot);
     bidObject.GetTransform().StretchToParent();
     scene.bidPopup = &BiddingTemplates::BuildCarouselBidPopup(bidObject);
+
+    // A window wider than the portrait table shows the table in its middle, the felt's rim colour on
+    // either side, over every layer of the table and under the popups.
+    ScreenFit::BuildSideBars(canvasRoot, Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25), "VFX", 1000);
 
     // The popup layers of the table: windows, the stacked popups and the one-at-a-time ones.
     auto& popups = Runtime::GameObject::Create("Popups", &canvasRoot);

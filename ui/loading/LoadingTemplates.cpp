@@ -9,6 +9,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/CanvasScaler.h"
+#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/SortingLayers.h"
 #include "runtime/ui/Text.h"
@@ -72,7 +73,7 @@ LoadingWidgetManager& BuildLoadingOverlay(Runtime::GameObject& root) {
     auto& canvas = canvasObject.AddComponent<Runtime::Canvas>();
     canvas.SetSortingLayerName(Runtime::SortingLayers::Names().back());
     canvas.SetSortingOrder(OverlaySortingOrder);
-    canvasObject.AddComponent<Runtime::CanvasScaler>();
+    ScreenFit::AddScaler(canvasObject);
     auto& group = canvasObject.AddComponent<Runtime::CanvasGroup>();
     group.SetAlpha(0);
 

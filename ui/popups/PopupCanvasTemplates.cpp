@@ -12,6 +12,7 @@
 #include "ui/popups/PopupCanvasRegistrar.h"
 #include "ui/popups/PopupOverlay.h"
 #include "ui/popups/PopupType.h"
+#include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 
 namespace Tarnwick::Spades::PopupCanvasTemplates {
@@ -44,10 +45,7 @@ void BuildPopupCanvas(Runtime::GameObject& root, PopupType type) {
     // Its own place in the drawing order also when it sits under the scene's main canvas.
     canvas.SetOverrideSorting(true);
     canvas.SetSortingLayerName(SortingLayerOf(type));
-    auto& scaler = root.AddComponent<Runtime::CanvasScaler>();
-    scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
+    ScreenFit::AddScaler(root);
 
     auto& overlayObject = Runtime::GameObject::Create("Overlay", &root);
     Stretch(overlayObject);

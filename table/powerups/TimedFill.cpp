@@ -7,6 +7,7 @@
 #include "runtime/scene/RectTransform.h"
 #include "runtime/tween/TweenShortcuts.h"
 #include "runtime/ui/Image.h"
+#include "table/powerups/TapGuard.h"
 
 namespace Tarnwick::Spades::TimedFill {
 
@@ -58,6 +59,8 @@ bool BringInFallback(Runtime::GameObject* fallback, float seconds) {
     if (!fallback) return false;
     fallback->GetTransform().SetLocalScale({0, 0, 0});
     fallback->SetActive(true);
+    // It comes in where the player may be tapping the offer that just ran out.
+    TapGuard::Guard(*fallback);
     Runtime::Tweens::Scale(fallback->GetTransform(), 1.0f, seconds).SetEase(Runtime::Ease::OutBack);
     return true;
 }

@@ -37,8 +37,8 @@ void Step(bool countDown, float deltaTime, float fillDuration, Runtime::Image* i
 Runtime::Tween ScaleIn(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds);
 Runtime::Tween ScaleOut(Runtime::RectTransform& offer, Runtime::Tween& held, float seconds, std::function<void()> done);
 
-// Brings the fallback in where the offer was: from nothing to full size over `seconds`. Without a
-// fallback nothing happens (false).
+// Brings the fallback in where the offer was: from nothing to full size over `seconds`, taking no taps
+// for TapGuard::DefaultSeconds. Without a fallback nothing happens (false).
 bool BringInFallback(Runtime::GameObject* fallback, float seconds);
 
 }  // namespace TimedFill

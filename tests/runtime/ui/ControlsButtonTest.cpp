@@ -71,6 +71,58 @@ TEST(ControlsButton, NoClickWhenTheTapDoesNotCount) {
              stage.player.Move(at);
              stage.player.Up(CenterOf(button.GetGameObject()));
          }},
+        // A timed offer that runs out under the finger and the control that comes in its place.
+        {"pressed on another control that went away, released over it",
+         [](ControlStage& stage) -> Button& {
+             MakeButton(stage.Root(), "Other");
+             Button& b = MakeButton(stage.Root());
+             b.GetGameObject().SetActive(false);
+             return b;
+         },
+         [](ControlStage& stage, Button& button) {
+             const Vector2 at = CenterOf(button.GetGameObject());
+             stage.player.Down(at);
+             stage.Root().FindChild("Other")->SetActive(false);
+             button.GetGameObject().SetActive(true);
+             stage.loop.RunFrame();
+             stage.player.Up(at);
+         }},
+        {"pressed on another control that was destroyed, released over it",
+         [](ControlStage& stage) -> Button& {
+             MakeButton(stage.Root(), "Other");
+             Button& b = MakeButton(stage.Root());
+             b.GetGameObject().SetActive(false);
+             return b;
+         },
+         [](ControlStage& stage, Button& button) {
+             const Vector2 at = CenterOf(button.GetGameObject());
+             stage.player.Down(at);
+             Destroy(*stage.Root().FindChild("Other"));
+             button.GetGameObject().SetActive(true);
+             stage.loop.RunFrame();
+             stage.player.Up(at);
+         }},
+        {"pressed beside it, released over it",
+         PlainButton,
+         [](ControlStage& stage, Button& button) {
+             const Vector2 at = CenterOf(button.GetGameObject());
+             stage.player.Down(at + Vector2(300, 0));
+             stage.player.Move(at);
+             stage.player.Up(at);
+         }},
+        {"pressed on empty space it then appeared over",
+         [](ControlStage& stage) -> Button& {
+             Button& b = MakeButton(stage.Root());
+             b.GetGameObject().SetActive(false);
+             return b;
+         },
+         [](ControlStage& stage, Button& button) {
+             const Vector2 at = CenterOf(button.GetGameObject());
+             stage.player.Down(at);
+             button.GetGameObject().SetActive(true);
+             stage.loop.RunFrame();
+             stage.player.Up(at);
+         }},
         {"not interactable",
          [](ControlStage& stage) -> Button& {
              Button& b = MakeButton(stage.Root());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/backend/Screenshot.h"
+#include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/RectTransform.h"
@@ -113,6 +114,7 @@ TEST(HotHandOfferRunOutTest, AnOfferThatRunsOutLeavesThePlaceBidButtonOrTheHintP
         EXPECT_TRUE(Shown(fallback));
         EXPECT_FLOAT_EQ(screen.hotHandTimedButton->GetTransform().LocalScale().x, 0);
         EXPECT_FLOAT_EQ(fallback.GetTransform().LocalScale().x, 1);
+        local.Frames(20);  // past the guard that keeps a tap on the offer from landing on its fallback
         if (manualHint) {
             // Brought in with the hint's own set-up: the hint button works.
             screen.manualHintButton->Click();
@@ -125,6 +127,49 @@ TEST(HotHandOfferRunOutTest, AnOfferThatRunsOutLeavesThePlaceBidButtonOrTheHintP
         local.Frames(30);
         EXPECT_EQ(Chosen(local.opened), "6");
         EXPECT_EQ(local.outcomes, std::vector<BidScreenOutcome>{BidScreenOutcome::BidChosen});
+    }
+}
+
+Runtime::Vector2 CenterOf(const Runtime::GameObject& object) {
+    const auto c = object.GetTransform().WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The offer runs out as the player reaches for it: the place-bid button comes in under the finger. Neither
+// a press held on the offer nor a tap the moment the button appears places a bid never chosen; a tap once
+// the player can see the button does.
+TEST(HotHandOfferRunOutTest, ATapMeantForTheOfferThatRanOutPlacesNoBid) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "pressed on the offer, released over the button" : "tapped as the button appears");
+        BiddingWorld local;
+        local.InstallTexts();
+        local.settings.hotHandButtonDuration = 1;
+        auto& screen = local.MakeScreen();
+        screen.canHotHandSource = [](const Tarnwick::Context&) { return true; };
+        local.Open(screen, BidContext());
+        Runtime::GameObject& place = screen.normalPlaceBidButton->GetGameObject();
+        auto* hotHand = screen.hotHandTimedButton->GetGameObject().GetComponentInChildren<HotHandButtonController>();
+        ASSERT_NE(hotHand, nullptr);
+        local.Frames(60);
+        const Runtime::Vector2 at = CenterOf(hotHand->_button->GetGameObject());
+        if (held) Runtime::Input::Queue(Runtime::InputEvent::Down(at));
+        int frames = 0;
+        while (!Shown(place) && frames++ < 120) local.Frames(1);
+        ASSERT_TRUE(Shown(place));
+        local.Frames(18);  // the button has scaled in under the finger
+        const Runtime::Vector2 over = CenterOf(place);
+        if (!held) Runtime::Input::Queue(Runtime::InputEvent::Down(over));
+        local.Frames(1);
+        Runtime::Input::Queue(Runtime::InputEvent::Up(over));
+        local.Frames(30);
+        EXPECT_TRUE(local.outcomes.empty()) << "no bid was chosen";
+        EXPECT_EQ(Chosen(local.opened), "none");
+
+        Runtime::Input::Queue(Runtime::InputEvent::Down(over));
+        local.Frames(1);
+        Runtime::Input::Queue(Runtime::InputEvent::Up(over));
+        local.Frames(30);
+        EXPECT_EQ(Chosen(local.opened), "4") << "a tap the player meant";
     }
 }
 

@@ -488,7 +488,13 @@ Runtime::Task<bool> HumanPlayer::PromptBlindRound() {
         LogError("HumanPlayer: no popup manager to ask for blind nil; the answer is no");
         *answer = false;
     } else {
-        auto shown = popups->ShowPopup(PopupType::PriorityPopup, GenericDialogPopup::PopupName, dialog, {}, 1.0f);
+        // Closed without a choice (the back key, say), the question is answered no, or the round would
+        // wait for ever.
+        const auto closedWithoutChoice = [answer](const ContextPtr&) {
+            if (!answer->has_value()) *answer = false;
+        };
+        auto shown = popups->ShowPopup(PopupType::PriorityPopup, GenericDialogPopup::PopupName, dialog,
+                                       closedWithoutChoice, 1.0f);
         try {
             co_await shown;
         } catch (const std::exception& error) {

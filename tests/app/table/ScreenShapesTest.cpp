@@ -110,7 +110,8 @@ struct ScreenSizeRestored {
     ~ScreenSizeRestored() { Runtime::Screen::ResetForTests(); }
 };
 
-// At every phone shape, and in a landscape window, the table mid-trick shows the person's hand, the four
+// At every phone shape, and in a landscape window, the bidding screen's button is inside the window,
+// the table mid-trick shows the person's hand, the four
 // seats and both team panels whole inside the window, the deck pile waits out of sight, and the
 // round-over popup sits inside the window over a dim that covers all of it.
 TEST(ScreenShapes, TheTableAndAPopupFitEveryWindowShape) {
@@ -121,6 +122,21 @@ TEST(ScreenShapes, TheTableAndAPopupFitEveryWindowShape) {
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
     TablePlayer person(world);
+    // The bidding screen over the dealt hand: its place-bid button within reach at every shape.
+    for (int frame = 0; frame < 4000; ++frame) {
+        auto* bidding = GameController::instance() ? GameController::instance()->_bidPopupController.Get() : nullptr;
+        if (bidding && bidding->IsOpen()) break;
+        person.Step(false);
+    }
+    for (int frame = 0; frame < 30; ++frame) person.Step(false);
+    auto* bidding = GameController::instance()->_bidPopupController.Get();
+    ASSERT_TRUE(bidding && bidding->IsOpen() && bidding->normalPlaceBidButton);
+    for (const Shape& shape : Shapes) {
+        const Runtime::DrawList& list = Resize(person, shape);
+        Shoot(list, std::string("bidding-") + shape.name);
+        ExpectInside(list, &bidding->normalPlaceBidButton->GetGameObject(), "the place-bid button", shape);
+    }
+    Runtime::Screen::SetSize(540, 960);
     for (int frame = 0; frame < 20000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput); ++frame)
         person.Step();
     ASSERT_TRUE(HumanPlayer::isAwaitingInput);

@@ -1,6 +1,8 @@
 #include "hud/powerups/SuperSpadeButton.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "engine/board/ISpadesPlayer.h"
 #include "foundation/core/GameSystems.h"
@@ -9,6 +11,7 @@
 #include "foundation/core/NotificationManager.h"
 #include "hud/effects/ButtonAttentionVfx.h"
 #include "hud/powerups/PowerUpCountBadge.h"
+#include "rules/conditions/IConditionSystem.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/RectTransform.h"
@@ -93,6 +96,20 @@ void SuperSpadeButton::OnHideButton(const NotificationPtr& notification) {
     PowerUpButtonControllerBase::OnHideButton(notification);
 }
 
+void SuperSpadeButton::OnGameResumed(const NotificationPtr& notification) {
+    auto conditions = GameSystems::TryGet<IConditionSystem>();
+    if (!conditions || !notification || !notification->data) return;
+    bool due = false;
+    try {
+        due = conditions->Evaluate(DueCondition, *notification->data);
+    } catch (const std::exception& error) {
+        if (_debug)
+            _debug->LogError(std::string("SuperSpadeButton: the condition \"") + DueCondition + "\" failed: " + error.what(),
+                             DebugCategory);
+    }
+    if (due) OnShowButton(notification);
+}
+
 void SuperSpadeButton::SetInteractable(bool value) {
     if (auto* sparkles = _sparklesCanvasGroup.Get()) sparkles->GetGameObject().SetActive(value);
     if (auto* button = _button.Get()) button->SetInteractable(value);
@@ -102,15 +119,11 @@ void SuperSpadeButton::SetInteractable(bool value) {
 void SuperSpadeButton::RefreshBreadcrumb() {
     auto* count = _breadCrumbController.Get();
     auto* rv = _rvIcon.Get();
-    if (!IsSuperSpadeEverUsed()) {
-        if (count) count->Hide();
-        if (rv) rv->GetGameObject().SetActive(false);
-        return;
-    }
+    // With none held a tap asks for a video: the player is told so before the first tap as after.
     const bool none = AmountOf(ItemId) <= 0;
     if (rv) rv->GetGameObject().SetActive(none);
     if (!count) return;
-    if (none)
+    if (none || !IsSuperSpadeEverUsed())
         count->Hide();
     else
         count->SetupBreadcrumb(ItemId, false);

@@ -31,8 +31,8 @@ class PowerUpCountBadge;
 // a spinner over a darkened face, not tappable. Data rows make it pulse ("SuperSpadeSuggestion") until
 // the player plays a card or the change-bid tutorial takes over.
 //
-// Its badges appear once the player has used a Super Spade: the count while some are held, the
-// rewarded-video mark when none are.
+// Its badges: the rewarded-video mark whenever none are held (a tap then asks for a video), and, once
+// the player has used a Super Spade, the count while some are held.
 class SuperSpadeButton : public PowerUpButtonControllerBase {
 public:
     static constexpr const char* ItemId = "superSpade";
@@ -40,6 +40,7 @@ public:
     static constexpr const char* HideNotification = "SuperSpadeButtonHide";
     static constexpr const char* ExecuteNotification = "ExecuteImmediateSuperSpadePowerUp";
     static constexpr const char* UsedStatistic = "SuperSpadeUsed";
+    static constexpr const char* DueCondition = "superSpadeButtonDue";
     static constexpr double SparklesOutTime = 0.2;
     static constexpr double DarkenTime = 0.33;
     static constexpr double SpinnerInTime = 0.25;
@@ -70,6 +71,9 @@ public:
 
     void OnShowButton(const NotificationPtr& notification) override;
     void OnHideButton(const NotificationPtr& notification) override;
+    // Back on screen when the resumed round is one the local bid would have shown it for
+    // (the condition "superSpadeButtonDue" against the notification's "player").
+    void OnGameResumed(const NotificationPtr& notification) override;
     void UpdateBreadcrumb(const NotificationPtr& notification) override;
     void OnExecutePowerUpImmediate(const NotificationPtr& notification) override;
 

@@ -25,6 +25,7 @@ void PowerUpButtonControllerBase::Awake() {
 Runtime::Task<> PowerUpButtonControllerBase::Start() {
     Observe(GetPowerUpButtonShowNotificationName(), &PowerUpButtonControllerBase::OnShowButton);
     Observe(GetPowerUpButtonHideNotificationName(), &PowerUpButtonControllerBase::OnHideButton);
+    Observe(ResumedNotification, &PowerUpButtonControllerBase::OnGameResumed);
     ObserveExecuteAndInventory();
     FollowLanguage();
     co_return;

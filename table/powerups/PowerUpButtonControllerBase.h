@@ -36,6 +36,9 @@ namespace Tarnwick::Spades {
 class PowerUpButtonControllerBase : public Runtime::Component {
 public:
     static constexpr const char* PressedNotification = "PowerUpButtonPressed";
+    // Posted by the table when it resumes a saved game in the middle of a round, with the local "player":
+    // the events that brought the buttons on screen were played before the restart and come no more.
+    static constexpr const char* ResumedNotification = "PowerUpButtonsResumed";
     static constexpr const char* InventoryUpdatedNotification = "InventoryUpdated";
     static constexpr const char* ItemTypeKey = "itemType";
     static constexpr const char* ItemAmountKey = "itemAmount";
@@ -60,6 +63,9 @@ public:
 
     virtual void OnHideButton(const NotificationPtr& notification);
     virtual void OnShowButton(const NotificationPtr& notification);
+    // A saved game resumed in the middle of its round: a button that was on screen then comes back.
+    // Nothing by default.
+    virtual void OnGameResumed(const NotificationPtr& /*notification*/) {}
     virtual void UpdateBreadcrumb(const NotificationPtr& notification) = 0;
     virtual void OnExecutePowerUpImmediate(const NotificationPtr& notification) = 0;
     // Posts "PowerUpButtonPressed" with GetPowerUpContext(), the button being the sender.

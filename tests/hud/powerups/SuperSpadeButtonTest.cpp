@@ -8,6 +8,7 @@
 #include "hud/powerups/AutoPlayButtonController.h"
 #include "hud/powerups/AutoPlayButtonView.h"
 #include "hud/powerups/PowerUpCountBadge.h"
+#include "rules/conditions/IConditionSystem.h"
 #include "hud/powerups/PowerUpTemplates.h"
 #include "hud/powerups/SuperSpadeButton.h"
 #include "runtime/backend/Screenshot.h"
@@ -99,6 +100,51 @@ TEST_F(SuperSpadeButtonTest, ItWaitsOffTheRightEdgeAndSlidesInAndOutOnItsNotific
     EXPECT_NEAR(VisualsX(), StandsAt - PowerUpTemplates::ButtonWidth, 0.5);
     // Its left edge is past the screen's right edge (the canvas is 1080 wide, centred).
     EXPECT_GT(StandsAt + VisualsX() - PowerUpTemplates::ButtonWidth / 2, 540);
+}
+
+// A tap with none held asks for a video: the mark says so from the very first tap on.
+TEST_F(SuperSpadeButtonTest, ANewPlayerWithNoneHeldSeesTheVideoMarkBeforeTheFirstTap) {
+    MakeButton();
+    EXPECT_TRUE(RvShown());
+    EXPECT_FALSE(CountShown());
+    inventory->amounts["superSpade"] = 1;
+    Updated("superSpade");
+    EXPECT_FALSE(RvShown()) << "one held: a tap asks for no video";
+}
+
+// Answers "superSpadeButtonDue" as told, for a context that names a player.
+class DueConditions final : public Tarnwick::IConditionSystem {
+public:
+    bool Evaluate(std::string_view name, const Tarnwick::Context& context) override {
+        return due && name == SuperSpadeButton::DueCondition && context.Contains("player");
+    }
+    bool Evaluate(std::span<const std::string>, const Tarnwick::Context&, bool) override { return false; }
+    bool Evaluate(const Tarnwick::ConditionData&, const Tarnwick::Context&) override { return false; }
+    bool Evaluate(std::span<const Tarnwick::ConditionData>, const Tarnwick::Context&, bool) override { return false; }
+    bool due = true;
+};
+
+// A game resumed after a restart in the middle of its round plays no bid again: the button comes back
+// for the round it was on screen for, and stays away where the local bid would not have brought it.
+TEST_F(SuperSpadeButtonTest, AResumedRoundBringsTheButtonBackWhenItIsDue) {
+    for (const bool due : {true, false}) {
+        SCOPED_TRACE(due ? "due" : "not due");
+        auto conditions = std::make_shared<DueConditions>();
+        conditions->due = due;
+        services->AddService<Tarnwick::IConditionSystem>(conditions);
+        inventory->amounts["superSpade"] = 2;
+        MakeButton();
+        NotificationManager::Post(nullptr, SuperSpadeButton::ResumedNotification,
+                                  MakeContext({{"player", std::string("you")}}));
+        Seconds(1.1);
+        EXPECT_EQ(button->IsOnScreen(), due);
+        EXPECT_NEAR(VisualsX(), due ? 0 : StandsAt - PowerUpTemplates::ButtonWidth, 0.5);
+        if (due) {
+            EXPECT_TRUE(Tappable());
+        }
+        Runtime::Destroy(button->GetGameObject());
+        loop.RunFrames(1);
+    }
 }
 
 TEST_F(SuperSpadeButtonTest, ANewPlayerSeesNoBadgeAndAfterTheFirstUseTheBadgesFollowTheAmount) {

@@ -54,16 +54,20 @@ struct Options {
     bool headless = false;
     long long frames = 0;  // 0: until quit (headless: until the launch has ended)
     std::optional<std::filesystem::path> screenshot;
+    // The window's size in points; the default phone shape when not given.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool help = false;
     std::string error;
 };
 
 constexpr const char* kUsage =
-    "usage: spades [--headless] [--frames N] [--screenshot FILE.png]\n"
+    "usage: spades [--headless] [--frames N] [--screenshot FILE.png] [--window WxH]\n"
     "              [--persistent-data=DIR] [--streaming-assets=DIR] [--temp-data=DIR]\n"
     "  --headless        no window: run the launch until the game scene is up and report its figures\n"
     "  --frames N        quit after N frames\n"
-    "  --screenshot FILE write a PNG of the last frame before quitting\n";
+    "  --screenshot FILE write a PNG of the last frame before quitting\n"
+    "  --window WxH      open the window that many points wide and high (540x960 by default)\n";
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
@@ -93,6 +97,13 @@ Options ParseOptions(int argc, char** argv) {
                 options.error = "--frames needs a positive number, not '" + *frames + "'";
         } else if (const auto path = value("--screenshot")) {
             options.screenshot = *path;
+        } else if (const auto size = value("--window")) {
+            int w = 0, h = 0;
+            char rest = 0;
+            if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+                options.error = "--window needs a size such as 540x1170, not '" + *size + "'";
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (arg.starts_with("--persistent-data") || arg.starts_with("--streaming-assets") ||
                    arg.starts_with("--temp-data")) {
             // The data folders read these themselves.
@@ -278,7 +289,12 @@ int Run(int argc, char** argv) {
     // player hears why at once.
     Runtime::SdlWindowBackend window;
     if (!options.headless) {
-        const auto opened = window.Open({});
+        Runtime::WindowOptions windowOptions;
+        if (options.windowWidth > 0) {
+            windowOptions.width = options.windowWidth;
+            windowOptions.height = options.windowHeight;
+        }
+        const auto opened = window.Open(windowOptions);
         if (!opened) {
             std::fprintf(stderr, "spades: %s\nspades: run with --headless to start the engine without a window.\n",
                          opened.message.c_str());

@@ -131,11 +131,24 @@ UiSystem* UiSystem::TryCurrent() {
 void UiSystem::RegisterCanvas(Canvas& canvas) { _canvases.push_back(&canvas); }
 void UiSystem::UnregisterCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
 
+namespace {
+
+// A canvas under another enabled one is nested even before that one has woken: a scene built in one go
+// adds a nested canvas's scaler while its parent canvas is still waiting for its first enable, and a
+// canvas placed as a root then would keep that scale and size under its parent for good.
+bool UnderAnotherCanvas(const Canvas& canvas) {
+    for (const RectTransform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
+        if (const Canvas* c = t->Slots().canvas; c && !c->IsDestroyed() && c->IsEnabled()) return true;
+    return false;
+}
+
+}  // namespace
+
 void UiSystem::UpdateRootCanvases() {
     const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     for (Canvas* canvas : _canvases) {
         if (canvas->IsDestroyed() || !canvas->GetGameObject().ActiveInHierarchy() || !canvas->IsEnabled()) continue;
-        if (!canvas->IsRootCanvas()) continue;
+        if (!canvas->IsRootCanvas() || UnderAnotherCanvas(*canvas)) continue;
         const auto* scaler = canvas->GetComponent<CanvasScaler>();
         const float scale = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1.0f;
         canvas->SetScaleFactor(scale);

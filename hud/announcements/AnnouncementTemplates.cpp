@@ -302,11 +302,11 @@ void BuildNilBidWin(GameObject& root) {
 
 void BuildHighSpades(GameObject& root) {
     Announcement a = Begin(root);
-    auto& burst = Child(root, "Burst", {0, 60}, {260, 260});
-    Shape(burst, Runtime::ShapeTextures::SoftBlob(256), UiPalette::Accent.WithAlpha(0.85f));
+    auto& burst = Child(root, "Burst", {0, 60}, {130, 130});
+    Shape(burst, Runtime::ShapeTextures::SoftBlob(128), UiPalette::Accent.WithAlpha(0.85f));
     auto& glyph = GameObject::Create("Glyph", &burst);
     glyph.GetTransform().StretchToParent();
-    Label(glyph, std::string(SpadeGlyph), 150, UiPalette::TextDark);
+    Label(glyph, std::string(SpadeGlyph), 76, UiPalette::TextDark);
     auto& behaviour = root.AddComponent<HighSpadeAnnouncement>();
     behaviour._announcementTeam = &a.team;
     // The burst appears on the card at once rather than travelling there.
@@ -318,8 +318,11 @@ void BuildHighSpades(GameObject& root) {
 
 void BuildSpadesBroken(GameObject& root) {
     Announcement a = Begin(root);
-    auto& banner = Banner(root, "announcement_spadesBroken", {UiPalette::Accent}, {0, 120});
-    auto& spade = SpadeBadge(root, UiPalette::SuitBlack, {0, 330}, 170);
+    // Above the trick, below the partner's hand: the trick stays in sight while the banner shows.
+    auto& banner = Banner(root, "announcement_spadesBroken", {UiPalette::Accent, UiPalette::TitleSize, {720, 190}},
+                          {0, 430});
+    if (GameObject* title = banner.FindInChildren("Title")) title->GetTransform().SetOffsetMin({110, 20});
+    auto& spade = SpadeBadge(root, UiPalette::SuitBlack, {-350, 430}, 150);
     auto& behaviour = root.AddComponent<SpadesBroken>();
     a.steps.Call([&behaviour] { behaviour.PlayAudio(); });
     PopIn(a.steps, banner.GetTransform());

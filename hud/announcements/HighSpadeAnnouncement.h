@@ -1,28 +1,28 @@
 #pragma once
 
-#include <cstddef>
-
 #include "hud/announcements/RepositionObject.h"
 #include "hud/announcements/SetAnnouncementTeam.h"
+#include "runtime/math/Vector2.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "ui/markers/PositionMarkers.h"
 
 namespace Tarnwick::Spades {
 
-// A spade took the lead of the trick: the burst goes to the played card of the seat that played it.
+class GameBoardArea;
+
+// A spade took the lead of the trick: the burst goes beside the played card of the seat that played it,
+// on the side away from the trick's middle, so that it never hides a card of the trick.
 class HighSpadeAnnouncement : public Runtime::Component {
 public:
     Runtime::Ref<SetAnnouncementTeam> _announcementTeam;
     Runtime::Ref<RepositionObject> _repositionObject;
+    // The trick whose card positions are read when the table has no card markers; null: the table's.
+    Runtime::Ref<GameBoardArea> trickArea;
+    // From the card's centre to the burst's, left or right and up or down (canvas units).
+    Runtime::Vector2 besideDistance{142, 168};
 
-    void SetSpadePosition() {
-        auto* markers = PositionMarkers::Instance();
-        if (!markers || !_announcementTeam || !_repositionObject) return;
-        const auto seat = static_cast<std::size_t>(_announcementTeam->currentPlayer);
-        if (_announcementTeam->currentPlayer < 0 || seat >= markers->playerCardMarkers.size()) return;
-        _repositionObject->RepositionFromMarkerToMarker(nullptr, markers->playerCardMarkers[seat]);
-    }
+    void SetSpadePosition();
 };
 
 }  // namespace Tarnwick::Spades

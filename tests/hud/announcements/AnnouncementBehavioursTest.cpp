@@ -178,14 +178,45 @@ TEST(NilBidBust, TheStampDarkensIntoTheBustLook) {
     EXPECT_NEAR(stamp->GetColor().r, behaviour->originalColor.r, 0.01f);
 }
 
-TEST(HighSpadeAnnouncement, BurstsOnTheCardOfTheSeatThatPlayedIt) {
+// The burst shows beside the card of the seat that played the spade, away from the trick's middle: for
+// every seat it covers none of the four cards of the trick (130 x 182 at the markers).
+TEST(HighSpadeAnnouncement, BurstsBesideTheCardOfTheSeatThatPlayedItClearOfTheTrick) {
+    const Runtime::Vector2 cards[] = {{0, -70}, {-150, 60}, {0, 190}, {150, 60}};
+    const Runtime::Vector2 expected[] = {{0, -238}, {-292, 60}, {0, 358}, {292, 60}};
+    for (int seat = 0; seat < 4; ++seat) {
+        SCOPED_TRACE(seat);
+        MarkedWorld world;
+        auto play = world.Play("Announcement.HighSpades", AnnouncementStyle::DelayNoSkip, nullptr, seat);
+        Runtime::GameObject* burst =
+            world.manager->AnnouncementObject("Announcement.HighSpades")->FindInChildren("Burst");
+        world.loop.RunFrames(3);
+        const Runtime::Vector3 at = burst->GetTransform().LocalPosition();
+        EXPECT_NEAR(at.x, expected[seat].x, 1);
+        EXPECT_NEAR(at.y, expected[seat].y, 1);
+        const Runtime::Vector2 half = burst->GetTransform().SizeDelta() * 0.5f;
+        for (const Runtime::Vector2& card : cards) {
+            const bool apart = std::abs(at.x - card.x) >= half.x + 65 || std::abs(at.y - card.y) >= half.y + 91;
+            EXPECT_TRUE(apart) << "the burst covers the card at " << card.x << "," << card.y;
+        }
+        world.Seconds(1.2);
+        EXPECT_TRUE(play.IsCompletedSuccessfully());
+    }
+}
+
+// The spades-broken banner and its spade stand above the trick (its cards up to 270 above the middle of
+// the canvas), never over it.
+TEST(SpadesBrokenAnnouncement, TheBannerStandsAboveTheTrick) {
     MarkedWorld world;
-    auto play = world.Play("Announcement.HighSpades", AnnouncementStyle::DelayNoSkip, nullptr, 3);
-    Runtime::GameObject* burst = world.manager->AnnouncementObject("Announcement.HighSpades")->FindInChildren("Burst");
-    world.loop.RunFrames(3);
-    EXPECT_NEAR(burst->GetTransform().LocalPosition().x, 150, 1);
-    EXPECT_NEAR(burst->GetTransform().LocalPosition().y, 60, 1);
-    world.Seconds(1.2);
+    auto play = world.Play("Announcement.SpadesBroken", AnnouncementStyle::DelayNoSkip, nullptr, -1);
+    Runtime::GameObject* root = world.manager->AnnouncementObject("Announcement.SpadesBroken");
+    world.Seconds(0.6);
+    for (const char* part : {"Banner", "Spade"}) {
+        const Runtime::GameObject* object = root->FindInChildren(part);
+        ASSERT_NE(object, nullptr) << part;
+        const Runtime::Vector3 at = object->GetTransform().LocalPosition();
+        EXPECT_GE(at.y - object->GetTransform().SizeDelta().y / 2, 280) << part;
+    }
+    world.Seconds(2.5);
     EXPECT_TRUE(play.IsCompletedSuccessfully());
 }
 

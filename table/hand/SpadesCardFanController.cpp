@@ -141,6 +141,11 @@ void SpadesCardFanController::AddCardToTrickArea(CardController& cc, const Runti
 void SpadesCardFanController::Remove(CardController& cc) {
     cc.ClearAnimations();
     std::erase_if(cards, [&cc](const CardRef& card) { return card.Get() == &cc; });
+    // A hand laid out on its arc closes the gap the card leaves; the person's own hand is spaced by the
+    // play's turn instead.
+    const Runtime::GameObject* rect = cc.cardRectTransform ? cc.cardRectTransform.Get() : &cc.GetGameObject();
+    const auto held = std::erase_if(_cards, [rect](const RectRef& entry) { return entry.Get() == rect; });
+    if (held > 0 && !_isPlayerHand) ArrangeCardsIfNeeded().Forget();
 }
 
 void SpadesCardFanController::ClearCards() {

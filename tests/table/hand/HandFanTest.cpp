@@ -144,6 +144,28 @@ TEST_F(HandFanTest, MovesEndWithTheirCardOrTheirFan) {
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
+// An opponent's hand on its arc, a card played from the middle of it: the others close up round the
+// middle again, evenly spaced, and the played card is left where the play takes it.
+TEST_F(HandFanTest, AnOpponentsHandClosesTheGapOfAPlayedCard) {
+    fan->_isPlayerHand = false;
+    const auto hand = Deal(7);
+    for (CardController* view : hand)
+        fan->AddCard(view->cardRectTransform ? *view->cardRectTransform : view->GetGameObject(), false, false);
+    fan->ArrangeCards();
+    Settle();
+    const float step = std::clamp(FanWidth / 8, 50.0f, 130.0f);
+    ASSERT_NEAR(X(hand[0]), -3 * step, 1e-3);
+    hand[3]->GetTransform().SetLocalPosition({0, 500, 0});  // on its way to the trick
+    fan->Remove(*hand[3]);
+    Settle();
+    const float closed = std::clamp(FanWidth / 7, 50.0f, 130.0f);
+    const std::vector<CardController*> left = {hand[0], hand[1], hand[2], hand[4], hand[5], hand[6]};
+    EXPECT_NEAR(X(left.front()), -2.5f * closed, 1e-3);
+    EXPECT_NEAR(X(left.back()), 2.5f * closed, 1e-3);
+    for (std::size_t i = 1; i < left.size(); ++i) EXPECT_NEAR(X(left[i]) - X(left[i - 1]), closed, 1e-3) << i;
+    EXPECT_NEAR(Y(hand[3]), 500, 1e-3) << "the played card is not pulled back";
+}
+
 struct RespaceCase {
     int cards;
     std::vector<int> playable;

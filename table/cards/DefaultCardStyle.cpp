@@ -94,13 +94,10 @@ void DefaultCardStyle::BuildCardFront(Runtime::GameObject& root) {
 
     // The top corner is the one a fanned hand shows, so it is the larger; the bottom one mirrors it small.
     const auto addCorner = [&face, &root](const char* rankName, const char* suitName, bool top) {
-        auto& rank = top ? Child(root, rankName, {-44, 72}, {58, 58}) : Child(root, rankName, {52, -80}, {44, 44});
+        // The top rank fills the strip a fanned hand leaves in sight; "10" is narrowed to it, never shrunk.
+        auto& rank = top ? Child(root, rankName, {-41, 68}, {64, 66}) : Child(root, rankName, {52, -84}, {44, 44});
         auto& rankText = Glyph(rank, top ? RankSize : SmallRankSize);
-        // "10" narrows to stay inside the corner; every other rank keeps the full size.
-        rankText.SetAutoSize(true);
-        rankText.SetFontSizeMin(24);
-        rankText.SetFontSizeMax(top ? RankSize : SmallRankSize);
-        auto& suit = top ? Child(root, suitName, {-46, 30}, {50, 44}) : Child(root, suitName, {52, -50}, {36, 32});
+        auto& suit = top ? Child(root, suitName, {-43, 14}, {50, 44}) : Child(root, suitName, {53, -52}, {36, 32});
         auto& suitText = Glyph(suit, top ? CornerSuitSize : SmallSuitSize, "\u2660");
         if (!top) {
             rank.GetTransform().SetLocalEulerAngles({0, 0, 180});
@@ -114,15 +111,15 @@ void DefaultCardStyle::BuildCardFront(Runtime::GameObject& root) {
     addCorner("RankTop", "SuitTop", true);
     addCorner("RankBottom", "SuitBottom", false);
 
-    auto& centre = Child(root, PlayingCardFace::MediumSuitIconId, {2, -2}, {110, 110});
+    auto& centre = Child(root, PlayingCardFace::MediumSuitIconId, {14, -16}, {110, 110});
     auto& centreText = Glyph(centre, CentreSuitSize, "\u2660");
     face.suitImageObjects.push_back({PlayingCardFace::MediumSuitIconId, true, centreText});
     face.gradientTypesetObjects.push_back({"Suit", centreText});
 
     // A court card: its piece in a frame of the suit's colour, where a number card has its suit.
-    auto& court = Child(root, "CourtPicture", {6, -6}, {80, 118});
-    auto& courtText = Glyph(court, 80);
-    auto& courtFrame = Child(court, "CourtFrame", {0, 0}, {80, 118});
+    auto& court = Child(root, "CourtPicture", {10, -16}, {64, 100});
+    auto& courtText = Glyph(court, 64);
+    auto& courtFrame = Child(court, "CourtFrame", {0, 0}, {64, 100});
     auto& courtFrameImage = SlicedImage(courtFrame, Runtime::ShapeTextures::RoundedRect(10, 4), Red);
     auto& courtGradient = courtFrame.AddComponent<UI::Gradient>();
     courtGradient.gradientDir = UI::GradientDir::Horizontal;
@@ -133,15 +130,15 @@ void DefaultCardStyle::BuildCardFront(Runtime::GameObject& root) {
     face.gradientObjects.push_back({"CourtFrame", courtGradient});
 
     // The ace of spades wears a double ring round a larger spade.
-    auto& ornament = Child(root, "AceOrnament", {4, -8}, {100, 100});
-    auto& ring = Child(ornament, "Ring", {0, 0}, {100, 100});
+    auto& ornament = Child(root, "AceOrnament", {14, -16}, {84, 84});
+    auto& ring = Child(ornament, "Ring", {0, 0}, {84, 84});
     auto& ringImage = ring.AddComponent<Runtime::Image>();
-    ringImage.SetSprite(Runtime::ShapeTextures::Circle(100, 4));
+    ringImage.SetSprite(Runtime::ShapeTextures::Circle(84, 4));
     ringImage.SetColor(Black);
     ringImage.SetRaycastTarget(false);
-    auto& inner = Child(ornament, "InnerRing", {0, 0}, {88, 88});
+    auto& inner = Child(ornament, "InnerRing", {0, 0}, {74, 74});
     auto& innerImage = inner.AddComponent<Runtime::Image>();
-    innerImage.SetSprite(Runtime::ShapeTextures::Circle(88, 3));
+    innerImage.SetSprite(Runtime::ShapeTextures::Circle(74, 3));
     innerImage.SetColor(Gold);
     innerImage.SetRaycastTarget(false);
     ornament.SetActive(false);

@@ -19,7 +19,7 @@ public:
     static constexpr float Width = 150;
     static constexpr float Height = 210;
     static constexpr float CornerRadius = 12;
-    static constexpr float RankSize = 52;
+    static constexpr float RankSize = 62;
     static constexpr float CornerSuitSize = 40;
     static constexpr float SmallRankSize = 36;
     static constexpr float SmallSuitSize = 28;

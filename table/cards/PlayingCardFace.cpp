@@ -1,5 +1,6 @@
 #include "table/cards/PlayingCardFace.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "runtime/platform/PlatformLog.h"
@@ -75,8 +76,15 @@ void PlayingCardFace::ApplyRank(const std::string& rankText) {
         if (entry.cardSuitText) entry.cardSuitText->SetText(rankText);
     if (rankImages.empty()) return;
     const std::string& picture = CardParametersCache::GetRankSprite(rankText);
-    for (auto& image : rankImages)
-        if (image) image->SetText(picture);
+    for (auto& image : rankImages) {
+        if (!image) continue;
+        image->SetText(picture);
+        // A rank wider than its corner ("10") is narrowed to fit, keeping its height.
+        const float wide = image->PreferredWidth();
+        const float room = image->GetTransform().GetRect().width;
+        const float squeeze = wide > room && room > 0 ? std::max(0.6f, room / wide) : 1.0f;
+        image->GetTransform().SetLocalScale({squeeze, 1, 1});
+    }
 }
 
 void PlayingCardFace::ApplySuit(char suitLetter) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,50 @@ TEST(CardFaces, EveryCardOfTheDeckAndTheSuperSpadeShowsItsRankAndSuitInBothCorne
         Runtime::Destroy(view.GetGameObject());
     }
     EXPECT_EQ(world.factory->TemplateCache().size(), 53u);
+}
+
+bool Overlap(const Runtime::Rect& a, const Runtime::Rect& b) {
+    return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+// The top corner's rank is at least 44 reference pixels high on every face ("10" too, narrowed rather
+// than shrunk), and the corner's rank, its suit and the middle of the card never run into one another.
+TEST(CardFaces, TheCornerRankIsTallAndClearOfTheSuitAndTheMiddle) {
+    CardWorld world;
+    for (const std::string& id : AllIdentifiers()) {
+        SCOPED_TRACE(id);
+        auto& view = world.MakeCard(CardWorld::FaceUp(id));
+        view.GetTransform().SetAnchoredPosition({0, 0});
+        world.loop.RunFrames(1);
+        const auto& list = Runtime::UiSystem::Current().GetDrawList();
+        const float scale = static_cast<float>(list.width) / 1080.0f;
+        const auto drawn = [&list](const char* name) -> std::optional<Runtime::Rect> {
+            const auto runs = list.CommandsOf(name);
+            if (runs.empty()) return std::nullopt;
+            return list.Bounds(*runs.front());
+        };
+        const auto rank = drawn("RankTop");
+        const auto suit = drawn("SuitTop");
+        const auto card = drawn(Tarnwick::Spades::PlayingCardFace::CardBaseName);
+        ASSERT_TRUE(rank && suit && card);
+        EXPECT_GE(rank->height, 44 * scale);
+        EXPECT_FALSE(Overlap(*rank, *suit));
+        EXPECT_GE(rank->x, card->x);
+        EXPECT_GE(suit->x, card->x);
+        EXPECT_LE(rank->YMax(), card->YMax());
+        // The corner shows within the left 47 % of the card: what a hand of thirteen leaves in sight.
+        EXPECT_LE(rank->XMax(), card->x + 0.47f * card->width);
+        for (const char* middle : {"IcnMed", "CourtPicture", "CourtFrame", "Ring"})
+            if (const auto inner = drawn(middle)) {
+                EXPECT_FALSE(Overlap(*inner, *rank)) << middle << " " << inner->x << "," << inner->y << " "
+                                                     << inner->XMax() << "," << inner->YMax() << " rank " << rank->x
+                                                     << "," << rank->y << " " << rank->XMax() << "," << rank->YMax();
+                EXPECT_FALSE(Overlap(*inner, *suit)) << middle << " " << inner->x << "," << inner->y << " "
+                                                     << inner->XMax() << "," << inner->YMax() << " suit " << suit->x
+                                                     << "," << suit->y << " " << suit->XMax() << "," << suit->YMax();
+            }
+        Runtime::Destroy(view.GetGameObject());
+    }
 }
 
 CardStyleParametres Style(std::string id) {

@@ -83,7 +83,10 @@ TEST(SuperSpadeAnimation, TheMorphLandsShakesTheTableAndResetsToRest) {
     // The Super Spade's face covers the four of hearts: its large black spade fills the middle.
     const auto image = Runtime::Screenshot::Render(list);
     ASSERT_TRUE(image);
-    const auto centre = world.card->GetTransform().Position();
+    // Under the middle of the revealed face's large spade.
+    const Runtime::GameObject* spade = morph->revealedFace->GetGameObject().FindInChildren("IcnMed");
+    ASSERT_NE(spade, nullptr);
+    const auto centre = spade->GetTransform().Position();
     const Runtime::Color c =
         Runtime::Screenshot::PixelAt(*image, static_cast<int>(centre.x), static_cast<int>(centre.y));
     EXPECT_LT(c.r + c.g + c.b, 1.0f);

@@ -118,7 +118,9 @@ TEST(TableScreenshot, TheTrickArea) {
         Runtime::Vector3 spot = centre + Runtime::Vector3(slot.x * 0.35f, slot.y * 0.35f, 0);
         const Runtime::Color c = At(*image, spot);
         if (card.Get() == top) {
-            EXPECT_GT(c.r + c.g + c.b, 2.6f) << card->CardIdentifier();
+            // The top card shows whole: its paper left of the middle, below the corner's suit.
+            const Runtime::Color paper = At(*image, card->GetTransform().TransformPoint({-45, -60, 0}));
+            EXPECT_GT(paper.r + paper.g + paper.b, 2.6f) << card->CardIdentifier();
         } else {
             EXPECT_LT(c.r + c.g + c.b, 2.0f) << card->CardIdentifier();
         }

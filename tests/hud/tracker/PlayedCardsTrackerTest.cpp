@@ -28,6 +28,8 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "tests/hud/effects/HudEffectsWorld.h"
+#include "tests/ui/ReadableText.h"
+#include "ui/style/UiPalette.h"
 #include "ui/widgets/switches/SwitchToggle.h"
 
 namespace HudTrackerTests {
@@ -61,9 +63,9 @@ public:
     }
 
     // The table's way: the asset by id under the bottom bar.
-    PreviouslyPlayedCardsButton* CreateButton() {
+    PreviouslyPlayedCardsButton* CreateButton(float x = -440) {
         auto& bar = Runtime::GameObject::Create("BottomBar", canvasObject);
-        bar.GetTransform().SetAnchoredPosition({-440, -560});
+        bar.GetTransform().SetAnchoredPosition({x, -560});
         auto catalogue = Tarnwick::GameSystems::Get<GameAsset::IGameAssetData>();
         auto instantiator = Tarnwick::GameSystems::Get<GameAsset::IAssetInstantiator>();
         auto reference =
@@ -177,11 +179,11 @@ struct OpenPanel {
     PreviouslyPlayedCardsWidget* panel = nullptr;
 };
 
-OpenPanel Open(TrackerWorld& world, std::vector<Card> played) {
+OpenPanel Open(TrackerWorld& world, std::vector<Card> played, float x = -440) {
     OpenPanel open;
     open.tracker->played = std::move(played);
     world.services->AddService<ICardTracker>(open.tracker);
-    open.button = world.CreateButton();
+    open.button = world.CreateButton(x);
     open.panel = open.button ? open.button->previousCardsWidget.Get() : nullptr;
     if (open.button) open.button->playedCardsButton->Click();
     world.Run(0.25);
@@ -309,6 +311,41 @@ TEST(PlayedCardsTrackerScreenshot, ThePanelOpenMidRound) {
     const auto small = open.panel->GetTransform().WorldCorners();
     EXPECT_GE(small[0].x, 0);
     EXPECT_LE(small[2].x, 540) << "the panel fits the window's default size too";
+}
+
+// In a 540 x 960 window, with the button at either side of the table: the panel opens towards the
+// middle, inside the window, all 52 cards inside it and filling it, their figures label-sized.
+TEST(PlayedCardsTrackerScreenshot, AllFiftyTwoCardsShowInsideThePanelFromEitherSide) {
+    for (const float x : {-440.0f, 440.0f}) {
+        SCOPED_TRACE(x);
+        TrackerWorld world;
+        Runtime::Screen::SetSize(540, 960);
+        OpenPanel open = Open(world, {Card(14, Suit::Spade), Card(2, Suit::Heart)}, x);
+        ASSERT_NE(open.panel, nullptr);
+        world.Run(0.1);
+        const auto& list = Runtime::UiSystem::Current().GetDrawList();
+        HudEffectsWorld::Write(list, x > 0 ? "played-cards-tracker-right-540.png" : "played-cards-tracker-left-540.png");
+        const auto c = open.panel->GetTransform().WorldCorners();
+        const Runtime::Rect panel(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+        EXPECT_TRUE(UiTest::Inside(panel, {0, 0, 540, 960})) << panel.x << " .. " << panel.XMax();
+        ASSERT_EQ(open.panel->cardComponents.size(), 52u);
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (const auto& component : open.panel->cardComponents) {
+            const auto cell = component->GetTransform().WorldCorners();
+            left = std::min(left, cell[0].x);
+            bottom = std::min(bottom, cell[0].y);
+            right = std::max(right, cell[2].x);
+            top = std::max(top, cell[2].y);
+        }
+        EXPECT_TRUE(UiTest::Inside({left, bottom, right - left, top - bottom}, panel));
+        EXPECT_GE((right - left) * (top - bottom), 0.6f * panel.width * panel.height) << "the grid fills the panel";
+        const auto texts = UiTest::DrawnTexts(list, open.panel->GetGameObject());
+        EXPECT_EQ(texts.size(), 52u);
+        for (const UiTest::DrawnText& text : texts) {
+            EXPECT_GE(text.tallestGlyph, UiTest::GlyphHeightFor(Tarnwick::Spades::UiPalette::LabelSize, 0.5f)) << text.text;
+            EXPECT_TRUE(UiTest::Inside(text.bounds, panel)) << text.text;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/tooltips/ToolTipStyle_BidBubble.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
@@ -30,6 +32,19 @@ bool PlacementOf(int seat, SeatPlacement& placement) {
         case ToolTipSeats::RightOpponent: placement = {Type::BottomRight, shift}; return true;
         default: return false;
     }
+}
+
+struct WorldBox {
+    float left, bottom, right, top;
+};
+
+WorldBox BoxOf(const Runtime::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
 }  // namespace
@@ -68,7 +83,47 @@ void ToolTipStyle_BidBubble::InitializeToolTip(int playerSeat, int targetBidAmou
     transform.SetPosition(avatar->Position());
     const Runtime::Vector3 local = transform.LocalPosition();
     transform.SetLocalPosition({local.x, local.y + placement.shift, 0});
+    _arrowShift = 0;
+    KeepClearOfOtherAvatars(playerSeat);
     PlaceArrow(placement.arrow);
+}
+
+// Where the table puts two avatars close together (the partner's above the right opponent's on a
+// narrow screen) the bubble would cover the other seat and read as that seat's bid: it moves the
+// shortest way out from under any other avatar, and stays on the screen.
+void ToolTipStyle_BidBubble::KeepClearOfOtherAvatars(int playerSeat) {
+    constexpr float gap = 8;
+    Runtime::RectTransform& transform = GetTransform();
+    for (int other = 0; other < 4; ++other) {
+        Runtime::RectTransform* avatar = other == playerSeat ? nullptr : ToolTipSeats::AvatarOf(other);
+        if (!avatar) continue;
+        const WorldBox bubble = BoxOf(transform);
+        const WorldBox them = BoxOf(*avatar);
+        if (!Overlap(bubble, them)) continue;
+        const Runtime::Vector3 moves[] = {{them.left - gap - bubble.right, 0, 0},
+                                          {them.right + gap - bubble.left, 0, 0},
+                                          {0, them.bottom - gap - bubble.top, 0},
+                                          {0, them.top + gap - bubble.bottom, 0}};
+        Runtime::Vector3 shortest = moves[0];
+        for (const Runtime::Vector3& move : moves)
+            if (std::abs(move.x) + std::abs(move.y) < std::abs(shortest.x) + std::abs(shortest.y)) shortest = move;
+        const Runtime::Vector3 at = transform.Position();
+        transform.SetPosition({at.x + shortest.x, at.y + shortest.y, at.z});
+    }
+    // An avatar at the table's edge would push half its bubble off the screen.
+    if (const Runtime::RectTransform* parent = transform.Parent()) {
+        const WorldBox screen = BoxOf(*parent);
+        const WorldBox bubble = BoxOf(transform);
+        float dx = 0;
+        if (bubble.left < screen.left) dx = screen.left - bubble.left;
+        else if (bubble.right > screen.right) dx = screen.right - bubble.right;
+        const Runtime::Vector3 at = transform.Position();
+        transform.SetPosition({at.x + dx, at.y, at.z});
+        // The tail keeps pointing at the avatar, as far as the bubble's rounded corners let it.
+        const float scale = transform.LossyScale().x;
+        const float half = transform.GetRect().width / 2 - ArrowCornerClearance;
+        if (scale > 0 && half > 0) _arrowShift = std::clamp(-dx / scale, -half, half);
+    }
 }
 
 void ToolTipStyle_BidBubble::PlaceArrow(PositionType type) {
@@ -78,7 +133,7 @@ void ToolTipStyle_BidBubble::PlaceArrow(PositionType type) {
         if (entry.positionType != type) continue;
         const Runtime::Vector2 anchor = AnchorOf(type);
         arrow->SetAnchors(anchor, anchor);
-        arrow->SetAnchoredPosition(entry.position);
+        arrow->SetAnchoredPosition({entry.position.x + _arrowShift, entry.position.y});
         const Runtime::Vector3 euler = arrow->LocalEulerAngles();
         arrow->SetLocalEulerAngles({euler.x, euler.y, entry.rotationZ});
         return;

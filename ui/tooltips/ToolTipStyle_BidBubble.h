@@ -72,6 +72,11 @@ public:
 
 private:
     void PlaceArrow(PositionType type);
+    void KeepClearOfOtherAvatars(int playerSeat);
+
+    static constexpr float ArrowCornerClearance = 40;
+    // How far the tail moves along the bubble to point at the avatar after the bubble was kept on screen.
+    float _arrowShift = 0;
     void ChangeToTeamNumber();
     // After the frame of its arrival, so that the bubble is seen where it lands.
     Runtime::Task<> DestroySoon();

@@ -112,6 +112,30 @@ TEST_F(ToolTipBubblesTest, BidBubbleTextsAndPlacesBySeat) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(ToolTipBubblesTest, ABidBubbleMovesTheShortestWayOutFromUnderAnotherSeatsAvatar) {
+    // The right opponent's avatar just below the partner's, where the partner's bubble would hang.
+    auto& right = *GameObject::Find("RightAvatar");
+    right.GetTransform().SetAnchoredPosition({60, 430});
+    auto* partner = tooltips->GenerateBidBubbleToolTip(2, 4);
+    partner->InitializeToolTip(2, 4);
+    const auto bubble = partner->GetTransform().WorldCorners();
+    const auto avatar = right.GetTransform().WorldCorners();
+    // Lifted clear of it (8 units apart), still under the partner and centred on it.
+    EXPECT_NEAR(bubble[0].y, avatar[2].y + 8, Near);
+    EXPECT_NEAR(partner->GetTransform().Position().x, WorldOf("PartnerAvatar").x, Near);
+    EXPECT_LT(partner->GetTransform().Position().y, WorldOf("PartnerAvatar").y);
+
+    // An avatar at the screen's edge: the bubble stays on the screen, its tail still over the avatar.
+    GameObject::Find("PlayerAvatar")->GetTransform().SetAnchoredPosition({-500, -700});
+    auto* player = tooltips->GenerateBidBubbleToolTip(0, 3);
+    player->InitializeToolTip(0, 3);
+    const auto placed = player->GetTransform().WorldCorners();
+    const auto screen = container->GetTransform().WorldCorners();
+    EXPECT_NEAR(placed[0].x, screen[0].x, Near);
+    const auto tail = player->arrowImage->WorldCorners();
+    EXPECT_NEAR((tail[0].x + tail[2].x) / 2, WorldOf("PlayerAvatar").x, 1.0f);
+}
+
 TEST_F(ToolTipBubblesTest, ABidBubbleTurnsIntoTheTeamNumberAndFliesToTheScore) {
     struct Case {
         int seat;

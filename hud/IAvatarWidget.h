@@ -23,6 +23,11 @@ public:
     virtual void NilBidWin() = 0;
     // A nil broken: the icon goes at once and the badge closes after a moment.
     virtual void NilBidBust() = 0;
+    // The seat's tricks taken over its bid, readable at the seat for the whole round once it has bid.
+    virtual void ShowTricksAndBid(std::int32_t /*tricks*/, std::int32_t /*bid*/) {}
+    virtual void ClearTricksAndBid() {}
+    // Marks the seat as the one to act (true), or takes the mark away (false).
+    virtual void ShowTurn(bool /*isTurn*/) {}
 };
 
 }  // namespace Tarnwick::Spades

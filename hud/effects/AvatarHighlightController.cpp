@@ -9,6 +9,8 @@
 #include "hud/effects/HudRemoteSettings.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/tween/TweenShortcuts.h"
+#include "runtime/tween/Tweens.h"
 #include "runtime/ui/Image.h"
 #include "ui/actions/HighlightObjectAction.h"
 #include "ui/actions/PulsatingHighlightObjectAction.h"
@@ -70,6 +72,15 @@ void AvatarHighlightController::Highlight() {
 
 void AvatarHighlightController::Dehighlight() {
     if (ISceneObjectAction* action = ChosenAction()) action->StopExecute();
+}
+
+void AvatarHighlightController::ShowTurn(bool isTurn) {
+    Runtime::Image* image = turnImage.Get();
+    if (!image || isTurn == _showingTurn) return;
+    _showingTurn = isTurn;
+    // A mark still fading in when the turn moves on turns back from where it is.
+    _turnFade.Kill(false);
+    _turnFade = Runtime::Tweens::Fade(*image, isTurn ? 1.0f : 0.0f, TurnFadeSeconds);
 }
 
 void AvatarHighlightController::OnDestroy() {

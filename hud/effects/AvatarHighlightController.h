@@ -7,6 +7,7 @@
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
+#include "runtime/tween/Tween.h"
 
 namespace Runtime {
 class Image;
@@ -20,7 +21,8 @@ class ISceneObjectAction;
 
 // Lights up the player's avatar while it is the player's turn: "HighlightPlayerAvatar" starts the blink
 // (or the blink with a pulse, by the remote "playerTurn.hightLight.type"), "DehighlightPlayerAvatar"
-// stops it. Only the avatar of seat 0 listens.
+// stops it. Only the avatar of seat 0 listens. Every seat's avatar also carries a steady turn mark that
+// the table moves from seat to seat as each one is to bid or play.
 class AvatarHighlightController : public Runtime::Component {
 public:
     static constexpr std::string_view HighlightNotification = "HighlightPlayerAvatar";
@@ -30,6 +32,12 @@ public:
 
     // Template values: the image that lights up (this object's own when none is set).
     Runtime::Ref<Runtime::Image> _image;
+    // Template value: the steady mark of the seat to act, hidden while another seat acts.
+    Runtime::Ref<Runtime::Image> turnImage;
+    static constexpr double TurnFadeSeconds = 0.15;
+
+    void ShowTurn(bool isTurn);
+    bool IsShowingTurn() const { return _showingTurn; }
 
     // Whether the remote configuration asks for the pulsating highlight now.
     static bool UsesPulsatingHighlight();
@@ -54,6 +62,8 @@ private:
         std::make_shared<Runtime::CancellationTokenSource>();
     Runtime::Task<> _running;
     bool _listening = false;
+    bool _showingTurn = false;
+    Runtime::Tween _turnFade;
 };
 
 }  // namespace Tarnwick::Spades

@@ -6,6 +6,7 @@
 #include "content/IFtueService.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
+#include "hud/effects/AvatarHighlightController.h"
 #include "hud/widgets/WidgetTheme.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
@@ -65,6 +66,26 @@ Runtime::Task<> AvatarWidget::Start() {
 void AvatarWidget::OnDestroy() {
     _tapped = Runtime::Subscription();
     _theme.Disconnect();
+}
+
+// --- The round at the seat ---
+
+std::string AvatarWidget::TricksAndBidText(std::int32_t tricks, std::int32_t bid) {
+    return std::to_string(tricks) + " / " + (bid == 0 ? std::string("Nil") : std::to_string(bid));
+}
+
+void AvatarWidget::ShowTricksAndBid(std::int32_t tricks, std::int32_t bid) {
+    if (auto* text = tricksBidText.Get()) text->SetText(TricksAndBidText(tricks, bid));
+    if (auto* object = tricksBidObject.Get()) object->SetActive(true);
+}
+
+void AvatarWidget::ClearTricksAndBid() {
+    if (auto* text = tricksBidText.Get()) text->SetText({});
+    if (auto* object = tricksBidObject.Get()) object->SetActive(false);
+}
+
+void AvatarWidget::ShowTurn(bool isTurn) {
+    if (auto* highlight = turnHighlight.Get()) highlight->ShowTurn(isTurn);
 }
 
 void AvatarWidget::RecordStartPosition() {

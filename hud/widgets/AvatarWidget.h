@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "hud/IAvatarWidget.h"
 #include "hud/widgets/AvatarWidgetEnums.h"
@@ -15,11 +16,14 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 #include "ui/markers/RectRef.h"
 #include "ui/themes/ThemeIdentifierSO.h"
 #include "hud/widgets/WidgetTheme.h"
 
 namespace Tarnwick::Spades {
+
+class AvatarHighlightController;
 
 // One seat's avatar at the table's edge: the seat's picture on a badge of its team's colour, whose side
 // opens to show the nil-bid icon while the seat's nil stands. The widget slides off screen between rounds
@@ -79,6 +83,11 @@ public:
     float fadeDuration = 0.2f;
     float closeAvatarDelay = 0.8f;
     std::shared_ptr<const Runtime::AnimationCurve> moveCurve;
+    // The seat's tricks over its bid for the round ("2 / 4", "0 / Nil"), shown once the seat has bid.
+    Runtime::Ref<Runtime::Text> tricksBidText;
+    Runtime::Ref<Runtime::GameObject> tricksBidObject;
+    // Marks the seat whose turn it is.
+    Runtime::Ref<AvatarHighlightController> turnHighlight;
     // Tests and tools may hand in the tap settings; otherwise they come from remote configuration.
     std::function<TapSettings()> tapSettingsSource;
 
@@ -94,6 +103,11 @@ public:
     void SetAsNilBidNoAnimation() override;
     void NilBidWin() override;
     void NilBidBust() override;
+    void ShowTricksAndBid(std::int32_t tricks, std::int32_t bid) override;
+    void ClearTricksAndBid() override;
+    void ShowTurn(bool isTurn) override;
+    // What the tricks-and-bid label reads.
+    static std::string TricksAndBidText(std::int32_t tricks, std::int32_t bid);
     // Flies the nil icon to the opponents' team score and closes the badge on the way.
     void OpponentNilBidWin();
     void ResetNilBidIcon();

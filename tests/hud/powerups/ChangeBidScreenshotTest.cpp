@@ -9,6 +9,7 @@
 #include "runtime/platform/Screen.h"
 #include "runtime/ui/UiSystem.h"
 #include "tests/hud/powerups/ChangeBidTestSupport.h"
+#include "tests/ui/ReadableText.h"
 #include "ui/style/UiPalette.h"
 
 namespace ChangeBidTests {
@@ -99,8 +100,16 @@ TEST_P(ChangeBidScreenshot, ThePopupAtTheEndOfTheRound) {
         EXPECT_LE(corners[2].y, box[2].y + 1);
         EXPECT_FALSE(text->GetText().empty());
     }
-    const auto score = ChangeBidWorld::ButtonOf(popup)._scoreWidget.Get()->GetTransform().WorldCorners();
+    // What the player reads on it is drawn at least label-sized, and inside the panel.
     const float unit = size.x / 1080;
+    const Runtime::Rect drawnPanel(box[0].x, box[0].y, box[2].x - box[0].x, box[2].y - box[0].y);
+    const auto texts = UiTest::DrawnTexts(Runtime::UiSystem::Current().GetDrawList(), *panel);
+    EXPECT_GE(texts.size(), 6u);
+    for (const UiTest::DrawnText& text : texts) {
+        EXPECT_GE(text.tallestGlyph, UiTest::GlyphHeightFor(UiPalette::LabelSize, unit)) << text.text;
+        EXPECT_TRUE(UiTest::Inside(text.bounds, drawnPanel)) << text.text;
+    }
+    const auto score = ChangeBidWorld::ButtonOf(popup)._scoreWidget.Get()->GetTransform().WorldCorners();
     EXPECT_TRUE(Near(Pixel(*image, {score[0].x + 12 * unit, score[0].y + 12 * unit, 0}),
                      Runtime::Color::FromRgba8(0xE3, 0xE7, 0xEA)));
 }

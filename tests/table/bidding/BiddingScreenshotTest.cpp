@@ -15,6 +15,7 @@
 #include "runtime/ui/Button.h"
 #include "table/bidding/CarouselBidNumber.h"
 #include "table/bidding/NilBidConfirmationPopup.h"
+#include "tests/ui/ReadableText.h"
 #include "tests/table/bidding/BiddingTestSupport.h"
 #include "ui/style/UiPalette.h"
 #include "ui/themes/ThemeIdentifierSO.h"
@@ -120,6 +121,18 @@ TEST_P(BiddingScreenshotTest, TheBiddingScreenReadsOverTheTable) {
     EXPECT_GE(text[0].x, 0);
     EXPECT_LE(text[2].x, size.x);
     EXPECT_FALSE(withNil.CommandsOf(nil->popupText->GetGameObject().Name()).empty());
+    // Its title, sentence and buttons read at least label-sized, inside its panel.
+    const Runtime::GameObject* nilPanel = nil->GetGameObject().FindInChildren("Panel");
+    ASSERT_NE(nilPanel, nullptr);
+    const auto box = nilPanel->GetTransform().WorldCorners();
+    const Runtime::Rect drawnPanel(box[0].x, box[0].y, box[2].x - box[0].x, box[2].y - box[0].y);
+    EXPECT_TRUE(UiTest::Inside(drawnPanel, {0, 0, size.x, size.y}));
+    const auto texts = UiTest::DrawnTexts(withNil, *nilPanel);
+    EXPECT_GE(texts.size(), 3u);
+    for (const UiTest::DrawnText& drawn : texts) {
+        EXPECT_GE(drawn.tallestGlyph, UiTest::GlyphHeightFor(UiPalette::LabelSize, size.x / 1080)) << drawn.text;
+        EXPECT_TRUE(UiTest::Inside(drawn.bounds, drawnPanel)) << drawn.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BiddingScreenshotTest,

@@ -14,6 +14,7 @@
 #include "hud/widgets/AvatarWidget.h"
 #include "hud/widgets/TeamWidget.h"
 #include "runtime/input/KeyCode.h"
+#include "runtime/store/MemoryKeyValueStore.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "runtime/backend/Screenshot.h"
 #include "tests/app/table/TablePlayer.h"
@@ -301,6 +302,49 @@ TEST_F(TableStory, EscapeAtTheTableOffersToLeaveAndASecondEscapeTakesTheOfferBac
     // The game goes on: the person plays another card.
     const int before = person->humanCards;
     PlayUntil([&] { return person->humanCards > before; });
+}
+
+// The window closes mid-round; the next start shows every seat's tricks over its bid again, before
+// anything more is played.
+TEST(TableStoryResume, EachSeatsTricksOverItsBidComeBackWithTheResumedGame) {
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    {
+        LaunchWorld first(true, store);
+        first.Start();
+        ASSERT_GT(first.RunUntilLaunched(20000), 0);
+        TablePlayer person(first);
+        for (int frame = 0; frame < 40000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput); ++frame)
+            person.Step();
+        ASSERT_GE(person.humanCards, 3);
+        first.loop.RequestQuit();
+        first.loop.RunFrame();
+    }
+    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
+    HumanPlayer::isAwaitingInput = false;
+    LaunchWorld second(true, store);
+    second.Start();
+    ASSERT_GT(second.RunUntilLaunched(20000), 0);
+    TablePlayer person(second);
+    for (int frame = 0; frame < 2000 && !(GameController::instance() && GameController::instance()->currentGameBoard);
+         ++frame)
+        person.Step(false);
+    GameController* controller = GameController::instance();
+    ASSERT_TRUE(controller && controller->currentGameBoard);
+    for (int frame = 0; frame < 5; ++frame) person.Step(false);
+    const auto& board = *controller->currentGameBoard;
+    int taken = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        const auto index = static_cast<std::size_t>(seat);
+        AvatarWidget* avatar = Avatar(seat);
+        ASSERT_GE(board.BidBySeat()[index], 0);
+        taken += board.TricksWonBySeat()[index];
+        EXPECT_TRUE(avatar->tricksBidObject->ActiveInHierarchy());
+        EXPECT_EQ(avatar->tricksBidText->GetText(),
+                  AvatarWidget::TricksAndBidText(board.TricksWonBySeat()[index], board.BidBySeat()[index]));
+    }
+    EXPECT_GE(taken, 2);
 }
 
 // The back key is there from the launch on, switched on by the shipped settings once they are read,

@@ -19,6 +19,8 @@ struct DrawnText {
     std::string text;
     Runtime::Rect bounds;
     float tallestGlyph = 0;
+    // The same with the scale animations between `root` and the text taken out (a pulse, a pop-in).
+    float tallestAtRest = 0;
 };
 
 inline bool IsUnder(const Runtime::GameObject& object, const Runtime::GameObject& root) {
@@ -28,7 +30,7 @@ inline bool IsUnder(const Runtime::GameObject& object, const Runtime::GameObject
 }
 
 // The texts drawn this frame by `root` and its children that hold a letter or a figure (icons such as a
-// play sign or an arrow are pictures, not reading matter).
+// play sign or an arrow are pictures, not reading matter), one entry a text.
 inline std::vector<DrawnText> DrawnTexts(const Runtime::DrawList& list, const Runtime::GameObject& root) {
     std::vector<DrawnText> found;
     for (const Runtime::DrawCommand& command : list.commands) {
@@ -48,7 +50,21 @@ inline std::vector<DrawnText> DrawnTexts(const Runtime::DrawList& list, const Ru
             }
             drawn.tallestGlyph = std::max(drawn.tallestGlyph, high - low);
         }
-        found.push_back(drawn);
+        const float rootScale = root.GetTransform().LossyScale().y;
+        const float ownScale = command.source->GetTransform().LossyScale().y;
+        drawn.tallestAtRest = rootScale > 0 && ownScale > 0 ? drawn.tallestGlyph * rootScale / ownScale : 0;
+        // A text whose glyphs lie on two atlas pages is drawn in two commands: it is one text to read.
+        auto same = std::find_if(found.begin(), found.end(),
+                                 [&drawn](const DrawnText& seen) { return seen.source == drawn.source; });
+        if (same == found.end()) {
+            found.push_back(drawn);
+            continue;
+        }
+        const float x = std::min(same->bounds.x, drawn.bounds.x), y = std::min(same->bounds.y, drawn.bounds.y);
+        same->bounds = Runtime::Rect(x, y, std::max(same->bounds.XMax(), drawn.bounds.XMax()) - x,
+                                     std::max(same->bounds.YMax(), drawn.bounds.YMax()) - y);
+        same->tallestGlyph = std::max(same->tallestGlyph, drawn.tallestGlyph);
+        same->tallestAtRest = std::max(same->tallestAtRest, drawn.tallestAtRest);
     }
     return found;
 }

@@ -78,7 +78,9 @@ TEST(ResultsReadable, EveryTextOfTheResultPopupsReadsAtPhoneSize) {
         const auto texts = UiTest::DrawnTexts(list, *panel);
         EXPECT_GE(texts.size(), 5u);
         for (const UiTest::DrawnText& text : texts) {
-            EXPECT_GE(text.tallestGlyph, UiTest::GlyphHeightFor(LabelSize, scale)) << '"' << text.text << '"';
+            const auto* label = text.source->GetComponent<Runtime::Text>();
+            EXPECT_GE(text.tallestAtRest, UiTest::GlyphHeightFor(LabelSize, scale))
+                << '"' << text.text << "\" drawn at " << (label ? label->RenderedFontSize() : 0.0f);
             if (row && UiTest::IsUnder(*text.source, *row)) continue;
             EXPECT_TRUE(UiTest::Inside(text.bounds, box)) << '"' << text.text << "\" leaves the panel";
         }
@@ -87,7 +89,7 @@ TEST(ResultsReadable, EveryTextOfTheResultPopupsReadsAtPhoneSize) {
             const auto rowTexts = UiTest::DrawnTexts(list, *row);
             EXPECT_GE(rowTexts.size(), 1u) << "the offer shows";
             for (const UiTest::DrawnText& text : rowTexts) {
-                EXPECT_GE(text.tallestGlyph, UiTest::GlyphHeightFor(LabelSize, scale)) << '"' << text.text << '"';
+                EXPECT_GE(text.tallestAtRest, UiTest::GlyphHeightFor(LabelSize, scale)) << '"' << text.text << '"';
                 EXPECT_TRUE(UiTest::Inside(text.bounds, window)) << '"' << text.text << "\" leaves the window";
             }
         }

@@ -65,9 +65,11 @@
 #include "table/model/PresentationUtil.h"
 #include "table/model/UIHelper.h"
 #include "table/players/HumanPlayer.h"
+#include "table/powerups/PowerUpButtonControllerBase.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/themes/ThemeScreenStyleObjects.h"
 #include "ui/themes/ThemeService.h"
+#include "ui/tooltips/ToolTipStyle_BidBubble.h"
 #include "ui/tooltips/ToolTipSystem.h"
 #include "ui/transitions/UIElementsTransitionManager.h"
 
@@ -353,6 +355,12 @@ void GameController::PreStartingGame(const std::string& saveKey, bool isReplayRo
     }
     SetTeamWidgets();
     PreparePlayerWidgets(players, savedFrame);
+    // The power-up buttons the local bid brought on screen before a restart come back with its round.
+    if (savedFrame)
+        for (const auto& frame : savedFrame->playerFrames)
+            if (frame.seat == 0 && frame.bid >= 0 && !frame.hand.empty() && !players.empty() && players[0])
+                NotificationManager::Post(this, PowerUpButtonControllerBase::ResumedNotification,
+                                          MakeContext({{"player", players[0]}}));
     StartNextGame(std::move(players), !savedFrame.has_value(), isReplayRound);
 }
 
@@ -546,6 +554,8 @@ Runtime::Task<> GameController::GameEventHandler(std::string eventName, ContextP
     auto pause = Runtime::WaitUntil([] { return !paused(); }, token);
     co_await pause;
     if (eventName == "RoundOver") SetSafeForHudButtons(false);
+    if (eventName == "RoundStart" || eventName == "RoundOver" || eventName == "SpadesGameResults")
+        FollowTheTable(eventName, eventContext);
     auto awaitable = std::make_shared<Notification>(this, eventName, eventContext);
     auto posting = NotificationManager::PostAwaitableNotification(awaitable);
     co_await posting;
@@ -568,6 +578,8 @@ Runtime::Task<> GameController::GameEventHandler(std::string eventName, ContextP
         }
         LogError(eventName + " threw an exception, logging below and carrying on as if nothing happened\n" + what);
     }
+    if (eventName != "RoundStart" && eventName != "RoundOver" && eventName != "SpadesGameResults")
+        FollowTheTable(eventName, eventContext);
     // The ends of the steps a resumed game does not play again: the bids, a trick with its last event,
     // the round's scores with their presentation.
     const bool stepDone = eventName == "BiddingOver" || eventName == "PostPlayerTrickWon" || eventName == "RoundOver";
@@ -773,6 +785,7 @@ Runtime::Task<> GameController::BidMade(ContextPtr eventContext, Runtime::Cancel
             }
             if (helper) helper->SetNilBidStatus(seat, true);
         }
+        ShowBidBubble(seat, bid);
         auto resultDismissed = std::make_shared<bool>(false);
         if (seat == 2 && bid == 0) {
             auto showing = ShowPopupAndWait("Popup.PartnerNilBidConfirmationPopup", PopupType::PriorityPopup, nullptr, token);
@@ -805,6 +818,85 @@ Runtime::Task<> GameController::BidMade(ContextPtr eventContext, Runtime::Cancel
     ShowAvatars();
 }
 
+void GameController::FollowTheTable(const std::string& eventName, const ContextPtr& eventContext) {
+    if (eventName == "RoundStart") {
+        TurnTo(-1);
+        for (const auto& avatar : avatarWidgetBySeat)
+            if (avatar) avatar->ClearTricksAndBid();
+        return;
+    }
+    if (eventName == "RoundOver" || eventName == "SpadesGameResults") {
+        TurnTo(-1);
+        return;
+    }
+    if (!currentGameBoard) return;
+    const SpadesGameBoard& board = *currentGameBoard;
+    const std::int32_t seats = board.NumberOfSeats();
+    if (seats <= 0) return;
+    // The next seat from the lead on that still has to bid; none once all have.
+    const auto nextBidder = [&]() -> std::int32_t {
+        const auto& bids = board.BidBySeat();
+        for (std::int32_t k = 0; k < seats; ++k) {
+            const std::int32_t seat = (board.CurrentLeadSeat() + k) % seats;
+            if (static_cast<std::size_t>(seat) < bids.size() && bids[static_cast<std::size_t>(seat)] == SpadesGameBoard::needsBidAmount)
+                return seat;
+        }
+        return -1;
+    };
+    if (eventName == "BiddingStart") {
+        TurnTo(nextBidder());
+    } else if (eventName == "BidMade") {
+        RefreshTricksAndBids();
+        TurnTo(nextBidder());
+    } else if (eventName == "BiddingOver") {
+        TurnTo(board.CurrentLeadSeat());
+    } else if (eventName == "CardPlayed") {
+        std::shared_ptr<ISpadesPlayer> player;
+        std::vector<Card> trick;
+        if (!eventContext || !eventContext->TryGetAs("player", player) || !player) return;
+        const bool trickFull = eventContext->TryGetAs("trick", trick) && static_cast<std::int32_t>(trick.size()) >= seats;
+        TurnTo(trickFull ? -1 : (player->seat() + 1) % seats);
+    } else if (eventName == "TrickWon") {
+        RefreshTricksAndBids();
+        std::shared_ptr<ISpadesPlayer> player;
+        if (!eventContext || !eventContext->TryGetAs("player", player) || !player) return;
+        // The winner leads the next trick, when there is one.
+        const auto seat = static_cast<std::size_t>(player->seat());
+        const auto& hands = board.HandBySeat();
+        TurnTo(seat < hands.size() && !hands[seat].empty() ? player->seat() : -1);
+    }
+}
+
+void GameController::TurnTo(std::int32_t seat) {
+    for (std::size_t index = 0; index < avatarWidgetBySeat.size(); ++index)
+        if (auto& avatar = avatarWidgetBySeat[index]) avatar->ShowTurn(static_cast<std::int32_t>(index) == seat);
+}
+
+void GameController::RefreshTricksAndBids() {
+    if (!currentGameBoard) return;
+    const auto& bids = currentGameBoard->BidBySeat();
+    const auto& tricks = currentGameBoard->TricksWonBySeat();
+    for (std::size_t seat = 0; seat < avatarWidgetBySeat.size(); ++seat) {
+        auto& avatar = avatarWidgetBySeat[seat];
+        if (!avatar) continue;
+        if (seat < bids.size() && seat < tricks.size() && bids[seat] >= 0)
+            avatar->ShowTricksAndBid(tricks[seat], bids[seat]);
+        else
+            avatar->ClearTricksAndBid();
+    }
+}
+
+// The bid appears at the bidder's seat while the table waits the bid's display time, then flies to the
+// team's panel.
+void GameController::ShowBidBubble(std::int32_t seat, std::int32_t bid) {
+    auto* tooltips = ToolTipSystem::Instance();
+    if (!tooltips || seat < 0 || seat >= SeatCount) return;
+    if (ToolTipStyle_BidBubble* bubble = tooltips->GenerateBidBubbleToolTip(seat, bid)) {
+        bubble->InitializeToolTip(seat, bid);
+        bubble->StartAnimation().Forget();
+    }
+}
+
 Runtime::Task<> GameController::Scored(ContextPtr eventContext, Runtime::CancellationToken) {
     if (auto* helper = UIHelper::Instance()) helper->InjectScoredData(eventContext);
     std::shared_ptr<ISpadesPlayer> player;
@@ -825,6 +917,7 @@ void GameController::OnChangeBid(const NotificationPtr& notification) {
     currentGameBoard->ChangePlayerTeamBid(newBid);
     if (auto* helper = UIHelper::Instance()) helper->SetPlayerTeamBids(newBid);
     blueTeamBidAlreadyMet = true;
+    RefreshTricksAndBids();
     Log(fmt::format("changed bid from: {0} to: {1}", before, currentGameBoard->GetTeamBid(0)));
 }
 
@@ -1467,6 +1560,10 @@ void GameController::SetPlayerWidget(const ISpadesPlayer& player, const SpadesGa
                 avatar->CloseWidget();
             else
                 avatar->SetAsNilBidNoAnimation();
+            if (frame.bid >= 0)
+                avatar->ShowTricksAndBid(frame.tricksWon, frame.bid);
+            else
+                avatar->ClearTricksAndBid();
         }
         if (frame.bid == 0) nilBidBySeat[seat] = true;
     }

@@ -197,6 +197,12 @@ public:
     void SlideScoreBoards(bool slideIn);
     void ShowAvatars();
     void HideAvatars();
+    // The bid at the bidder's seat, flying to its team's panel.
+    void ShowBidBubble(std::int32_t seat, std::int32_t bid);
+    // After each event: whose turn it is, and every seat's tricks over its bid.
+    void FollowTheTable(const std::string& eventName, const ContextPtr& eventContext);
+    void TurnTo(std::int32_t seat);
+    void RefreshTricksAndBids();
 
     // Saving, resuming, forfeiting --------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,11 +46,17 @@
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
+#include "ui/audio/MusicPlayer.h"
+#include "ui/backkey/BackButtonController.h"
 #include "ui/gradients/GradientFill.h"
 #include "ui/loading/LoadingTemplates.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/LocalizationSettings.h"
+#include "ui/screen/ScreenFit.h"
 #include "ui/templates/UiFrameworkTemplates.h"
+#include "ui/tooltips/ToolTipSystem.h"
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/GameSystems.h"
 
 namespace Tarnwick::SceneManagement::Loading {
 
@@ -100,6 +107,7 @@ void PlaceHud(const Spades::GameTableScene& table) {
     auto& topBar = layer("TableTopBar", "TableTopBar");
     auto& tracker = Runtime::GameObject::Create(Spades::HudEffectTemplates::PreviouslyPlayedCardsId, &topBar);
     tracker.GetTransform().SetAnchoredPosition({440, -600});
+    Spades::ScreenFit::PinToEdge(tracker.GetTransform(), Spades::ScreenFit::Edge::Bottom);
     Spades::HudEffectTemplates::BuildPreviouslyPlayedCards(tracker);
     // The Super Spade button right of the table, between the right opponent's hand and tricks; it waits
     // off the right edge until the data rows show it.
@@ -112,6 +120,7 @@ void PlaceHud(const Spades::GameTableScene& table) {
     // Where the total-score widget goes when the remote settings ask for it: under the team panels.
     auto& totalScore = Runtime::GameObject::Create("TotalScoreWidgetParent", &scores);
     totalScore.GetTransform().SetAnchoredPosition({0, 760});
+    Spades::ScreenFit::PinToEdge(totalScore.GetTransform(), Spades::ScreenFit::Edge::Top);
     table.controller->totalScoreWidgetParent = totalScore;
 
     auto& announcements = layer("Announcements", "VFX");
@@ -125,11 +134,17 @@ void PlaceHud(const Spades::GameTableScene& table) {
     Spades::XPLevelUp::SetScoreBoardSlider([](bool slideIn) {
         if (auto* controller = Spades::GameController::instance()) controller->SlideScoreBoards(slideIn);
     });
+    // Bid bubbles, emotes and hints, over the seats and the panels.
+    auto& tooltips = layer("ToolTips", "EmojiToolTips");
+    tooltips.AddComponent<Spades::ToolTipSystem>().toolTipsContainer = Runtime::Ref<Runtime::GameObject>(&tooltips);
     auto& markers = Runtime::GameObject::Create("PositionMarkers", table.hudLayer).AddComponent<PositionMarkers>();
     for (std::int32_t seat = 0; seat < Spades::GameController::SeatCount; ++seat) {
         auto& object = Runtime::GameObject::Create(Spades::HudWidgetTemplates::Seats()[static_cast<std::size_t>(seat)].templateId,
                                                    &avatars);
         object.GetTransform().SetAnchoredPosition(AvatarPlaces[static_cast<std::size_t>(seat)]);
+        // The player's avatar keeps beside the hand at the bottom, the partner's at the top.
+        if (seat == 0) Spades::ScreenFit::PinToEdge(object.GetTransform(), Spades::ScreenFit::Edge::Bottom);
+        if (seat == 2) Spades::ScreenFit::PinToEdge(object.GetTransform(), Spades::ScreenFit::Edge::Top);
         auto& avatar = Spades::HudWidgetTemplates::BuildAvatarWidget(object, seat);
         table.controller->avatarWidgetBySeat[static_cast<std::size_t>(seat)] = avatar;
     }
@@ -142,6 +157,7 @@ void PlaceHud(const Spades::GameTableScene& table) {
                                                           : Spades::HudWidgetTemplates::OpponentTeamWidgetId,
                                                    &scores);
         object.GetTransform().SetAnchoredPosition(Spades::HudWidgetTemplates::TeamWidgetPosition(player));
+        Spades::ScreenFit::PinToEdge(object.GetTransform(), Spades::ScreenFit::Edge::Top);
         auto& widget = Spades::HudWidgetTemplates::BuildTeamWidget(object, player);
         // Between rounds the panels leave by the top of the screen.
         object.AddComponent<Spades::UITransitionSlide>().slideDirection = Spades::UITransitionSlide::SlideDirection::Up;
@@ -150,13 +166,26 @@ void PlaceHud(const Spades::GameTableScene& table) {
     }
 }
 
+// One back key for the whole run, from the launch on: the table is loaded beside the launch scene and
+// reloaded on its own, and two keys would each answer the same press. The launch starts before the
+// remote configuration is registered, so the switch is read once that service exists and is ready.
+void AddBackKey() {
+    auto& object = Runtime::GameObject::Create("BackButtonController");
+    Runtime::DontDestroyOnLoad(object);
+    auto& backKey = object.AddComponent<Spades::BackButtonController>();
+    backKey.SetRemoteSwitchSource([]() -> std::optional<bool> {
+        using Dovrekant::Application::Configuration::RemoteConfigService;
+        auto remote = GameSystems::TryGet<RemoteConfigService>();
+        if (!remote || !remote->IsReady()) return std::nullopt;
+        return remote->GetVariable<bool>(Spades::BackButtonController::RemoteSwitchName, false);
+    });
+}
+
 void BuildGameScene(Runtime::Scene&) {
     auto& root = Runtime::GameObject::Create("GameTable");
     auto& canvas = root.AddComponent<Runtime::Canvas>();
     canvas.SetSortingLayerName("Table");
-    auto& scaler = root.AddComponent<Runtime::CanvasScaler>();
-    scaler.SetScaleMode(Runtime::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
+    Spades::ScreenFit::AddScaler(root);
     auto& felt = Runtime::GameObject::Create("Felt", &root);
     felt.GetTransform().StretchToParent();
     auto& gradient = felt.AddComponent<GradientFill>();
@@ -165,6 +194,8 @@ void BuildGameScene(Runtime::Scene&) {
     gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
     gradient.SetRaycastTarget(false);
 
+    // The table's music and the player's sound choices come on with the scene.
+    Runtime::GameObject::Create("MusicPlayer").AddComponent<Spades::MusicPlayer>();
     const Spades::GameTableScene table = Spades::GameTableScene::Build(root);
     PlaceHud(table);
     table.controller->onGameSceneLoaded = [] {
@@ -175,6 +206,8 @@ void BuildGameScene(Runtime::Scene&) {
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
+    Runtime::GameObject::Create("MusicPlayer").AddComponent<Spades::MusicPlayer>();
+    AddBackKey();
     LaunchScenes::CreateController(LaunchScenes::MakeFields(settings));
 }
 

@@ -54,12 +54,11 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     ASSERT_NE(GameController::instance(), nullptr);
     EXPECT_NE(GameController::instance()->gameGuid, firstGame);
     EXPECT_FALSE(world.Logged("threw an exception, logging below"));
-    // A fresh installation reads every remote variable the game asks for from the shipped settings
-    // (the rule sets come later), in the type the game reads it as.
+    // A fresh installation reads every remote variable the game asks for from the shipped settings,
+    // the rule sets included, in the type the game reads it as.
     std::set<std::string> unread;
     for (const std::string& line : world.lines) {
-        const bool missing = line.find("not found. Returning the default fallback.") != std::string::npos &&
-                             line.find("Variable gameRules.config ") == std::string::npos;
+        const bool missing = line.find("not found. Returning the default fallback.") != std::string::npos;
         if (missing || line.find("Unexpected variable type requested") != std::string::npos) unread.insert(line);
     }
     for (const std::string& line : unread) ADD_FAILURE() << line;

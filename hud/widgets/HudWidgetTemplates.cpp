@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hud/effects/AvatarHighlightController.h"
 #include "hud/widgets/AvatarWidget.h"
 #include "hud/widgets/TeamWidget.h"
 #include "hud/widgets/TevioPointsScoreVfxController.h"
@@ -33,6 +34,10 @@ using Runtime::Vector2;
 
 constexpr float IconSize = AvatarWidget::IconSize;
 constexpr float PictureSize = 130;
+constexpr float TurnRingSize = PictureSize + 26;
+constexpr float TurnGlowSize = PictureSize + 48;
+constexpr float TallyWidth = 150;
+constexpr float TallyHeight = 52;
 constexpr float TeamRadius = 32;
 constexpr float OverlayBleed = 2;
 // Team colours a shade darker for the avatar's face, so the picture reads against its own badge.
@@ -152,6 +157,23 @@ AvatarWidget& HudWidgetTemplates::BuildAvatarWidget(GameObject& root, std::int32
 
     auto& picture = Child(badge, "Avatar", {0, 0}, {PictureSize, PictureSize});
     BuildPicture(picture, seat, place.color);
+    // Rings outside the picture's own rim: the steady mark of the seat to act, and the glow the
+    // player's turn blinks.
+    auto& turn = Child(picture, "TurnRing", {0, 0}, {TurnRingSize, TurnRingSize});
+    auto& turnImage = Shape(turn, Runtime::ShapeTextures::Circle(TurnRingSize, 10), Color(UiPalette::Accent.r, UiPalette::Accent.g, UiPalette::Accent.b, 0));
+    auto& glow = Child(picture, "TurnGlow", {0, 0}, {TurnGlowSize, TurnGlowSize});
+    auto& glowImage = Shape(glow, Runtime::ShapeTextures::Circle(TurnGlowSize, 8), Color(1, 1, 1, 0));
+    auto& highlight = glow.AddComponent<AvatarHighlightController>();
+    highlight._image = glowImage;
+    highlight.turnImage = turnImage;
+
+    // The seat's tricks over its bid, on a dark tab under the picture (above it for the player, whose
+    // hand is below); shown once the seat has bid.
+    const float tallyY = (seat == 0 ? 1.0f : -1.0f) * (AvatarSize / 2 + 14);
+    auto& tally = Child(root, "TricksBid", {0, tallyY}, {TallyWidth, TallyHeight});
+    Shape(tally, Runtime::ShapeTextures::RoundedRect(TallyHeight / 2), UiPalette::PanelDark, true);
+    auto& tallyText = Label(Stretched(tally, "Text"), "", UiPalette::LabelSize, true, UiPalette::TextLight);
+    tally.SetActive(false);
 
     auto& widget = root.AddComponent<AvatarWidget>();
     widget.seatNumber = seat;
@@ -173,6 +195,9 @@ AvatarWidget& HudWidgetTemplates::BuildAvatarWidget(GameObject& root, std::int32
     widget.widgetIconImage = iconImage;
     widget.widgetIconCanvasGroup = iconGroup;
     widget.moveCurve = std::make_shared<Runtime::AnimationCurve>(Runtime::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    widget.tricksBidText = tallyText;
+    widget.tricksBidObject = Runtime::Ref<GameObject>(&tally);
+    widget.turnHighlight = highlight;
     // The partner's and opponents' avatars open that seat's profile when remote configuration lets them.
     if (seat != 0) {
         AvatarWidget* bound = &widget;
@@ -224,7 +249,7 @@ TeamWidget& HudWidgetTemplates::BuildTeamWidget(GameObject& root, bool isPlayerW
     auto& bagGroup = bagObject.AddComponent<Runtime::CanvasGroup>();
     bagGroup.SetAlpha(0);
     bagGroup.SetBlocksRaycasts(false);
-    Label(Stretched(bagObject, "Text"), "+1", 30, true, UiPalette::TextDark);
+    Label(Stretched(bagObject, "Text"), "+1", UiPalette::LabelSize, true, UiPalette::TextDark);
     auto& bagPlayer = bagObject.AddComponent<Runtime::EffectSequence>();
     {
         Runtime::CanvasGroup* fading = &bagGroup;

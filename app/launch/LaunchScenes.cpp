@@ -9,6 +9,8 @@
 
 #include "app/launch/LaunchInitializationController.h"
 #include "foundation/assets/GameAssetDataHolder.h"
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/GameSystems.h"
 #include "foundation/scenes/LoadingScreenView.h"
 #include "foundation/startup/FramerateTargetManager.h"
 #include "runtime/assets/AssetSystem.h"
@@ -55,8 +57,6 @@
 #include "ui/screen/ScreenFit.h"
 #include "ui/templates/UiFrameworkTemplates.h"
 #include "ui/tooltips/ToolTipSystem.h"
-#include "foundation/config/RemoteConfigService.h"
-#include "foundation/core/GameSystems.h"
 
 namespace Tarnwick::SceneManagement::Loading {
 
@@ -206,7 +206,6 @@ void BuildGameScene(Runtime::Scene&) {
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
-    Runtime::GameObject::Create("MusicPlayer").AddComponent<Spades::MusicPlayer>();
     AddBackKey();
     LaunchScenes::CreateController(LaunchScenes::MakeFields(settings));
 }

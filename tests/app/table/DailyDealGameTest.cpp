@@ -99,11 +99,8 @@ void StepUntil(TablePlayer& person, Done done, int limit = 4000) {
 std::int64_t Stat(std::string_view name) { return GameSystems::Get<Tarnwick::IStatistics>()->Get(name); }
 
 // Errors the deal may log today: its result and calendar screens are listed in the asset catalogue but
-// not built yet, and the rule sets are not shipped yet (the table falls back to its own rules).
-bool Expected(const std::string& error) {
-    return error.find("Popup.DailyDeal") != std::string::npos ||
-           (error.starts_with("SpadesGameRules ") && error.find("config requested but it didn't exist") != std::string::npos);
-}
+// not built yet.
+bool Expected(const std::string& error) { return error.find("Popup.DailyDeal") != std::string::npos; }
 
 // The calendar's play button in the middle of a regular game: the regular game is put aside, the table
 // reloads into the deal, seat 0 is dealt the day's stored hand, the bid target is fixed from that hand

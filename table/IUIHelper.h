@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "foundation/core/Context.h"
@@ -122,20 +121,12 @@ public:
     // Whether a spade has been played in the running game's round; false without one.
     virtual bool GetSpadesBroken() const { return false; }
 
-    // Never null. Readable from any thread: placeholder filling runs on workers too.
+    // Never null. Readable from any thread: placeholder filling runs on workers too. The slot lives in
+    // rules/values/UIHelperInstance.cpp, in the lowest folder that reads it, so that every library
+    // including this header links the one slot.
     static std::shared_ptr<IUIHelper> Instance();
     // Null puts the least model back.
     static void SetInstance(std::shared_ptr<IUIHelper> instance);
-
-private:
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static std::shared_ptr<IUIHelper>& Slot() {
-        static std::shared_ptr<IUIHelper> instance;
-        return instance;
-    }
 };
 
 // The model of a game that has no table.
@@ -143,16 +134,5 @@ class NoTableUIHelper final : public IUIHelper {
 public:
     TeamData playerTeamData() const override { return {}; }
 };
-
-inline std::shared_ptr<IUIHelper> IUIHelper::Instance() {
-    std::lock_guard lock(Mutex());
-    if (!Slot()) Slot() = std::make_shared<NoTableUIHelper>();
-    return Slot();
-}
-
-inline void IUIHelper::SetInstance(std::shared_ptr<IUIHelper> instance) {
-    std::lock_guard lock(Mutex());
-    Slot() = std::move(instance);
-}
 
 }  // namespace Tarnwick::Spades

@@ -13,4 +13,6 @@ cmake --build build/test -j "$jobs"
 FUZZ_JOBS="$jobs" scripts/fuzz.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The save-and-resume property test sweeps its full seed set here (a plain ctest run plays fewer).
+export SPADES_SAVE_RESUME_SEEDS=200
 ctest --test-dir build/test --output-on-failure -j "$jobs"

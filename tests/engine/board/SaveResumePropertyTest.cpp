@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -329,7 +330,10 @@ protected:
 
 TEST_F(SaveResume, AGameSavedAtAnyEventFinishesItsRoundAsPlayedStraightThrough) {
     // Ten event kinds drawn per game, so that the draw, the deal and the scoring are resumed as often
-    // as the bidding and the play.
-    const auto failures = Run(200, 10, {});
+    // as the bidding and the play. Twenty games by default; SPADES_SAVE_RESUME_SEEDS asks for more
+    // (./test.sh sweeps 200).
+    std::uint64_t seeds = 20;
+    if (const char* value = std::getenv("SPADES_SAVE_RESUME_SEEDS")) seeds = std::stoull(value);
+    const auto failures = Run(seeds, 10, {});
     EXPECT_TRUE(failures.empty()) << Report(failures);
 }

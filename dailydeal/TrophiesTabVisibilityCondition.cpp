@@ -49,11 +49,13 @@ Runtime::Task<> TrophiesTabVisibilityCondition::Start() {
     if (!_waitingForTabs) co_return;
     // A tab bar started before this component has its buttons now; one that starts in the same frame
     // after it has them by the next frame.
-    if (tabSystem->TabButtonContents().empty()) {
+    if (tabSystem && tabSystem->TabButtonContents().empty()) {
         auto frame = Runtime::NextFrame();
         co_await frame;
     }
     _waitingForTabs = false;
+    // A screen closed meanwhile leaves nothing to decide.
+    if (!tabSystem || !tabToCheck) co_return;
     Apply();
 }
 

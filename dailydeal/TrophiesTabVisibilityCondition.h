@@ -4,6 +4,7 @@
 
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
+#include "runtime/scene/Ref.h"
 
 namespace Runtime {
 class GameObject;
@@ -23,9 +24,10 @@ public:
     static constexpr std::string_view UnlockedCondition = "dailyCalendarUnlocked";
     static constexpr std::string_view ActiveVariable = "dailyCalendar.active";
 
-    // Set when the view is authored: the tab bar, and an object named as the tab it governs.
-    Spades::TabSystem* tabSystem = nullptr;
-    Runtime::GameObject* tabToCheck = nullptr;
+    // Set when the view is authored: the tab bar, and an object named as the tab it governs. Either
+    // may go with its screen while the decision waits for the bar's buttons.
+    Runtime::Ref<Spades::TabSystem> tabSystem;
+    Runtime::Ref<Runtime::GameObject> tabToCheck;
 
     bool IsDailyDealEnabled() const { return _isDailyDealEnabled; }
     bool IsDailyDealUnlocked() const { return _isDailyDealUnlocked; }

@@ -16,14 +16,16 @@ namespace Tarnwick::Dovrekant::Framework {
 
 // Reusable scene objects (tooltips and the like): showing one costs a dequeue, a move and a reset
 // instead of building it again. Free objects wait, reset, under the pool's parent. The pool keeps no
-// record of what it handed out and has no upper bound: an empty queue just makes a new object.
-// Main thread only.
+// record of what it handed out and has no upper bound: an empty queue just makes a new object. The
+// parent may go before the pool (its screen closed): an object given back after that has nowhere to
+// wait and is destroyed. Main thread only.
 template <class T>
     requires std::derived_from<T, Runtime::Component> && std::derived_from<T, IPoolObject>
 class SceneObjectPool {
 public:
     SceneObjectPool(std::shared_ptr<IPoolCreator<T>> creator, Runtime::RectTransform* poolParent, int initCount)
-        : _creator(std::move(creator)), _poolParent(poolParent) {
+        : _creator(std::move(creator)), _poolParent(poolParent ? &poolParent->GetGameObject() : nullptr),
+          _parkedAtRoot(poolParent == nullptr) {
         if (!_creator) throw std::invalid_argument("A scene object pool needs a creator");
         CreateStartObject(initCount);
     }
@@ -62,14 +64,21 @@ protected:
 
 private:
     void Park(T& object) {
-        object.GetGameObject().GetTransform().SetParent(_poolParent, true);
+        if (!_parkedAtRoot && !_poolParent) {
+            Runtime::Destroy(object.GetGameObject());
+            return;
+        }
+        object.GetGameObject().GetTransform().SetParent(_poolParent ? &_poolParent->GetTransform() : nullptr, true);
         object.ResetState();
         _freePoolObjects.emplace_back(&object);
     }
 
     std::deque<Runtime::Ref<T>> _freePoolObjects;
     std::shared_ptr<IPoolCreator<T>> _creator;
-    Runtime::RectTransform* _poolParent;
+    // The object whose transform is the pool's parent: a transform lives and goes with its object.
+    Runtime::Ref<Runtime::GameObject> _poolParent;
+    // Without a parent from the start, free objects wait at the root of the scene.
+    bool _parkedAtRoot;
 };
 
 }  // namespace Tarnwick::Dovrekant::Framework

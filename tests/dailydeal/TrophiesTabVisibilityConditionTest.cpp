@@ -17,6 +17,7 @@
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/objectives/DummyObjectiveSystem.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Ref.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
@@ -220,6 +221,40 @@ TEST_F(TrophiesTabVisibilityConditionTest, DecidesOnceWhenFirstShown) {
     loop.RunFrames(2);
     EXPECT_TRUE(TrophiesShown(next));
     EXPECT_EQ(conditions->asked.size(), 2u);
+}
+
+// Destroys its target in its first Update, that is after every Start of the same frame.
+class CloseOnUpdate final : public Runtime::Component {
+public:
+    Runtime::Ref<Runtime::GameObject> target;
+
+protected:
+    void Update() override {
+        if (target) Runtime::Destroy(*target);
+    }
+};
+
+// The rule waits a frame for a tab bar that has no buttons yet; the screen may close in that frame, and
+// the bar with it, before the rule goes on.
+TEST_F(TrophiesTabVisibilityConditionTest, ATabBarClosedWhileTheRuleWaitsForItsButtonsIsLeftAlone) {
+    StartRemoteConfiguration(true);
+    conditions->unlocked = true;
+    for (bool closeTheTab : {false, true}) {
+        SCOPED_TRACE(closeTheTab ? "the governed tab goes" : "the tab bar goes");
+        auto& tabs = MakeTabs();
+        tabs.GetGameObject().SetActive(false);  // no buttons until it shows
+        {
+            Runtime::SceneManager::AwakeDeferral deferral;
+            auto& rule = MakeCondition(tabs);
+            auto& closer = Runtime::GameObject::Create("Closer", canvas).AddComponent<CloseOnUpdate>();
+            closer.target = closeTheTab ? Runtime::Ref<Runtime::GameObject>(rule.tabToCheck)
+                                        : Runtime::Ref<Runtime::GameObject>(tabs.GetGameObject());
+        }
+        loop.RunFrames(3);
+        if (closeTheTab) Runtime::Destroy(tabs.GetGameObject());
+        loop.RunFrames(1);
+    }
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(TrophiesTabVisibilityConditionTest, WithoutTheRemoteConfigurationOrATabBarTheTabStaysHidden) {

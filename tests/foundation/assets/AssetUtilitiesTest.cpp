@@ -129,6 +129,33 @@ TEST_F(AssetUtilitiesTest, APoolHandsOutItsObjectsOldestFirstThenMakesNewOnes) {
     EXPECT_EQ(pool.GetObject(), d);
 }
 
+// The pool's parent may go before the pool does (its screen closed): an object given back then has
+// nowhere to wait and goes too, and the pool makes new objects from then on.
+TEST_F(AssetUtilitiesTest, AnObjectGivenBackAfterThePoolsParentWentIsDestroyed) {
+    using namespace Tarnwick::Dovrekant::Framework;
+    auto registry = std::make_shared<Runtime::TemplateRegistry>();
+    int made = 0;
+    registry->Register("Tooltip", [&](GameObject& root) { root.AddComponent<Tooltip>().serial = ++made; });
+    auto tooltip = std::make_shared<const Runtime::SceneTemplate>(
+        "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
+    GameObject& poolParent = GameObject::Create("Pool");
+    GameObject& screen = GameObject::Create("Screen");
+    SceneObjectPool<Tooltip> pool(std::make_shared<SceneObjectPoolObjectCreator<Tooltip>>(tooltip),
+                                  &poolParent.GetTransform(), 1);
+    Runtime::Ref<Tooltip> shown = pool.GetObject(&screen.GetTransform());
+    Runtime::Destroy(poolParent);
+    loop.RunFrames(1);
+
+    pool.ReturnToPool(shown.Get());
+    EXPECT_FALSE(shown) << "nowhere to wait";
+    EXPECT_EQ(pool.FreeCount(), 0u);
+    Tooltip* next = pool.GetObject();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->serial, 2);
+    loop.RunFrames(1);
+    EXPECT_EQ(scene->RootCount(), 2u) << "the screen and the new object";
+}
+
 TEST_F(AssetUtilitiesTest, APoolTemplateWithoutThePooledComponentIsAProgrammingError) {
     using namespace Tarnwick::Dovrekant::Framework;
     auto registry = std::make_shared<Runtime::TemplateRegistry>();

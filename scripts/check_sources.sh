@@ -8,4 +8,5 @@ cd "$(dirname "$0")/.."
 status=0
 python3 scripts/check_layering.py || status=1
 python3 scripts/check_coroutines.py || status=1
+python3 scripts/check_refs.py || status=1
 exit "$status"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/scene/Component.h"
+#include "runtime/scene/Ref.h"
 
 namespace Runtime {
 class Text;
@@ -49,7 +50,8 @@ protected:
 
 private:
     Statistic _statistic = Statistic::RoundsPlayed;
-    Runtime::Text* _text = nullptr;
+    // The label beside it on the view, which may be taken off before this component is.
+    Runtime::Ref<Runtime::Text> _text;
 };
 
 }  // namespace Tarnwick

@@ -241,4 +241,17 @@ TEST_F(PlayerProfileStatTextPopulatorTest, TheLabelIsWrittenAgainOnlyWhenShownAg
     EXPECT_EQ(text.GetText(), "4");
 }
 
+// The label may be taken off the view while the populator stays on it.
+TEST_F(PlayerProfileStatTextPopulatorTest, ALabelRemovedFromTheViewIsNotWrittenAgain) {
+    auto& object = Runtime::GameObject::Create("Figure");
+    auto& text = object.AddComponent<Runtime::Text>();
+    object.AddComponent<PlayerProfileStatTextPopulator>().SetStatistic(Stat::GamesWon);
+    loop.RunFrames(1);
+    Runtime::Destroy(text);
+    loop.RunFrames(1);
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_EQ(object.GetComponent<Runtime::Text>(), nullptr);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
+#include "tests/rules/values/FakeStatistics.h"
 #include "tests/ui/popups/PopupTestSupport.h"
 
 namespace ActionWorldTests {
@@ -33,53 +34,6 @@ namespace ActionWorldTests {
 using Tarnwick::Context;
 using Tarnwick::ContextPtr;
 using Tarnwick::MakeContext;
-
-// Counters by name with the service's reading rules, and every write in order.
-class MemoryStatistics final : public Tarnwick::IStatistics {
-public:
-    struct Call {
-        std::string operation;
-        std::string statistic;
-        std::int64_t amount;
-    };
-
-    std::map<std::string, std::int64_t, std::less<>> values;
-    std::map<std::string, std::int64_t, std::less<>> limits;
-    std::vector<Call> calls;
-
-    void Increment(std::string_view statistic, std::int64_t amount, const ContextPtr&) override {
-        calls.push_back({"Increment", std::string(statistic), amount});
-        values[std::string(statistic)] += amount;
-    }
-    Runtime::Task<> AwaitableIncrement(std::string statistic, std::int64_t amount, ContextPtr context) override {
-        Increment(statistic, amount, context);
-        co_return;
-    }
-    void Decrement(std::string_view statistic, std::int64_t amount, const ContextPtr&) override {
-        calls.push_back({"Decrement", std::string(statistic), amount});
-        values[std::string(statistic)] -= amount;
-    }
-    void Set(std::string_view statistic, std::int64_t amount, const ContextPtr&) override {
-        calls.push_back({"Set", std::string(statistic), amount});
-        values[std::string(statistic)] = amount;
-    }
-    void SetHighest(std::string_view statistic, std::int64_t amount, const ContextPtr& context) override {
-        if (amount > Get(statistic)) Set(statistic, amount, context);
-    }
-    bool IsInitialized() override { return true; }
-    std::int64_t Get(std::string_view statistic) override {
-        auto found = values.find(statistic);
-        return found == values.end() ? 0 : found->second;
-    }
-    std::int32_t GetInt(std::string_view statistic) override { return static_cast<std::int32_t>(Get(statistic)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view statistic, const Context&) override {
-        auto found = limits.find(statistic);
-        return found == limits.end() ? 0 : found->second;
-    }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
-};
 
 // A league that writes down what the actions ask of it. The awaitable score stays pending until
 // `scoreRelease` is set.
@@ -249,7 +203,7 @@ public:
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     std::shared_ptr<ActionTests::RecordingObjectiveSystem> objectives =
         std::make_shared<ActionTests::RecordingObjectiveSystem>();
-    std::shared_ptr<MemoryStatistics> statistics = std::make_shared<MemoryStatistics>();
+    std::shared_ptr<TestDoubles::FakeStatistics> statistics = std::make_shared<TestDoubles::FakeStatistics>();
     std::shared_ptr<FakeLeague> league = std::make_shared<FakeLeague>();
     std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
     std::shared_ptr<Runtime::IKeyValueStore> previousStore;

@@ -190,7 +190,7 @@ TEST_F(SpadesConditionLibraryTest, MeasuresOfTheRemoteConfigurationAndVersionTyp
     world.remote->texts = {{"title", "v1"}, {"older", "2.4.9"}, {"same", "2.5"}, {"newer", "2.10"}, {"broken", "1..2"}};
     world.remote->bools = {{"feature", false}};
     world.remote->ints = {{"count", 7}, {"ads.banner.disable.after.rounds", 4}};
-    world.statistics->amounts["lifetimeRoundCount"] = 3;
+    world.statistics->values["lifetimeRoundCount"] = 3;
     const std::vector<Case> cases = {
         {"set", Row("ConfigString", "title"), {}, DataExtensions::ToHash("v1")},
         {"unset reads \"Default\"", Row("ConfigString", "unset"), {}, DataExtensions::ToHash("Default")},
@@ -220,17 +220,17 @@ TEST_F(SpadesConditionLibraryTest, MeasuresOfTheRemoteConfigurationAndVersionTyp
     world.store->SetString("recommendedVersion", "");
     EXPECT_EQ(world.Measure(Row("LocalRecommendedVersionCheck")), 0) << "an empty stored version never passes";
 
-    world.statistics->amounts["lifetimeRoundCount"] = 4;
+    world.statistics->values["lifetimeRoundCount"] = 4;
     EXPECT_EQ(world.Measure(Row("BannerDisabledByRoundsRequirements")), 1);
     world.remote->ints.erase("ads.banner.disable.after.rounds");
-    world.statistics->amounts.clear();
+    world.statistics->values.clear();
     EXPECT_EQ(world.Measure(Row("BannerDisabledByRoundsRequirements")), 1)
         << "a limit of 0 passes from the first round";
 }
 
 TEST_F(SpadesConditionLibraryTest, MeasuresOfTheServiceTypes) {
     world.inventory->amounts["coins"] = 40;
-    world.statistics->amounts["gamesWon"] = 5;
+    world.statistics->values["gamesWon"] = 5;
     world.store->SetInt("tutorialStep", 4);
     world.gate->enabledPlacements = 8 | 16;
     world.game->nilBidScore = 100;

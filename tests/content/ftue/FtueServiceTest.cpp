@@ -218,7 +218,7 @@ TEST_F(FtueServiceTest, TheOnboardingQuestionsFollowRoundsPlayedTheSwitchAndTheS
     for (const RoundCase& c : cases) {
         SCOPED_TRACE("rounds " + std::to_string(c.lifetimeRounds) + ", active " + std::to_string(c.roundActive) +
                      ", declined " + std::to_string(c.declined));
-        world.statistics->amounts["lifetimeRoundCount"] = c.lifetimeRounds;
+        world.statistics->values["lifetimeRoundCount"] = c.lifetimeRounds;
         world.remote->bools["ftue.OnboardingRound.active"] = c.roundActive;
         if (c.declined < 0)
             world.store->DeleteKey(FtueService::OnboardingDeclinedPrefsKey);
@@ -264,12 +264,12 @@ TEST_F(FtueServiceTest, TheDeckNameIsTheOnboardingDeckOnlyForRoundZeroOfAnOnboar
     world.remote->strings = {{"ftue.OnboardingRound.deck", "intro"}, {"ftue.deck", "deal1"}};
     world.remote->bools["ftue.OnboardingRound.active"] = true;
     world.store->SetInt(FtueService::OnboardingDeclinedPrefsKey, 0);
-    world.statistics->amounts["lifetimeRoundCount"] = 0;
+    world.statistics->values["lifetimeRoundCount"] = 0;
     EXPECT_EQ(world.service->GetDeckName(), "intro");
-    world.statistics->amounts["lifetimeRoundCount"] = 1;
+    world.statistics->values["lifetimeRoundCount"] = 1;
     EXPECT_TRUE(world.service->IsFtueOnboardingActive());
     EXPECT_EQ(world.service->GetDeckName(), "deal1");
-    world.statistics->amounts["lifetimeRoundCount"] = 0;
+    world.statistics->values["lifetimeRoundCount"] = 0;
     world.store->SetInt(FtueService::OnboardingDeclinedPrefsKey, 1);
     EXPECT_EQ(world.service->GetDeckName(), "deal1");
 }

@@ -17,6 +17,7 @@
 #include "players/PlayerTestSupport.h"
 #include "rules/data/CSVConverter.h"
 #include "rules/data/ProviderOnTheRailsData.h"
+#include "tests/rules/values/FakeStatistics.h"
 
 using namespace PlayerTest;
 using Tarnwick::OnTheRailsData;
@@ -49,28 +50,6 @@ public:
 
     std::set<std::string> passing;
     std::vector<std::string> asked;
-};
-
-class CountingStatistics final : public Tarnwick::IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, ContextPtr) override { return Runtime::CompletedTask(); }
-    void Decrement(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const ContextPtr&) override {}
-    std::int64_t Get(std::string_view name) override {
-        ++reads;
-        return name == "lifetimeGameCount" ? lifetimeGameCount : 0;
-    }
-    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
-
-    std::int64_t lifetimeGameCount = 0;
-    int reads = 0;
 };
 
 class SeatOnly final : public Tarnwick::Spades::ISpadesPlayer {
@@ -141,7 +120,7 @@ protected:
     bool active = true;
     std::shared_ptr<OrderedGameData> gameData = std::make_shared<OrderedGameData>();
     std::shared_ptr<NamedConditions> conditions = std::make_shared<NamedConditions>();
-    std::shared_ptr<CountingStatistics> statistics = std::make_shared<CountingStatistics>();
+    std::shared_ptr<TestDoubles::FakeStatistics> statistics = std::make_shared<TestDoubles::FakeStatistics>();
     std::shared_ptr<RecordingDebug> debug = std::make_shared<RecordingDebug>();
     std::optional<OnTheRailsManager> manager;
 };
@@ -170,7 +149,7 @@ TEST_F(OnTheRails, ScriptsCardsAndBidsOfTheirLifetimeGame) {
     EXPECT_FALSE(Manager().IsOnTheRails(Situation(0, 3)));
 
     // The second lifetime game is not scripted.
-    statistics->lifetimeGameCount = 1;
+    statistics->values["lifetimeGameCount"] = 1;
     EXPECT_EQ(CardFor(Situation(1)), std::nullopt);
     EXPECT_EQ(BidFor(Situation(1)), std::nullopt);
     EXPECT_FALSE(Manager().IsOnTheRails(Situation(0, 1)));

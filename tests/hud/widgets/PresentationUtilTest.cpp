@@ -11,6 +11,7 @@
 #include "rules/values/IStatistics.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "table/model/PresentationUtil.h"
+#include "tests/rules/values/FakeStatistics.h"
 
 namespace WidgetTests {
 namespace {
@@ -29,32 +30,6 @@ TEST(ScorePrediction, TheStandardRulesCases) {
             << c.bid << " " << c.tricks << " " << c.teamBid << " " << c.teamTricks;
 }
 
-// Statistics with a progress band on "experience".
-class BandStatistics final : public Tarnwick::IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, Tarnwick::ContextPtr) override {
-        return Runtime::CompletedTask();
-    }
-    void Decrement(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    std::int64_t Get(std::string_view name) override {
-        auto found = values.find(std::string(name));
-        return found == values.end() ? 0 : found->second;
-    }
-    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
-    std::int64_t GetLimitStart(std::string_view) override { return start; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return limit; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
-
-    std::map<std::string, std::int64_t> values;
-    std::int64_t start = 0;
-    std::int64_t limit = 0;
-};
-
 TEST(LevelProgress, MeasuresTheWayThroughTheCurrentBandOnly) {
     struct Case {
         std::int64_t experience, start, limit;
@@ -68,19 +43,19 @@ TEST(LevelProgress, MeasuresTheWayThroughTheCurrentBandOnly) {
 }
 
 TEST(LevelProgress, ReadsTheStatistics) {
-    auto statistics = std::make_shared<BandStatistics>();
+    auto statistics = std::make_shared<TestDoubles::FakeStatistics>();
     auto services = std::make_shared<Tarnwick::ServiceLocatorContainer>();
     services->AddService<Tarnwick::IStatistics>(statistics);
     Tarnwick::GameSystems::SetContainer(services);
     statistics->values = {{"experience", 1250}, {"level", 7}};
-    statistics->start = 1000;
-    statistics->limit = 2000;
+    statistics->limitStarts["experience"] = 1000;
+    statistics->limits["experience"] = 2000;
     EXPECT_EQ(PresentationUtil::GetPlayerCurrentExperience(), 1250);
     EXPECT_EQ(PresentationUtil::GetPlayerCurrentLevel(), 7);
     EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 0.25f);
-    statistics->limit = 0;
+    statistics->limits["experience"] = 0;
     EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 1);
-    statistics->limit = 1000;  // a band with nothing left in it
+    statistics->limits["experience"] = 1000;  // a band with nothing left in it
     EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 1);
     Tarnwick::GameSystems::SetContainer(nullptr);
 }

@@ -30,6 +30,7 @@
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
 #include "tests/foundation/support/RecordingDebug.h"
+#include "tests/rules/values/FakeStatistics.h"
 #include "tests/runtime/time/ScopedTimeZone.h"
 
 namespace LeagueTests {
@@ -39,37 +40,7 @@ using Participant = IOfflineLeagueStorage::StoredOfflineLeagueParticipant;
 using StoredLeague = IOfflineLeagueStorage::StoredOfflineLeague;
 using Difficulty = IOfflineLeagueStorage::Difficulty;
 
-class FakeStatistics final : public IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view name, std::int64_t amount, const ContextPtr&) override {
-        values[std::string(name)] += amount;
-    }
-    Runtime::Task<> AwaitableIncrement(std::string name, std::int64_t amount, ContextPtr context) override {
-        Increment(name, amount, context);
-        return Runtime::CompletedTask();
-    }
-    void Decrement(std::string_view name, std::int64_t amount, const ContextPtr&) override {
-        values[std::string(name)] -= amount;
-    }
-    void Set(std::string_view name, std::int64_t amount, const ContextPtr&) override {
-        values[std::string(name)] = amount;
-    }
-    void SetHighest(std::string_view name, std::int64_t amount, const ContextPtr& context) override {
-        if (amount > Get(name)) Set(name, amount, context);
-    }
-    std::int64_t Get(std::string_view name) override {
-        auto found = values.find(std::string(name));
-        return found == values.end() ? 0 : found->second;
-    }
-    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Context&) override { return 0; }
-    std::vector<Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { return Runtime::CompletedTask(); }
-
-    std::map<std::string, std::int64_t> values;
-};
+using TestDoubles::FakeStatistics;
 
 // Remote variables set by the test; every other name gives the caller's default.
 class FakeRemoteValues final : public IOfflineLeagueRemoteValues {

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(PlayerProfileStatisticsTest, FiguresComeFromTheLifetimeCounters) {
-    statistics->amounts = {
+    statistics->values = {
         {"lifetimeRoundCount", (std::int64_t{1} << 32) + 41}, {"playerProfileGamesPlayed", 8},
         {"gameOverPlayerWin", 3},  {"gameOverPlayerLoss", 5},       {"playerScoreTotal", 9'876'543'210},
         {"playerScoreHighest", 512}, {"playerScoreCount", 7},       {"playerTricksWon", 38},
@@ -81,7 +81,7 @@ TEST_F(PlayerProfileStatisticsTest, FiguresComeFromTheLifetimeCounters) {
     EXPECT_EQ(PlayerProfileStatistics::GetPlayerLongestLoseStreak(), 6);
     EXPECT_EQ(PlayerProfileStatistics::GetPlayerSpadesBroken(), 11);
 
-    statistics->amounts.clear();
+    statistics->values.clear();
     EXPECT_EQ(PlayerProfileStatistics::GetGamesWinRate(), 0.0f) << "no games played";
     EXPECT_EQ(PlayerProfileStatistics::GetPlayerAverageScore(), 0);
     EXPECT_EQ(PlayerProfileStatistics::GetAverageTricksTaken(), 0);
@@ -102,7 +102,7 @@ TEST_F(PlayerProfileStatisticsTest, TheMostCommonBidCountsEveryBidAndTiesKeepThe
         {"thirteen tied with a lower bid", {{"bidCount13", 5}, {"bidCount4", 5}}, 4},
     };
     for (const Case& c : cases) {
-        statistics->amounts = c.counts;
+        statistics->values = c.counts;
         EXPECT_EQ(PlayerProfileStatistics::GetMostCommonBid(), c.bid) << c.what;
     }
 }
@@ -182,7 +182,7 @@ TEST(PlayerProfileStatisticsServicesTest, WithoutStatisticsTheFiguresReadZeroAnd
     EXPECT_EQ(log.Count("no statistics service"), 1);
 
     auto statistics = std::make_shared<FixedAmounts::FixedStatistics>();
-    statistics->amounts["gameOverPlayerWin"] = 2;
+    statistics->values["gameOverPlayerWin"] = 2;
     services.container->AddService<Tarnwick::IStatistics>(statistics);
     EXPECT_EQ(PlayerProfileStatistics::GetGamesWon(), 2) << "a service registered later is used";
     PlayerProfileStatistics::ResetForTests();
@@ -207,7 +207,7 @@ TEST_F(PlayerProfileStatTextPopulatorTest, EachFigureIsWrittenWhenTheViewIsShown
     EXPECT_EQ(Shown(Stat::WinRate), "0%") << "no games played";
     EXPECT_EQ(Shown(Stat::GamesPlayedOverDays), "0,0,0,0,0,0,0") << "a first launch";
 
-    statistics->amounts = {{"lifetimeRoundCount", 57},  {"playerProfileGamesPlayed", 3}, {"gameOverPlayerWin", 2},
+    statistics->values = {{"lifetimeRoundCount", 57},  {"playerProfileGamesPlayed", 3}, {"gameOverPlayerWin", 2},
                            {"gameOverPlayerLoss", 1},   {"playerScoreTotal", 1234567},  {"playerScoreHighest", 480},
                            {"playerScoreCount", 4},     {"bidCount13", 2},              {"playerSpadesBroken", 9}};
     PlayerProfileStatistics::GamesByDayIncrementToday();
@@ -233,7 +233,7 @@ TEST_F(PlayerProfileStatTextPopulatorTest, TheLabelIsWrittenAgainOnlyWhenShownAg
     object.AddComponent<PlayerProfileStatTextPopulator>().SetStatistic(Stat::GamesWon);
     loop.RunFrames(1);
     EXPECT_EQ(text.GetText(), "0");
-    statistics->amounts["gameOverPlayerWin"] = 4;
+    statistics->values["gameOverPlayerWin"] = 4;
     loop.RunFrames(2);
     EXPECT_EQ(text.GetText(), "0") << "it does not follow changes while shown";
     object.SetActive(false);

@@ -9,36 +9,14 @@
 
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
+#include "tests/rules/values/FakeStatistics.h"
 
 namespace FixedAmounts {
 
-// Amounts by name (0 for any other); only the reads are served.
-class FixedStatistics final : public Tarnwick::IStatistics {
+// Amounts by name (0 for any other); only the reads are served: a write throws.
+class FixedStatistics final : public TestDoubles::FakeStatistics {
 public:
-    std::map<std::string, std::int64_t, std::less<>> amounts;
-
-    std::int64_t Get(std::string_view statistic) override {
-        auto found = amounts.find(statistic);
-        return found == amounts.end() ? 0 : found->second;
-    }
-
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override { Unused(); }
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, Tarnwick::ContextPtr) override {
-        Unused();
-        co_return;
-    }
-    void Decrement(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override { Unused(); }
-    void Set(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override { Unused(); }
-    void SetHighest(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override { Unused(); }
-    std::int32_t GetInt(std::string_view statistic) override { return static_cast<std::int32_t>(Get(statistic)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
-
-private:
-    [[noreturn]] static void Unused() { throw std::logic_error("reading must not change statistics"); }
+    FixedStatistics() { readOnly = true; }
 };
 
 // Amounts by item type (0 for any other); only the reads are served.

@@ -16,6 +16,7 @@
 #include "rules/values/IStatistics.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskCompletionSource.h"
+#include "tests/rules/values/FakeStatistics.h"
 
 namespace ActionTests {
 
@@ -60,43 +61,9 @@ public:
 };
 
 // Writes down every change it is asked for. AwaitableIncrement stays pending until `release` is set.
-class RecordingStatistics final : public Tarnwick::IStatistics {
+class RecordingStatistics final : public TestDoubles::FakeStatistics {
 public:
-    struct Call {
-        std::string operation;
-        std::string statistic;
-        std::int64_t amount;
-        Tarnwick::ContextPtr context;
-    };
-
-    std::vector<Call> calls;
-    Runtime::TaskCompletionSource<> release;
-
-    void Increment(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
-        calls.push_back({"Increment", std::string(statistic), amount, context});
-    }
-    Runtime::Task<> AwaitableIncrement(std::string statistic, std::int64_t amount, Tarnwick::ContextPtr context) override {
-        calls.push_back({"AwaitableIncrement", statistic, amount, context});
-        auto released = release.GetTask();
-        co_await released;
-    }
-    void Decrement(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
-        calls.push_back({"Decrement", std::string(statistic), amount, context});
-    }
-    void Set(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
-        calls.push_back({"Set", std::string(statistic), amount, context});
-    }
-    void SetHighest(std::string_view statistic, std::int64_t amount, const Tarnwick::ContextPtr& context) override {
-        calls.push_back({"SetHighest", std::string(statistic), amount, context});
-    }
-
-    bool IsInitialized() override { return true; }
-    std::int64_t Get(std::string_view) override { return 0; }
-    std::int32_t GetInt(std::string_view) override { return 0; }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
+    RecordingStatistics() { holdAwaitableIncrements = true; }
 };
 
 // Writes down the data events it is fed; the awaitable ones stay pending until `release` is set.

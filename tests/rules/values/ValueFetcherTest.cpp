@@ -88,7 +88,7 @@ TEST_F(ValueFetcherTest, ContextValuesByTheirKind) {
 }
 
 TEST_F(ValueFetcherTest, KeysOutsideTheContext) {
-    statistics->amounts["wins"] = 5;
+    statistics->values["wins"] = 5;
     inventory->amounts["coins"] = 250;
     const std::tuple<const char*, const char*, std::int64_t> cases[] = {
         {"inventory", "coins", 250},
@@ -190,7 +190,7 @@ TEST_F(ValueFetcherTest, ModifiedValue) {
 TEST_F(ValueFetcherTest, ExpSpecialPowGrowsWithTheLevelPastOneHundred) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {{102, 30}, {100, 0}, {101, 10}, {99, -5}};
     for (const auto& [level, expected] : cases) {
-        statistics->amounts["level"] = level;
+        statistics->values["level"] = level;
         EXPECT_EQ(fetcher.ModifiedValue(10.0f, 2000, "expspecialpow"), expected) << "level " << level;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(ValueFetcherTest, CombinedReadModifiesTheFetchedValue) {
     const Context context{{"wins", 3}};
     EXPECT_EQ(fetcher.FetchValue(7.9f, "", context, "", ""), 7);
     EXPECT_EQ(fetcher.FetchValue(2.0f, "wins", context, "", "add"), 5);
-    statistics->amounts["wins"] = 5;
+    statistics->values["wins"] = 5;
     EXPECT_EQ(fetcher.FetchValue(2.0f, "statistic", Context{}, "wins", "multiply"), 10);
 }
 

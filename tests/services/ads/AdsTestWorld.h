@@ -20,41 +20,9 @@
 #include "services/ads/StandInMediationSdk.h"
 #include "tests/foundation/support/RecordingDebug.h"
 #include "tests/foundation/support/ScopedServices.h"
+#include "tests/rules/values/FakeStatistics.h"
 
 namespace AdsTest {
-
-class CountingStatistics final : public Tarnwick::IStatistics {
-public:
-    bool IsInitialized() override { return initialized; }
-    void Increment(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
-        values[std::string(name)] += amount;
-    }
-    Runtime::Task<> AwaitableIncrement(std::string name, std::int64_t amount, Tarnwick::ContextPtr context) override {
-        Increment(name, amount, context);
-        co_return;
-    }
-    void Decrement(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
-        values[std::string(name)] -= amount;
-    }
-    void Set(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr&) override {
-        values[std::string(name)] = amount;
-    }
-    void SetHighest(std::string_view name, std::int64_t amount, const Tarnwick::ContextPtr& c) override {
-        if (amount > Get(name)) Set(name, amount, c);
-    }
-    std::int64_t Get(std::string_view name) override {
-        auto found = values.find(std::string(name));
-        return found == values.end() ? 0 : found->second;
-    }
-    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
-
-    bool initialized = true;
-    std::map<std::string, std::int64_t> values;
-};
 
 // The loading widget and the error dialog, counted; the dialog stays open until the test closes it
 // unless `closeDialogAtOnce`.
@@ -122,7 +90,7 @@ public:
     Runtime::FrameLoop loop;
     TestSupport::ScopedServices services;
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
-    std::shared_ptr<CountingStatistics> statistics = std::make_shared<CountingStatistics>();
+    std::shared_ptr<TestDoubles::FakeStatistics> statistics = std::make_shared<TestDoubles::FakeStatistics>();
     std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
     std::shared_ptr<Runtime::ManualWallClock> clock =
         std::make_shared<Runtime::ManualWallClock>(Runtime::DateTime(2026, 3, 1, Runtime::DateTimeKind::Utc));

@@ -9,6 +9,7 @@
 #include "runtime/scene/GameObject.h"
 #include "services/analytics/StandardEventParameters.h"
 #include "services/analytics/TarnwickAnalytics.h"
+#include "tests/rules/values/FakeStatistics.h"
 #include "tests/services/analytics/AnalyticsTestWorld.h"
 
 namespace {
@@ -16,22 +17,6 @@ namespace {
 using OrrenvaleSDK::Services::Analytics::AnalyticsEventQueue;
 using OrrenvaleSDK::Services::Analytics::StandardEventParameters;
 using Tarnwick::Analytics::TarnwickAnalytics;
-
-class LevelStatistics final : public Tarnwick::IStatistics {
-public:
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, Tarnwick::ContextPtr) override { co_return; }
-    void Decrement(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    std::int64_t Get(std::string_view name) override { return name == "level" ? 7 : 0; }
-    std::int32_t GetInt(std::string_view name) override { return static_cast<std::int32_t>(Get(name)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
-};
 
 class TarnwickAnalyticsTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
 protected:
@@ -55,7 +40,9 @@ TEST_F(TarnwickAnalyticsTest, UniversalParametersReplaceTheCallersAndTheQueuedEv
     EXPECT_FALSE(bare.contains("userLevel")) << "no statistics registered";
     EXPECT_EQ(bare.size(), 2u);
 
-    services.container->AddService<Tarnwick::IStatistics>(std::make_shared<LevelStatistics>());
+    auto statistics = std::make_shared<TestDoubles::FakeStatistics>();
+    statistics->values["level"] = 7;
+    services.container->AddService<Tarnwick::IStatistics>(statistics);
     StandardEventParameters::Set("sessionId", std::string("s-1"));
     TarnwickAnalytics::SetGameTimeSource([] { return 12.6f; });
     auto mine = Tarnwick::MakeContext({{"userLevel", 1}, {"gameTime", 0.0f}, {"sessionId", std::string("mine")},

@@ -24,6 +24,7 @@
 #include "table/powerups/TimedMultiplierButton.h"
 #include "tests/foundation/support/RecordingDebug.h"
 #include "tests/foundation/support/ScopedServices.h"
+#include "tests/rules/values/FakeStatistics.h"
 #include "ui/localization/LocalizationSettings.h"
 
 namespace {
@@ -31,27 +32,7 @@ namespace {
 using namespace Tarnwick::Spades;
 using Segments = TimedMultiplierButton::SegmentsConfig;
 
-// Statistics by name; everything else is unused here.
-class FakeStatistics final : public Tarnwick::IStatistics {
-public:
-    std::map<std::string, std::int64_t, std::less<>> values;
-
-    std::int64_t Get(std::string_view statistic) override {
-        auto found = values.find(statistic);
-        return found == values.end() ? 0 : found->second;
-    }
-    bool IsInitialized() override { return true; }
-    void Increment(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    Runtime::Task<> AwaitableIncrement(std::string, std::int64_t, Tarnwick::ContextPtr) override { co_return; }
-    void Decrement(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void Set(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    void SetHighest(std::string_view, std::int64_t, const Tarnwick::ContextPtr&) override {}
-    std::int32_t GetInt(std::string_view statistic) override { return static_cast<std::int32_t>(Get(statistic)); }
-    std::int64_t GetLimitStart(std::string_view) override { return 0; }
-    std::int64_t GetLimit(std::string_view, const Tarnwick::Context&) override { return 0; }
-    std::vector<Tarnwick::Statistic> GetAll() override { return {}; }
-    Runtime::Task<> LoadFromStorage() override { co_return; }
-};
+using TestDoubles::FakeStatistics;
 
 // A headless loop with frames of 50 ms, the bus, a logger and statistics.
 class TimedButtonTest : public ::testing::Test {

@@ -3,10 +3,9 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/RectTransform.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/ui/CanvasScaler.h"
-#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 
 namespace Tarnwick::SceneManagement::Loading {

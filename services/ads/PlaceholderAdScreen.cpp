@@ -10,10 +10,9 @@
 #include "runtime/scene/RectTransform.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/ui/CanvasScaler.h"
-#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "ui/screen/ScreenFit.h"
 
 namespace Tarnwick::Ads {
 

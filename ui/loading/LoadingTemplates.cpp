@@ -8,13 +8,12 @@
 #include "runtime/tween/AnimationCurve.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/CanvasScaler.h"
-#include "ui/screen/ScreenFit.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/SortingLayers.h"
 #include "runtime/ui/Text.h"
 #include "ui/loading/LoadingWidget.h"
 #include "ui/loading/LoadingWidgetManager.h"
+#include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 
 namespace Tarnwick::Spades::LoadingTemplates {

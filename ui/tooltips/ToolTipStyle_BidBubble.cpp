@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/core/Awaitables.h"
+#include "runtime/math/Rect.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/TweenShortcuts.h"
@@ -34,17 +35,9 @@ bool PlacementOf(int seat, SeatPlacement& placement) {
     }
 }
 
-struct WorldBox {
-    float left, bottom, right, top;
-};
-
-WorldBox BoxOf(const Runtime::RectTransform& rect) {
+Runtime::Rect WorldRectOf(const Runtime::RectTransform& rect) {
     const auto corners = rect.WorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
-}
-
-bool Overlap(const WorldBox& a, const WorldBox& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    return Runtime::Rect::MinMax({corners[0].x, corners[0].y}, {corners[2].x, corners[2].y});
 }
 
 }  // namespace
@@ -97,13 +90,13 @@ void ToolTipStyle_BidBubble::KeepClearOfOtherAvatars(int playerSeat) {
     for (int other = 0; other < 4; ++other) {
         Runtime::RectTransform* avatar = other == playerSeat ? nullptr : ToolTipSeats::AvatarOf(other);
         if (!avatar) continue;
-        const WorldBox bubble = BoxOf(transform);
-        const WorldBox them = BoxOf(*avatar);
-        if (!Overlap(bubble, them)) continue;
-        const Runtime::Vector3 moves[] = {{them.left - gap - bubble.right, 0, 0},
-                                          {them.right + gap - bubble.left, 0, 0},
-                                          {0, them.bottom - gap - bubble.top, 0},
-                                          {0, them.top + gap - bubble.bottom, 0}};
+        const Runtime::Rect bubble = WorldRectOf(transform);
+        const Runtime::Rect them = WorldRectOf(*avatar);
+        if (!bubble.Overlaps(them)) continue;
+        const Runtime::Vector3 moves[] = {{them.x - gap - bubble.XMax(), 0, 0},
+                                          {them.XMax() + gap - bubble.x, 0, 0},
+                                          {0, them.y - gap - bubble.YMax(), 0},
+                                          {0, them.YMax() + gap - bubble.y, 0}};
         Runtime::Vector3 shortest = moves[0];
         for (const Runtime::Vector3& move : moves)
             if (std::abs(move.x) + std::abs(move.y) < std::abs(shortest.x) + std::abs(shortest.y)) shortest = move;
@@ -112,11 +105,11 @@ void ToolTipStyle_BidBubble::KeepClearOfOtherAvatars(int playerSeat) {
     }
     // An avatar at the table's edge would push half its bubble off the screen.
     if (const Runtime::RectTransform* parent = transform.Parent()) {
-        const WorldBox screen = BoxOf(*parent);
-        const WorldBox bubble = BoxOf(transform);
+        const Runtime::Rect screen = WorldRectOf(*parent);
+        const Runtime::Rect bubble = WorldRectOf(transform);
         float dx = 0;
-        if (bubble.left < screen.left) dx = screen.left - bubble.left;
-        else if (bubble.right > screen.right) dx = screen.right - bubble.right;
+        if (bubble.x < screen.x) dx = screen.x - bubble.x;
+        else if (bubble.XMax() > screen.XMax()) dx = screen.XMax() - bubble.XMax();
         const Runtime::Vector3 at = transform.Position();
         transform.SetPosition({at.x + dx, at.y, at.z});
         // The tail keeps pointing at the avatar, as far as the bubble's rounded corners let it.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "runtime/core/Task.h"
 
 namespace Tarnwick {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"

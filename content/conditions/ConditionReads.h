@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
 #include "rules/conditions/ICondition.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 
 namespace Tarnwick::Spades {
 

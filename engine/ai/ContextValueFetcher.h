@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/IDebug.h"
 #include "rules/values/IValueFetcher.h"
 

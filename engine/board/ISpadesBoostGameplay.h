@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "engine/decks/IDeck.h"
 #include "foundation/core/Context.h"
 #include "rules/values/IInventory.h"

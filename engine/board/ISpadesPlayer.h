@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 #include "runtime/core/Task.h"
 

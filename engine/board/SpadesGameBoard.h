@@ -13,7 +13,7 @@
 #include "engine/board/ISpadesGameEventHandler.h"
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/board/SpadesGameBoardFrame.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "engine/decks/IDeck.h"
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "foundation/core/Context.h"

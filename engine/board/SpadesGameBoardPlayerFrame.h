@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "runtime/json/JsonMembers.h"
 
 namespace Tarnwick::Spades {

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 
 namespace Tarnwick::Spades {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Value.h"
 
 namespace Tarnwick::Spades {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "engine/cards/CardExtensions.h"
 
 namespace Tarnwick::Spades {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 
 namespace Tarnwick::Spades {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/core/NotificationManager.h"
-#include "hud/IAvatarWidget.h"
+#include "table/IAvatarWidget.h"
 #include "hud/effects/HudRemoteSettings.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"

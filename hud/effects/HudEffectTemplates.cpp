@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "hud/effects/TotalScoreInfoPopup.h"
 #include "hud/effects/TotalScoreInfoWidgetController.h"
 #include "hud/effects/TotalScoreWidgetController.h"

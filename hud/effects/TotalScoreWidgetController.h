@@ -5,7 +5,7 @@
 
 #include "foundation/assets/ObjectReference.h"
 #include "foundation/core/Notification.h"
-#include "hud/ITotalScoreWidget.h"
+#include "table/ITotalScoreWidget.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Ref.h"
 

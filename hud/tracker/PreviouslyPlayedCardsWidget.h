@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Notification.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/IAvatarWidget.h"
+#include "table/IAvatarWidget.h"
 #include "hud/widgets/AvatarWidgetEnums.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/math/Vector3.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/assets/IAssetInstantiator.h"
 #include "foundation/assets/IGameAssetData.h"
-#include "hud/ITeamWidget.h"
+#include "table/ITeamWidget.h"
 #include "hud/widgets/AvatarWidgetEnums.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/effects/EffectSequence.h"

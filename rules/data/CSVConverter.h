@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/data/ActionData.h"
 #include "rules/data/AnalyticEventData.h"
 #include "rules/data/CSVConversionError.h"

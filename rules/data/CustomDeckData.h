@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/data/DataDefinition.h"
 #include "rules/data/OrderedMap.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/data/DataDefinition.h"
 #include "rules/data/OrderedMap.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/data/ActionData.h"
 #include "rules/values/IValueFetcher.h"
 #include "runtime/util/Md5.h"

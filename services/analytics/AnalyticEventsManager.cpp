@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"

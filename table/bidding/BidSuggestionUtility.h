@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "runtime/util/EnumNames.h"
 
 namespace Tarnwick::Spades {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 
 namespace Tarnwick::Spades::CardLibrary {
 

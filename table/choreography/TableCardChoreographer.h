@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/Notification.h"
 #include "runtime/core/CancellationToken.h"

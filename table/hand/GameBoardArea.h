@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "runtime/core/Task.h"
 #include "table/hand/SpadesCardFanController.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskOwner.h"

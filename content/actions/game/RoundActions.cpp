@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "runtime/store/KeyValueStore.h"
 

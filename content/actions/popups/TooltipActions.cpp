@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "meta/cosmetics/IAvatarManager.h"
 #include "rules/values/DataExtensions.h"
 #include "runtime/render/Sprite.h"

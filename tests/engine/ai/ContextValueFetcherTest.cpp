@@ -10,7 +10,7 @@
 #include "AiTestSupport.h"
 #include "engine/ai/ContextValueFetcher.h"
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 
 namespace {
 

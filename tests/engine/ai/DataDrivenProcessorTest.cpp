@@ -12,7 +12,7 @@
 #include "AiTestSupport.h"
 #include "engine/ai/ContextValueFetcher.h"
 #include "engine/ai/DataDrivenProcessor.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/conditions/ConditionSystem.h"
 #include "rules/conditions/GenericConditionLibrary.h"
 #include "rules/data/GameData.h"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "engine/cards/CardExtensions.h"
 #include "engine/cards/GameplayModelExtensions.h"
 #include "engine/decks/Deck.h"

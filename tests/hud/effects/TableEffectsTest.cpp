@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "hud/IAvatarWidget.h"
+#include "table/IAvatarWidget.h"
 #include "hud/effects/AvatarHighlightController.h"
 #include "hud/effects/ButtonAttentionVfx.h"
 #include "hud/effects/CrackingEffectController.h"

@@ -7,7 +7,7 @@
 #include "tests/engine/board/BoardTestSupport.h"
 #include "engine/board/SpadesGameBoard.h"
 #include "engine/board/SpadesGameBoardFrame.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "table/GameController.h"
 #include "tests/hud/powerups/ChangeBidTestSupport.h"
 

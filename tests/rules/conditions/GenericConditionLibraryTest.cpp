@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/conditions/ConditionSystem.h"
 #include "rules/conditions/GenericConditionLibrary.h"
 #include "rules/values/DataExtensions.h"

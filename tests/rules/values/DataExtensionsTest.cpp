@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "rules/values/DataExtensions.h"
 #include "table/IUIHelper.h"
 

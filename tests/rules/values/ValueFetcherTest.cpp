@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "foundation/core/DebugManager.h"
 #include "rules/data/ActionData.h"
 #include "rules/values/DataExtensions.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "table/cards/PlayingCard.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/board/ISpadesBoostGameplay.h"
 #include "engine/board/ISpadesPlayer.h"
-#include "engine/cards/Card.h"
+#include "rules/cards/Card.h"
 #include "engine/scripted/IOnTheRailsManager.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/NotificationManager.h"

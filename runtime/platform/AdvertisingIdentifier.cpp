@@ -1,17 +1,15 @@
 #include "runtime/platform/AdvertisingIdentifier.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include "runtime/core/Awaitables.h"
 
 namespace Runtime {
 
 namespace {
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<IAdvertisingIdentifierQuery>& Slot() {
-    static std::shared_ptr<IAdvertisingIdentifierQuery> query = std::make_shared<LocalAdvertisingIdentifierQuery>();
-    return query;
+PlatformSlot<IAdvertisingIdentifierQuery>& Slot() {
+    static PlatformSlot<IAdvertisingIdentifierQuery> slot(&MakeStandIn<IAdvertisingIdentifierQuery, LocalAdvertisingIdentifierQuery>);
+    return slot;
 }
 }  // namespace
 
@@ -25,17 +23,12 @@ Task<AdvertisingIdentifierAnswer> LocalAdvertisingIdentifierQuery::Request(std::
 }
 
 std::shared_ptr<IAdvertisingIdentifierQuery> AdvertisingIdentifier::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<IAdvertisingIdentifierQuery> AdvertisingIdentifier::SetCurrent(
     std::shared_ptr<IAdvertisingIdentifierQuery> query) {
-    if (!query) query = std::make_shared<LocalAdvertisingIdentifierQuery>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(query);
-    return previous;
+    return Slot().Set(std::move(query));
 }
 
 }  // namespace Runtime

@@ -1,29 +1,22 @@
 #include "runtime/platform/Haptics.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 namespace Runtime {
 
 namespace {
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<IHaptics>& Slot() {
-    static std::shared_ptr<IHaptics> haptics = std::make_shared<RecordingHaptics>();
-    return haptics;
+PlatformSlot<IHaptics>& Slot() {
+    static PlatformSlot<IHaptics> slot(&MakeStandIn<IHaptics, RecordingHaptics>);
+    return slot;
 }
 }  // namespace
 
 std::shared_ptr<IHaptics> Haptics::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<IHaptics> Haptics::SetCurrent(std::shared_ptr<IHaptics> haptics) {
-    if (!haptics) haptics = std::make_shared<RecordingHaptics>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(haptics);
-    return previous;
+    return Slot().Set(std::move(haptics));
 }
 
 }  // namespace Runtime

@@ -1,5 +1,7 @@
 #include "runtime/platform/Reachability.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include <mutex>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -11,13 +13,9 @@
 namespace Runtime {
 
 namespace {
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<IReachabilityMonitor>& Slot() {
-    static std::shared_ptr<IReachabilityMonitor> monitor = std::make_shared<LocalReachabilityMonitor>();
-    return monitor;
+PlatformSlot<IReachabilityMonitor>& Slot() {
+    static PlatformSlot<IReachabilityMonitor> slot(&MakeStandIn<IReachabilityMonitor, LocalReachabilityMonitor>);
+    return slot;
 }
 }  // namespace
 
@@ -51,16 +49,11 @@ void LocalReachabilityMonitor::Report(std::optional<std::string> name) {
 }
 
 std::shared_ptr<IReachabilityMonitor> Reachability::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<IReachabilityMonitor> Reachability::SetCurrent(std::shared_ptr<IReachabilityMonitor> monitor) {
-    if (!monitor) monitor = std::make_shared<LocalReachabilityMonitor>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(monitor);
-    return previous;
+    return Slot().Set(std::move(monitor));
 }
 
 }  // namespace Runtime

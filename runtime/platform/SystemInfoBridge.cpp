@@ -1,5 +1,7 @@
 #include "runtime/platform/SystemInfoBridge.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include <mutex>
 
 #include "runtime/core/FrameLoop.h"
@@ -12,13 +14,9 @@
 namespace Runtime {
 
 namespace {
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<ISystemInfoBridge>& Slot() {
-    static std::shared_ptr<ISystemInfoBridge> bridge = std::make_shared<LocalSystemInfoBridge>();
-    return bridge;
+PlatformSlot<ISystemInfoBridge>& Slot() {
+    static PlatformSlot<ISystemInfoBridge> slot(&MakeStandIn<ISystemInfoBridge, LocalSystemInfoBridge>);
+    return slot;
 }
 std::optional<std::string> NoneWhenEmpty(std::string text) {
     if (text.empty()) return std::nullopt;
@@ -62,16 +60,11 @@ std::optional<std::string> LocalSystemInfoBridge::BundleIdentifier() {
 void LocalSystemInfoBridge::SetClipboardString(std::string text) { Clipboard::Current()->SetText(std::move(text)); }
 
 std::shared_ptr<ISystemInfoBridge> SystemInfoBridge::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<ISystemInfoBridge> SystemInfoBridge::SetCurrent(std::shared_ptr<ISystemInfoBridge> bridge) {
-    if (!bridge) bridge = std::make_shared<LocalSystemInfoBridge>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(bridge);
-    return previous;
+    return Slot().Set(std::move(bridge));
 }
 
 }  // namespace Runtime

@@ -1,5 +1,7 @@
 #include "runtime/platform/SystemInformation.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -104,13 +106,9 @@ void ReadBuildInformation(SystemFacts& facts) {
     facts.applicationVersion = member("longVersion");
 }
 
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<ISystemInformation>& Slot() {
-    static std::shared_ptr<ISystemInformation> information = std::make_shared<LocalSystemInformation>();
-    return information;
+PlatformSlot<ISystemInformation>& Slot() {
+    static PlatformSlot<ISystemInformation> slot(&MakeStandIn<ISystemInformation, LocalSystemInformation>);
+    return slot;
 }
 
 }  // namespace
@@ -158,16 +156,11 @@ void LocalSystemInformation::Set(SystemFacts facts) {
 }
 
 std::shared_ptr<ISystemInformation> SystemInformation::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<ISystemInformation> SystemInformation::SetCurrent(std::shared_ptr<ISystemInformation> information) {
-    if (!information) information = std::make_shared<LocalSystemInformation>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(information);
-    return previous;
+    return Slot().Set(std::move(information));
 }
 
 }  // namespace Runtime

@@ -1,5 +1,7 @@
 #include "runtime/platform/UrlOpener.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,13 +22,9 @@ namespace {
 
 constexpr std::size_t MaxUrlLength = 8192;
 
-std::mutex& SlotMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<IUrlOpener>& Slot() {
-    static std::shared_ptr<IUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
-    return opener;
+PlatformSlot<IUrlOpener>& Slot() {
+    static PlatformSlot<IUrlOpener> slot(&MakeStandIn<IUrlOpener, RecordingUrlOpener>);
+    return slot;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -121,16 +119,11 @@ bool XdgUrlOpener::Open(std::string_view url) {
 }
 
 std::shared_ptr<IUrlOpener> UrlOpener::Current() {
-    std::lock_guard lock(SlotMutex());
-    return Slot();
+    return Slot().Current();
 }
 
 std::shared_ptr<IUrlOpener> UrlOpener::SetCurrent(std::shared_ptr<IUrlOpener> opener) {
-    if (!opener) opener = std::make_shared<RecordingUrlOpener>();
-    std::lock_guard lock(SlotMutex());
-    auto previous = std::move(Slot());
-    Slot() = std::move(opener);
-    return previous;
+    return Slot().Set(std::move(opener));
 }
 
 }  // namespace Runtime

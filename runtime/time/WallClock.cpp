@@ -1,5 +1,7 @@
 #include "runtime/time/WallClock.h"
 
+#include "runtime/platform/PlatformSlot.h"
+
 #include <chrono>
 
 namespace Runtime {
@@ -8,28 +10,19 @@ namespace {
 
 constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
-std::mutex& CurrentMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<WallClock>& CurrentSlot() {
-    static std::shared_ptr<WallClock> clock = std::make_shared<SystemWallClock>();
-    return clock;
+PlatformSlot<WallClock>& CurrentSlot() {
+    static PlatformSlot<WallClock> slot(&MakeStandIn<WallClock, SystemWallClock>);
+    return slot;
 }
 
 }  // namespace
 
 std::shared_ptr<WallClock> WallClock::Current() {
-    std::lock_guard lock(CurrentMutex());
-    return CurrentSlot();
+    return CurrentSlot().Current();
 }
 
 std::shared_ptr<WallClock> WallClock::SetCurrent(std::shared_ptr<WallClock> clock) {
-    if (!clock) clock = std::make_shared<SystemWallClock>();
-    std::lock_guard lock(CurrentMutex());
-    std::swap(CurrentSlot(), clock);
-    return clock;
+    return CurrentSlot().Set(std::move(clock));
 }
 
 DateTime SystemWallClock::UtcNow() const {

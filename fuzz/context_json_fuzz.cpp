@@ -13,6 +13,7 @@
 #include "LoaderFuzzSupport.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/JsonExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/Value.h"
 #include "foundation/platform/UserProperties.h"
 #include "runtime/time/DateTime.h"
@@ -72,7 +73,7 @@ void ReadEverything(const ContextPtr& root) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     LoaderFuzz::Session session;
-    UserProperties::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     session.store->SetString(UserProperties::SavedAttributesKey, text);
 
     ContextPtr attributes;
@@ -92,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again;
     NeverThrows("writing the attributes read again", [&] { again = JsonExtensions::ToJson(*reread); });
     if (again != written) Fault("the attributes changed on the way through the store:\n" + written + "\n" + again);
-    UserProperties::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     return 0;
 }

@@ -20,7 +20,6 @@ public:
 
     // Events the stand-in has received, for checks.
     static std::int64_t ReceivedEvents();
-    static void ResetForTests();
 };
 
 }  // namespace Tarnwick::Plugins

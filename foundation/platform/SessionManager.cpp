@@ -9,6 +9,7 @@
 #include "foundation/core/EventExtensions.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/LoggerFallback.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/FrameLoop.h"
@@ -59,6 +60,18 @@ bool NotificationsEnabled() {
         return service->IsNotificationsEnabled();
     return Tarnwick::LocalNotifications::NoLocalNotificationService().IsNotificationsEnabled();
 }
+
+// The session manager lives on a scene object kept across scene changes, so what it tells the game
+// survives a scene reload.
+struct SessionState {
+    static constexpr std::string_view Name = "SessionManager";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    Runtime::Ref<SessionManager> sharedManager;
+    Runtime::Event<> onSessionStart;
+    bool isFirstSessionToday = false;
+};
+
+SessionState& State() { return Tarnwick::ProcessState::Of<SessionState>(); }
 
 // Whole days from the first session to now, fractions dropped.
 std::int32_t CalendarDays() { return (Now() - SessionManager::FirstSessionTime()).Days(); }
@@ -120,11 +133,9 @@ void SessionManager::SetFirstSessionDateDebug(DateTime firstSessionTimeOverride)
     WriteTime(FirstSessionKey, firstSessionTimeOverride);
 }
 
-void SessionManager::ResetForTests() {
-    _onSessionStart.Clear();
-    _isFirstSessionToday = false;
-    _sharedManager.Reset();
-}
+SessionManager* SessionManager::sharedManager() { return State().sharedManager.Get(); }
+bool SessionManager::IsFirstSessionToday() { return State().isFirstSessionToday; }
+Runtime::Event<>& SessionManager::onSessionStart() { return State().onSessionStart; }
 
 void SessionManager::Awake() {
     Tarnwick::NotificationManager::AddObserver("DebugReset", *this, [this](const Tarnwick::NotificationPtr&) { OnDebugReset(); });
@@ -132,7 +143,7 @@ void SessionManager::Awake() {
                                                [this](const Tarnwick::NotificationPtr&) { started = true; });
     auto& object = GetGameObject();
     if (object.Parent() == nullptr) Runtime::DontDestroyOnLoad(object);
-    _sharedManager = this;
+    State().sharedManager = this;
 
     auto& store = Store();
     sessionCount = store.GetInt(SessionCountKey);
@@ -182,7 +193,7 @@ void SessionManager::RecordSessionStart() {
     const DateTime now = Now();
     SetFirstSessionTodayFlagIfNeeded(last, now);
 
-    Tarnwick::Extensions::EventExtensions::SafeInvoke(_onSessionStart);
+    Tarnwick::Extensions::EventExtensions::SafeInvoke(State().onSessionStart);
 
     auto& store = Store();
     store.SetInt(SessionCountKey, sessionCount);
@@ -212,7 +223,7 @@ void SessionManager::SetFirstSessionTodayFlagIfNeeded(DateTime last, DateTime no
         store.SetInt(SessionCountTodayKey, sessionCountToday);
         store.SetInt(SessionDaysKey, sessionDays);
     }
-    _isFirstSessionToday = first;
+    State().isFirstSessionToday = first;
 }
 
 void SessionManager::Update() {

@@ -29,7 +29,7 @@ public:
     static constexpr std::int64_t NewSessionAfterSeconds = 5 * 60;
 
     // The shared instance, null before one is created or once it is destroyed.
-    static SessionManager* sharedManager() { return _sharedManager.Get(); }
+    static SessionManager* sharedManager();
     static bool IsReady() { return sharedManager() != nullptr; }
 
     // These need the shared instance (std::logic_error without it).
@@ -44,7 +44,7 @@ public:
     // A changed minor or major version.
     static bool IsNewMinorVersion();
 
-    static bool IsFirstSessionToday() { return _isFirstSessionToday; }
+    static bool IsFirstSessionToday();
     // The first and the latest session started on the same calendar date.
     static bool IsTodayDay0();
     // Read from the store on every call; the earliest representable time when absent or unreadable.
@@ -52,14 +52,11 @@ public:
     static Runtime::DateTime LastSessionTime();
 
     // Callbacks run at each session start; one that throws is logged and the others still run.
-    static Runtime::Event<>& onSessionStart() { return _onSessionStart; }
+    static Runtime::Event<>& onSessionStart();
 
     // For the debug console.
     static void SetLastSessionDateDebug(Runtime::DateTime lastSessionTimeOverride);
     static void SetFirstSessionDateDebug(Runtime::DateTime firstSessionTimeOverride);
-
-    // Back to a fresh process: no callbacks, not the first session of the day (tests).
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -79,10 +76,6 @@ private:
     void SetFirstSessionTodayFlagIfNeeded(Runtime::DateTime last, Runtime::DateTime now);
     void OnDebugReset();
     Runtime::Task<> SendSessionStartNotification(bool backFromSleep);
-
-    static inline Runtime::Ref<SessionManager> _sharedManager;
-    static inline Runtime::Event<> _onSessionStart;
-    static inline bool _isFirstSessionToday = false;
 
     Runtime::DateTime pauseTime = Runtime::DateTime::MinValue;
     std::int32_t sessionDays = 0;

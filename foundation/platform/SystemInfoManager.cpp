@@ -6,6 +6,7 @@
 #include "foundation/core/Context.h"
 #include "foundation/core/EventExtensions.h"
 #include "foundation/core/JsonExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/BundleVersionUtils.h"
 #include "foundation/platform/SystemInfoAndroid.h"
 #include "foundation/platform/SystemInfoImpl.h"
@@ -20,7 +21,16 @@ namespace Tarnwick {
 
 namespace {
 
-Runtime::Ref<SystemInfoImpl> s_systemInfoImpl;
+// The provider sits in the scene that survives scene changes, and so do its listeners.
+struct SystemInfoState {
+    static constexpr std::string_view Name = "SystemInfoManager";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    Runtime::Ref<SystemInfoImpl> systemInfoImpl;
+    Runtime::Event<> onReachabilityChanged;
+    Runtime::Event<std::string> onCopiedToClipboard;
+};
+
+SystemInfoState& State() { return ProcessState::Of<SystemInfoState>(); }
 
 Runtime::RuntimePlatform RunningPlatform() { return Runtime::SystemInformation::Facts().platform; }
 
@@ -39,12 +49,13 @@ bool MeetsMinimum(const std::string& minimum) {
 }  // namespace
 
 SystemInfoImpl& SystemInfoManager::systemInfoImpl() {
-    if (!s_systemInfoImpl) {
+    auto& provider = State().systemInfoImpl;
+    if (!provider) {
         // Made straight in the scene that survives scene changes, so it exists even before any scene.
         auto& object = Runtime::SceneManager::Current().DontDestroyOnLoadScene().CreateGameObject("SystemInfoManager");
-        s_systemInfoImpl = &object.AddComponent<SystemInfoAndroid>(Runtime::SystemInfoBridge::Current());
+        provider = &object.AddComponent<SystemInfoAndroid>(Runtime::SystemInfoBridge::Current());
     }
-    return *s_systemInfoImpl;
+    return *provider;
 }
 
 std::optional<std::string> SystemInfoManager::BundleVersion() { return systemInfoImpl().bundleVersion(); }
@@ -96,7 +107,7 @@ bool SystemInfoManager::CanOpenApp(std::string_view appIdentifer) { return syste
 
 void SystemInfoManager::SetClipboardContents(std::string_view text) {
     systemInfoImpl().SetClipboardContents(std::string(text));
-    Extensions::EventExtensions::SafeInvoke(_onCopiedToClipboard, std::string(text));
+    Extensions::EventExtensions::SafeInvoke(State().onCopiedToClipboard, std::string(text));
 }
 
 bool SystemInfoManager::CheckMinimumBundleVersion(const std::optional<std::string>& minimumBundleVersion) {
@@ -124,9 +135,7 @@ std::string SystemInfoManager::GetDiagnosticInfo() {
     return JsonExtensions::ToJson(info);
 }
 
-void SystemInfoManager::ResetForTests() {
-    _onReachabilityChanged.Clear();
-    _onCopiedToClipboard.Clear();
-}
+Runtime::Event<>& SystemInfoManager::OnReachabilityChanged() { return State().onReachabilityChanged; }
+Runtime::Event<std::string>& SystemInfoManager::OnCopiedToClipboard() { return State().onCopiedToClipboard; }
 
 }  // namespace Tarnwick

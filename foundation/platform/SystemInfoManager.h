@@ -67,15 +67,8 @@ public:
     // Compact JSON of the device facts, for support and diagnostics.
     static std::string GetDiagnosticInfo();
 
-    static Runtime::Event<>& OnReachabilityChanged() { return _onReachabilityChanged; }
-    static Runtime::Event<std::string>& OnCopiedToClipboard() { return _onCopiedToClipboard; }
-
-    // Drops every subscription to the two events (tests).
-    static void ResetForTests();
-
-private:
-    static inline Runtime::Event<> _onReachabilityChanged;
-    static inline Runtime::Event<std::string> _onCopiedToClipboard;
+    static Runtime::Event<>& OnReachabilityChanged();
+    static Runtime::Event<std::string>& OnCopiedToClipboard();
 };
 
 }  // namespace Tarnwick

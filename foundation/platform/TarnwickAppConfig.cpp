@@ -3,17 +3,23 @@
 #include <exception>
 
 #include "foundation/core/JsonExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/io/Resources.h"
 #include "runtime/platform/PlatformLog.h"
 
 namespace com::tarnwick::configuration {
 
 namespace {
-// Main thread only, like every reader of it.
-std::shared_ptr<const TarnwickAppConfig> s_appConfig;
+// The shipped configuration does not change while the game runs. Main thread only, like every reader.
+struct AppConfigState {
+    static constexpr std::string_view Name = "TarnwickAppConfig";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    std::shared_ptr<const TarnwickAppConfig> appConfig;
+};
 }  // namespace
 
 std::shared_ptr<const TarnwickAppConfig> TarnwickAppConfig::Get() {
+    auto& s_appConfig = Tarnwick::ProcessState::Of<AppConfigState>().appConfig;
     if (!s_appConfig) {
         auto text = Runtime::Resources::TryLoadText("AppConfig");
         if (text) {
@@ -27,10 +33,6 @@ std::shared_ptr<const TarnwickAppConfig> TarnwickAppConfig::Get() {
     }
     if (!s_appConfig) Runtime::PlatformLog::Error("Failed to load Resources/AppConfig.asset");
     return s_appConfig;
-}
-
-void TarnwickAppConfig::ResetForTests() {
-    s_appConfig.reset();
 }
 
 }  // namespace com::tarnwick::configuration

@@ -23,8 +23,6 @@ struct TarnwickAppConfig {
     // error "Failed to load Resources/AppConfig.asset" goes to the platform log and the next call tries
     // again.
     static std::shared_ptr<const TarnwickAppConfig> Get();
-    // Forget the kept configuration (tests).
-    static void ResetForTests();
 };
 
 RUNTIME_JSON_MEMBERS(TarnwickAppConfig, (configName, "configName", "MyConfig"), (applicationId, "applicationId"),

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/core/JsonExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/json/JsonError.h"
 #include "runtime/platform/AdvertisingIdentifier.h"
 #include "runtime/platform/PlatformLog.h"
@@ -21,7 +22,12 @@ using Tarnwick::Value;
 
 namespace {
 
-ContextPtr _customProperties;
+// Read from the store once and then kept for the rest of the process.
+struct CustomPropertiesState {
+    static constexpr std::string_view Name = "UserProperties";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    ContextPtr customProperties;
+};
 
 Value ToValue(const Runtime::OrderedJson& token);
 
@@ -119,6 +125,7 @@ void UserProperties::SaveAttributes(const ContextPtr& attributes) {
 }
 
 const ContextPtr& UserProperties::CustomProperties() {
+    auto& _customProperties = Tarnwick::ProcessState::Of<CustomPropertiesState>().customProperties;
     if (!_customProperties) {
         _customProperties = GetSavedAttributes();
         if (!_customProperties) _customProperties = Tarnwick::MakeContext();
@@ -145,6 +152,5 @@ Runtime::Task<std::optional<std::string>> UserProperties::GetAdvertisingId() {
     co_return std::nullopt;
 }
 
-void UserProperties::ResetForTests() { _customProperties.reset(); }
 
 }  // namespace OrrenvaleSDK::Utilities

@@ -49,9 +49,6 @@ public:
     // has none (a desktop, a user who opted out, or no answer in time): the reason goes to the platform
     // log, and nobody has to fail for want of an identifier.
     static Runtime::Task<std::optional<std::string>> GetAdvertisingId();
-
-    // Forget the attributes of this run (tests).
-    static void ResetForTests();
 };
 
 }  // namespace OrrenvaleSDK::Utilities

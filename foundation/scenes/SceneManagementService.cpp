@@ -11,6 +11,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/startup/AnalyticsEventSink.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/FrameLoop.h"
@@ -63,6 +64,8 @@ Runtime::Task<> SceneManagementService::LoadScene(int sceneIndex) {
             // Someone else may have unloaded it already; the pointer then names no loaded scene.
             if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end()) scenes.UnloadScene(*previous);
         }
+        // What lived with the scene just unloaded must not leak into the next one.
+        ProcessState::ResetForScene();
         scenes.LoadScene(sceneIndex);
         const auto loaded = scenes.LoadedScenes();
         if (loaded.empty()) throw std::logic_error(fmt::format("Loading scene {} left no scene loaded", sceneIndex));

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/LocalVersionUtility.h"
 #include "foundation/platform/TarnwickAppConfig.h"
 #include "foundation/platform/UserProperties.h"
@@ -31,12 +32,10 @@ protected:
         previousQuery = Runtime::AdvertisingIdentifier::SetCurrent(query);
         if (Runtime::DataFolders::HasCurrent()) savedFolders = Runtime::DataFolders::Current();
         Runtime::DataFolders::SetCurrent(Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
-        UserProperties::ResetForTests();
-        TarnwickAppConfig::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     ~IdentityTest() override {
-        UserProperties::ResetForTests();
-        TarnwickAppConfig::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::AdvertisingIdentifier::SetCurrent(previousQuery);
         Runtime::KeyValueStore::SetShared(previousStore);
         if (savedFolders)
@@ -96,7 +95,7 @@ TEST_F(IdentityTest, CustomAttributesAreSavedAsOneJsonObjectAndReadBackTyped) {
     const auto& properties = UserProperties::CustomProperties();
     EXPECT_EQ(&properties, &UserProperties::CustomProperties()) << "one map for the whole run";
 
-    UserProperties::ResetForTests();  // a new run reads what the last one saved
+    Tarnwick::ProcessState::ResetForTests();  // a new run reads what the last one saved
     const auto& restored = UserProperties::CustomProperties();
     EXPECT_EQ(restored->Get("sessionId"), Tarnwick::Value(std::string("s-1")));
     EXPECT_EQ(restored->Get("level"), Tarnwick::Value(std::int64_t{12}));
@@ -175,7 +174,7 @@ TEST_F(IdentityTest, TheAppConfigIsLoadedOnceAndAMissingOneIsLoggedOnEveryCall) 
     root.Write("streaming/AppConfig.json", R"({"applicationId":"changed"})");
     EXPECT_EQ(TarnwickAppConfig::Get(), config) << "kept once loaded";
 
-    TarnwickAppConfig::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     root.Write("streaming/AppConfig.json", "{not json");
     log.lines.clear();
     EXPECT_EQ(TarnwickAppConfig::Get(), nullptr);

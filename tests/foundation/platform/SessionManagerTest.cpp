@@ -11,6 +11,7 @@
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/SessionManager.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/ManualClock.h"
@@ -62,13 +63,13 @@ protected:
         previousInformation = Runtime::SystemInformation::SetCurrent(information);
         services.container->AddService<IDebug>(debug);
         SetVersion("2.3.0");
-        SessionManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::Screen::ResetForTests();
     }
     ~SessionManagerTest() override {
         loop.reset();
         NotificationManager::ResetForTests();
-        SessionManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::Screen::ResetForTests();
         Tarnwick::DebugManager::ResetForTests();
         Runtime::SystemInformation::SetCurrent(previousInformation);

@@ -8,6 +8,7 @@
 
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/SystemInfoDummy.h"
 #include "foundation/platform/SystemInfoImpl.h"
 #include "foundation/platform/SystemInfoManager.h"
@@ -69,11 +70,11 @@ protected:
         previousBridge = Runtime::SystemInfoBridge::SetCurrent(bridge);
         previousInformation = Runtime::SystemInformation::SetCurrent(information);
         SetPlatform(Runtime::RuntimePlatform::LinuxPlayer);
-        SystemInfoManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         loop.Scenes().CreateScene("Menu");
     }
     ~SystemInfoManagerTest() override {
-        SystemInfoManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::DebugManager::ResetForTests();
         Runtime::SystemInformation::SetCurrent(previousInformation);
         Runtime::SystemInfoBridge::SetCurrent(previousBridge);

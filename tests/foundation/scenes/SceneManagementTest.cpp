@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/scenes/LaunchTipTextManager.h"
 #include "foundation/scenes/LoadingScreenLoadingBar.h"
@@ -73,6 +75,7 @@ protected:
             }
             ++gameLoads;
             scene.CreateGameObject("Table");
+            if (onGameSceneBuilt) onGameSceneBuilt();
         });
         launch = &loop.Scenes().LoadScene("Launch");
     }
@@ -98,6 +101,7 @@ protected:
     std::vector<std::string> events;
     int gameLoads = 0;
     bool failNextGameLoad = false;
+    std::function<void()> onGameSceneBuilt;
 };
 
 // --- Loading the game scene -------------------------------------------------------------------------
@@ -138,6 +142,33 @@ TEST_F(SceneTest, RestartGameReloadsOnlyTheGameSceneAndKeepsSurvivingObjects) {
     EXPECT_NE(Runtime::GameObject::Find("Table"), nullptr);
     EXPECT_EQ(screen->calls, (std::vector<bool>{true, false, false, true, false, false}));
     EXPECT_EQ(events, (std::vector<std::string>{"BeforeGameSceneLoaded", "BeforeGameSceneLoaded"}));
+}
+
+struct TableLived {
+    static constexpr std::string_view Name = "SceneManagementTest.TableLived";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Scene;
+    bool locked = false;
+};
+
+struct AppLived {
+    static constexpr std::string_view Name = "SceneManagementTest.AppLived";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    bool seen = false;
+};
+
+TEST_F(SceneTest, LoadingTheGameSceneClearsSceneLivedStateAndKeepsTheRest) {
+    auto service = std::make_shared<SceneManagementService>(std::make_shared<RecordingLoadingScreen>());
+    Tarnwick::ProcessState::Of<TableLived>().locked = true;
+    Tarnwick::ProcessState::Of<AppLived>().seen = true;
+    bool lockedWhenTheSceneWasBuilt = true;
+    onGameSceneBuilt = [&] { lockedWhenTheSceneWasBuilt = Tarnwick::ProcessState::Of<TableLived>().locked; };
+
+    auto load = service->ReloadGame();
+    ASSERT_TRUE(Finish(load));
+    load.Result();
+    EXPECT_FALSE(lockedWhenTheSceneWasBuilt) << "the new scene must start from the defaults";
+    EXPECT_TRUE(Tarnwick::ProcessState::Of<AppLived>().seen);
+    Tarnwick::ProcessState::ResetForTests();
 }
 
 TEST_F(SceneTest, AFailedLoadFailsItsTaskAndTheNextLoadStillRuns) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/ApplicationFrameRate.h"
 #include "foundation/platform/GfxPluginForcedGlFinish.h"
 #include "foundation/startup/ForcedGlFinish.h"
@@ -141,7 +142,7 @@ TEST(ForcedGlFinishThreshold, TheThresholdPicksTheFramesAndZeroMeansNever) {
 
 class ForcedGlFinishTest : public FrameRateTargetTest {
 protected:
-    ForcedGlFinishTest() { GfxPluginForcedGlFinish::ResetForTests(); }
+    ForcedGlFinishTest() { Tarnwick::ProcessState::ResetForTests(); }
     ~ForcedGlFinishTest() override { Runtime::SystemInformation::SetCurrent(previous); }
 
     void RunOn(Runtime::RuntimePlatform platform) {

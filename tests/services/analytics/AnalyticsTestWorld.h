@@ -8,6 +8,7 @@
 
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/UserProperties.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/io/DataFolders.h"
@@ -42,7 +43,7 @@ public:
         Runtime::DataFolders::SetCurrent(Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
         previousStore = Runtime::KeyValueStore::SetShared(store);
         previousClock = Runtime::WallClock::SetCurrent(clock);
-        OrrenvaleSDK::Utilities::UserProperties::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         OrrenvaleSDK::Services::Analytics::StandardEventParameters::ResetForTests();
         Tarnwick::Analytics::TarnwickAnalytics::ResetForTests();
         StartRun();
@@ -52,7 +53,7 @@ public:
         Tarnwick::NotificationManager::ResetForTests();
         Tarnwick::Analytics::TarnwickAnalytics::ResetForTests();
         OrrenvaleSDK::Services::Analytics::StandardEventParameters::ResetForTests();
-        OrrenvaleSDK::Utilities::UserProperties::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
         if (savedFolders) Runtime::DataFolders::SetCurrent(*savedFolders);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/UserProperties.h"
 #include "runtime/scene/GameObject.h"
 #include "services/ads/AdManager.h"
@@ -21,8 +22,8 @@ public:
 // engine analytics, which collects only after a yes.
 class ConsentRoadTest : public ::testing::Test, public AdsTest::AdsWorld {
 protected:
-    ConsentRoadTest() { OrrenvaleSDK::Utilities::UserProperties::ResetForTests(); }
-    ~ConsentRoadTest() override { OrrenvaleSDK::Utilities::UserProperties::ResetForTests(); }
+    ConsentRoadTest() { Tarnwick::ProcessState::ResetForTests(); }
+    ~ConsentRoadTest() override { Tarnwick::ProcessState::ResetForTests(); }
 };
 
 TEST_F(ConsentRoadTest, AFirstNoIsPostedAndCollectionStartsOnlyAfterAYes) {

@@ -9,6 +9,7 @@
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/UserProperties.h"
 #include "foundation/support/ScopedServices.h"
 #include "runtime/core/ManualClock.h"
@@ -26,7 +27,7 @@ class CloudEnvironment : public ConfigTests::ConfigEnvironment {
 protected:
     CloudEnvironment() {
         OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
-        OrrenvaleSDK::Utilities::UserProperties::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         services.container->AddService<IDebug>(debug);
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, nullptr));
         previousReachability = Runtime::Reachability::SetCurrent(reachability);
@@ -35,7 +36,7 @@ protected:
     ~CloudEnvironment() override {
         OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests();
         OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
-        OrrenvaleSDK::Utilities::UserProperties::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::ResetForTests();
         Runtime::Reachability::SetCurrent(previousReachability);
         Runtime::AdvertisingIdentifier::SetCurrent(nullptr);

@@ -1,0 +1,81 @@
+#include "foundation/core/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tarnwick::ProcessState;
+using Tarnwick::StateLifetime;
+
+struct SceneLived {
+    static constexpr std::string_view Name = "ProcessStateTest.SceneLived";
+    static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+    int count = 0;
+    std::vector<std::string> seen;
+};
+
+struct ProcessLived {
+    static constexpr std::string_view Name = "ProcessStateTest.ProcessLived";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    bool flag = false;
+    std::string text = "default";
+};
+
+// A member that cannot be assigned: the state resets itself.
+struct SelfResetting {
+    static constexpr std::string_view Name = "ProcessStateTest.SelfResetting";
+    static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+    std::atomic<int> count{0};
+    void Reset() { count = 0; }
+};
+
+void Dirty() {
+    ProcessState::Of<SceneLived>().count = 3;
+    ProcessState::Of<SceneLived>().seen = {"a", "b"};
+    ProcessState::Of<ProcessLived>().flag = true;
+    ProcessState::Of<ProcessLived>().text = "kept";
+    ProcessState::Of<SelfResetting>().count = 9;
+}
+
+TEST(ProcessState, ASceneLoadResetsSceneLivedStateAndKeepsProcessLivedState) {
+    Dirty();
+    ProcessState::ResetForScene();
+    EXPECT_EQ(ProcessState::Of<SceneLived>().count, 0);
+    EXPECT_TRUE(ProcessState::Of<SceneLived>().seen.empty());
+    EXPECT_EQ(ProcessState::Of<SelfResetting>().count, 0);
+    EXPECT_TRUE(ProcessState::Of<ProcessLived>().flag);
+    EXPECT_EQ(ProcessState::Of<ProcessLived>().text, "kept");
+    ProcessState::ResetForTests();
+}
+
+TEST(ProcessState, ResetForTestsPutsEveryPieceBackToItsDefault) {
+    Dirty();
+    ProcessState::ResetForTests();
+    EXPECT_EQ(ProcessState::Of<SceneLived>().count, 0);
+    EXPECT_TRUE(ProcessState::Of<SceneLived>().seen.empty());
+    EXPECT_EQ(ProcessState::Of<SelfResetting>().count, 0);
+    EXPECT_FALSE(ProcessState::Of<ProcessLived>().flag);
+    EXPECT_EQ(ProcessState::Of<ProcessLived>().text, "default");
+}
+
+TEST(ProcessState, ThePiecesAreListedOnceEachWithTheirLifetime) {
+    (void)ProcessState::Of<SceneLived>();
+    (void)ProcessState::Of<ProcessLived>();
+    (void)ProcessState::Of<ProcessLived>();
+    const auto entries = ProcessState::Entries();
+    const auto lifetimeOf = [&](std::string_view name) {
+        std::vector<StateLifetime> found;
+        for (const auto& entry : entries)
+            if (entry.name == name) found.push_back(entry.lifetime);
+        return found;
+    };
+    EXPECT_EQ(lifetimeOf(SceneLived::Name), std::vector<StateLifetime>{StateLifetime::Scene});
+    EXPECT_EQ(lifetimeOf(ProcessLived::Name), std::vector<StateLifetime>{StateLifetime::Process});
+}
+
+}  // namespace

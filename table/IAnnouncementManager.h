@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/core/Context.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/util/EnumNames.h"
@@ -43,10 +44,13 @@ public:
     static void SetInstance(std::shared_ptr<IAnnouncementManager> instance) { Slot() = std::move(instance); }
 
 private:
-    static std::shared_ptr<IAnnouncementManager>& Slot() {
-        static std::shared_ptr<IAnnouncementManager> instance;
-        return instance;
-    }
+    // Kept across scene reloads: whoever installs the table's manager also takes it out.
+    struct InstanceState {
+        static constexpr std::string_view Name = "IAnnouncementManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        std::shared_ptr<IAnnouncementManager> instance;
+    };
+    static std::shared_ptr<IAnnouncementManager>& Slot() { return ProcessState::Of<InstanceState>().instance; }
 };
 
 // A table without announcements.

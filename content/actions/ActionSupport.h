@@ -8,6 +8,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/IGameSystemsContainer.h"
+#include "rules/objectives/ActionBases.h"
 #include "rules/objectives/IAction.h"
 #include "rules/objectives/IAwaitableAction.h"
 #include "runtime/core/Task.h"
@@ -15,8 +16,8 @@
 namespace Tarnwick::Actions {
 
 // The two registries of the action library, as each family of the game's actions fills them.
-using PlainActionMap = std::map<std::string, std::shared_ptr<IAction>, std::less<>>;
-using AwaitableActionMap = std::map<std::string, std::shared_ptr<IAwaitableAction>, std::less<>>;
+using Tarnwick::AwaitableActionMap;
+using Tarnwick::PlainActionMap;
 
 // Where the game's actions write what went wrong: the registered logger, or the platform console while
 // there is none, so that a data row gone wrong is never silent. An empty category is the logger's

@@ -41,42 +41,24 @@ std::chrono::nanoseconds Milliseconds(std::int64_t milliseconds) {
 ActionLibrary::ActionLibrary(const std::shared_ptr<IGameSystemsContainer>& gameSystems) : _gameSystems(gameSystems) {
     if (!gameSystems) throw std::invalid_argument("ActionLibrary needs a service container");
 
-    auto log = std::make_shared<Log>(_gameSystems);
-    auto inventoryAdd = std::make_shared<InventoryAdd>(_gameSystems);
-    auto inventoryRemove = std::make_shared<InventoryRemove>(_gameSystems);
-    auto gameEvent = std::make_shared<GameEvent>(_gameSystems);
-    auto gameEventImmediate = std::make_shared<GameEventImmediate>(_gameSystems);
-    auto statisticIncrement = std::make_shared<StatisticIncrement>(_gameSystems);
-    auto statisticDecrement = std::make_shared<StatisticDecrement>(_gameSystems);
-    auto statisticSet = std::make_shared<StatisticSet>(_gameSystems);
-    auto statisticReset = std::make_shared<StatisticReset>(_gameSystems);
-    auto gameNotification = std::make_shared<GameNotification>();
-    auto statisticSetHighest = std::make_shared<StatisticSetHighest>(_gameSystems);
-
-    _actionByType.insert_or_assign("Log", log);
-    _actionByType.insert_or_assign("InventoryAdd", inventoryAdd);
-    _actionByType.insert_or_assign("InventoryRemove", inventoryRemove);
-    _actionByType.insert_or_assign("GameEvent", gameEvent);
-    _actionByType.insert_or_assign("GameEventImmediate", gameEventImmediate);
-    _actionByType.insert_or_assign("StatisticIncrement", statisticIncrement);
-    _actionByType.insert_or_assign("StatisticDecrement", statisticDecrement);
-    _actionByType.insert_or_assign("StatisticSet", statisticSet);
-    _actionByType.insert_or_assign("StatisticReset", statisticReset);
-    _actionByType.insert_or_assign("GameNotification", gameNotification);
-    _actionByType.insert_or_assign("StatisticSetHighest", statisticSetHighest);
-
-    _awaitableActionByType.insert_or_assign("Log", log);
-    _awaitableActionByType.insert_or_assign("InventoryAdd", inventoryAdd);
-    _awaitableActionByType.insert_or_assign("InventoryRemove", inventoryRemove);
-    _awaitableActionByType.insert_or_assign("StatisticIncrement", statisticIncrement);
-    _awaitableActionByType.insert_or_assign("GameNotification", gameNotification);
-    _awaitableActionByType.insert_or_assign("GameEvent", gameEvent);
-    _awaitableActionByType.insert_or_assign("GameEventImmediate", gameEventImmediate);
-    _awaitableActionByType.insert_or_assign("StatisticDecrement", statisticDecrement);
-    _awaitableActionByType.insert_or_assign("StatisticSet", statisticSet);
-    _awaitableActionByType.insert_or_assign("StatisticReset", statisticReset);
-    _awaitableActionByType.insert_or_assign("StatisticSetHighest", statisticSetHighest);
-    _awaitableActionByType.insert_or_assign("Delay", std::make_shared<Delay>());
+    auto& plain = _actionByType;
+    auto& awaitable = _awaitableActionByType;
+    RegisterPlainAndAwaitable("Log", std::make_shared<Log>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("InventoryAdd", std::make_shared<InventoryAdd>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("InventoryRemove", std::make_shared<InventoryRemove>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("GameEvent", std::make_shared<GameEvent>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("GameEventImmediate", std::make_shared<GameEventImmediate>(_gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("StatisticIncrement", std::make_shared<StatisticIncrement>(_gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("StatisticDecrement", std::make_shared<StatisticDecrement>(_gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("StatisticSet", std::make_shared<StatisticSet>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("StatisticReset", std::make_shared<StatisticReset>(_gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("GameNotification", std::make_shared<GameNotification>(), plain, awaitable);
+    RegisterPlainAndAwaitable("StatisticSetHighest", std::make_shared<StatisticSetHighest>(_gameSystems), plain,
+                              awaitable);
+    awaitable.insert_or_assign("Delay", std::make_shared<Delay>());
 }
 
 void ActionLibrary::Execute(std::string_view actionType, std::int64_t calculatedValue, std::string_view content,
@@ -187,12 +169,6 @@ void ActionLibrary::InventoryAdd::Execute(std::int64_t calculatedValue, std::str
     Get<IInventory>()->Add(content, calculatedValue);
 }
 
-Runtime::Task<> ActionLibrary::InventoryAdd::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                              ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
-}
-
 void ActionLibrary::InventoryRemove::Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr&) {
     if (calculatedValue < 0) {
         LogRefusedAmount(_gameSystems, "InventoryRemove", calculatedValue, content);
@@ -201,12 +177,6 @@ void ActionLibrary::InventoryRemove::Execute(std::int64_t calculatedValue, std::
     auto inventory = Get<IInventory>();
     const std::int64_t current = inventory->GetCurrentAmount(content);
     inventory->Remove(content, std::min(current, calculatedValue));
-}
-
-Runtime::Task<> ActionLibrary::InventoryRemove::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                 ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 // Data events
@@ -229,12 +199,6 @@ void ActionLibrary::GameEventImmediate::Execute(std::int64_t calculatedValue, st
     objectives->DataEvent(content, CopyWithValue(context, calculatedValue));
 }
 
-Runtime::Task<> ActionLibrary::GameEventImmediate::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                    ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
-}
-
 // Statistics
 
 void ActionLibrary::StatisticIncrement::Execute(std::int64_t calculatedValue, std::string_view content,
@@ -254,42 +218,18 @@ void ActionLibrary::StatisticDecrement::Execute(std::int64_t calculatedValue, st
     Get<IStatistics>()->Decrement(content, calculatedValue, context);
 }
 
-Runtime::Task<> ActionLibrary::StatisticDecrement::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                    ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
-}
-
 void ActionLibrary::StatisticSet::Execute(std::int64_t calculatedValue, std::string_view content,
                                           const ContextPtr& context) {
     Get<IStatistics>()->Set(content, calculatedValue, context);
-}
-
-Runtime::Task<> ActionLibrary::StatisticSet::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                              ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 void ActionLibrary::StatisticReset::Execute(std::int64_t, std::string_view content, const ContextPtr& context) {
     Get<IStatistics>()->Set(content, 0, context);
 }
 
-Runtime::Task<> ActionLibrary::StatisticReset::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
-}
-
 void ActionLibrary::StatisticSetHighest::Execute(std::int64_t calculatedValue, std::string_view content,
                                                  const ContextPtr& context) {
     Get<IStatistics>()->SetHighest(content, calculatedValue, context);
-}
-
-Runtime::Task<> ActionLibrary::StatisticSetHighest::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                     ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 // Bus posts

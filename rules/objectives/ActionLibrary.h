@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/core/IGameSystemsContainer.h"
+#include "rules/objectives/ActionBases.h"
 #include "rules/objectives/IAction.h"
 #include "rules/objectives/IActionLibrary.h"
 #include "rules/objectives/IAwaitableAction.h"
@@ -39,10 +40,12 @@ public:
                                      ContextPtr context) final;
 
     // What the actions share: the container they fetch their services from when they run.
+    // An action takes it over with `using ServiceAction::ServiceAction;`.
     class ServiceAction {
-    protected:
+    public:
         explicit ServiceAction(std::weak_ptr<IGameSystemsContainer> gameSystems) : _gameSystems(std::move(gameSystems)) {}
 
+    protected:
         // The service registered for T; throws when the container is gone or T is not registered.
         template <class T>
         std::shared_ptr<T> Get() const {
@@ -57,87 +60,76 @@ public:
     // milliseconds of game time.
     class Log final : public IAction, public IAwaitableAction, ServiceAction {
     public:
-        explicit Log(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
         Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Adds calculatedValue items of the type named by the content; a negative number is logged and
     // refused.
-    class InventoryAdd final : public IAction, public IAwaitableAction, ServiceAction {
+    class InventoryAdd final : public ImmediateAction, ServiceAction {
     public:
-        explicit InventoryAdd(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Removes calculatedValue items of the type named by the content, never more than the player holds;
     // a negative number is logged and refused.
-    class InventoryRemove final : public IAction, public IAwaitableAction, ServiceAction {
+    class InventoryRemove final : public ImmediateAction, ServiceAction {
     public:
-        explicit InventoryRemove(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Raises the data event named by the content with a copy of the context whose "value" is
     // calculatedValue; the caller's context stays as it was. Awaited, it awaits the awaitable data event.
     class GameEvent final : public IAction, public IAwaitableAction, ServiceAction {
     public:
-        explicit GameEvent(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
         Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // As GameEvent, but the plain data event in both paths.
-    class GameEventImmediate final : public IAction, public IAwaitableAction, ServiceAction {
+    class GameEventImmediate final : public ImmediateAction, ServiceAction {
     public:
-        explicit GameEventImmediate(std::weak_ptr<IGameSystemsContainer> gameSystems)
-            : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Adds calculatedValue to the statistic named by the content; awaited, with its post and completion
     // actions awaited.
     class StatisticIncrement final : public IAction, public IAwaitableAction, ServiceAction {
     public:
-        explicit StatisticIncrement(std::weak_ptr<IGameSystemsContainer> gameSystems)
-            : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
         Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
-    class StatisticDecrement final : public IAction, public IAwaitableAction, ServiceAction {
+    class StatisticDecrement final : public ImmediateAction, ServiceAction {
     public:
-        explicit StatisticDecrement(std::weak_ptr<IGameSystemsContainer> gameSystems)
-            : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
-    class StatisticSet final : public IAction, public IAwaitableAction, ServiceAction {
+    class StatisticSet final : public ImmediateAction, ServiceAction {
     public:
-        explicit StatisticSet(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Sets the statistic to 0 whatever the number.
-    class StatisticReset final : public IAction, public IAwaitableAction, ServiceAction {
+    class StatisticReset final : public ImmediateAction, ServiceAction {
     public:
-        explicit StatisticReset(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Raises the statistic to calculatedValue when it is below it.
-    class StatisticSetHighest final : public IAction, public IAwaitableAction, ServiceAction {
+    class StatisticSetHighest final : public ImmediateAction, ServiceAction {
     public:
-        explicit StatisticSetHighest(std::weak_ptr<IGameSystemsContainer> gameSystems)
-            : ServiceAction(std::move(gameSystems)) {}
+        using ServiceAction::ServiceAction;
         void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-        Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
     };
 
     // Writes "value" into the caller's context and posts the notification named by the content with
@@ -156,9 +148,9 @@ public:
 
 protected:
     // Plain actions by name.
-    std::map<std::string, std::shared_ptr<IAction>, std::less<>> _actionByType;
+    PlainActionMap _actionByType;
     // Awaitable actions by name; the generic ones are the very objects of the plain map.
-    std::map<std::string, std::shared_ptr<IAwaitableAction>, std::less<>> _awaitableActionByType;
+    AwaitableActionMap _awaitableActionByType;
     std::weak_ptr<IGameSystemsContainer> _gameSystems;
 
     // The container the library was built with; throws std::logic_error once it is gone.

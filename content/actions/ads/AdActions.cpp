@@ -23,16 +23,13 @@ void RegisterAdActions(const std::weak_ptr<IGameSystemsContainer>& systems, Plai
     auto interstitialSuccess = std::make_shared<InterstitialAdSuccess>(systems);
 
     plain.insert_or_assign("SetLocalRecommendedVersion", std::make_shared<SetLocalRecommendedVersion>(systems));
-    plain.insert_or_assign("ShowInterstitialAd", showInterstitial);
+    RegisterPlainAndAwaitable("ShowInterstitialAd", showInterstitial, plain, awaitable);
     plain.insert_or_assign("EnableMusic", std::make_shared<AudioSwitch>(AudioSwitch::Channel::Music));
     plain.insert_or_assign("EnableSFX", std::make_shared<AudioSwitch>(AudioSwitch::Channel::Sfx));
-    plain.insert_or_assign("InterstitialAdSuccess", interstitialSuccess);
+    RegisterPlainAndAwaitable("InterstitialAdSuccess", interstitialSuccess, plain, awaitable);
     plain.insert_or_assign("BannerSwitchOff", std::make_shared<BannerSwitch>(systems, false));
     plain.insert_or_assign("BannerSwitchOn", std::make_shared<BannerSwitch>(systems, true));
     plain.insert_or_assign("TrySendAttributionUaEvents", std::make_shared<TrySendAttributionUaEvents>(systems));
-
-    awaitable.insert_or_assign("ShowInterstitialAd", showInterstitial);
-    awaitable.insert_or_assign("InterstitialAdSuccess", interstitialSuccess);
 }
 
 // --- ShowInterstitialAd ------------------------------------------------------------------------------
@@ -80,12 +77,6 @@ Runtime::Task<bool> ShowInterstitialAd::AttemptShowInterstitialAd(Runtime::TimeS
 
 void InterstitialAdSuccess::Execute(std::int64_t, std::string_view, const ContextPtr&) {
     Get<Ads::IAdDisplayManager>()->InterstitialAttemptSuccessful();
-}
-
-Runtime::Task<> InterstitialAdSuccess::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                        ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 void BannerSwitch::Execute(std::int64_t, std::string_view, const ContextPtr&) {

@@ -24,7 +24,7 @@ class ShowInterstitialAd final : public IAction, public IAwaitableAction, Action
 public:
     static constexpr std::int64_t AttemptTimeoutMilliseconds = 250;
 
-    explicit ShowInterstitialAd(std::weak_ptr<IGameSystemsContainer> systems) : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
@@ -34,11 +34,10 @@ public:
 };
 
 // Tells the ad manager that an interstitial attempt succeeded.
-class InterstitialAdSuccess final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
+class InterstitialAdSuccess final : public ImmediateAction, ActionLibrary::ServiceAction {
 public:
-    explicit InterstitialAdSuccess(std::weak_ptr<IGameSystemsContainer> systems) : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 // "BannerSwitchOn" (creating the banner when needed) and "BannerSwitchOff"; neither waits.
@@ -70,8 +69,7 @@ class SetLocalRecommendedVersion final : public IAction, ActionLibrary::ServiceA
 public:
     static constexpr std::string_view PrefsKey = "recommendedVersion";
 
-    explicit SetLocalRecommendedVersion(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 

@@ -33,8 +33,7 @@ public:
                                                 {9, "ua_model001_High", 150},
                                                 {10, "ua_model001_Max", 175}}};
 
-    explicit TrySendAttributionUaEvents(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 
     static bool WasSent(std::string_view eventName);

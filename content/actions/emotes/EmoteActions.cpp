@@ -44,17 +44,12 @@ void RegisterEmoteActions(const std::weak_ptr<IGameSystemsContainer>& systems, P
     auto partner = std::make_shared<WeightedPlayerEmotePartner>(systems);
     auto opponents = std::make_shared<WeightedPlayerEmoteOpponents>(systems);
 
-    plain.insert_or_assign("PlayerEmote", playerEmote);
-    plain.insert_or_assign("WeightedPlayerEmote", weighted);
-    plain.insert_or_assign("WeightedPlayerEmoteHuman", human);
-    plain.insert_or_assign("WeightedPlayerEmotePartner", partner);
-    plain.insert_or_assign("WeightedPlayerEmoteOpponents", opponents);
+    RegisterPlainAndAwaitable("PlayerEmote", playerEmote, plain, awaitable);
+    RegisterPlainAndAwaitable("WeightedPlayerEmote", weighted, plain, awaitable);
+    RegisterPlainAndAwaitable("WeightedPlayerEmoteHuman", human, plain, awaitable);
+    RegisterPlainAndAwaitable("WeightedPlayerEmotePartner", partner, plain, awaitable);
+    RegisterPlainAndAwaitable("WeightedPlayerEmoteOpponents", opponents, plain, awaitable);
 
-    awaitable.insert_or_assign("PlayerEmote", playerEmote);
-    awaitable.insert_or_assign("WeightedPlayerEmote", weighted);
-    awaitable.insert_or_assign("WeightedPlayerEmoteHuman", human);
-    awaitable.insert_or_assign("WeightedPlayerEmotePartner", partner);
-    awaitable.insert_or_assign("WeightedPlayerEmoteOpponents", opponents);
     awaitable.insert_or_assign("WeightedPlayerEmoteBatchWait", std::make_shared<WeightedPlayerEmoteBatchWait>(systems));
 }
 

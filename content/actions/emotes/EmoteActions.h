@@ -26,7 +26,7 @@ void RegisterEmoteActions(const std::weak_ptr<IGameSystemsContainer>& systems, P
 // The bubble of the content text at the context's "seat"; awaited, until the bubble has ended.
 class PlayerEmote final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
 public:
-    explicit PlayerEmote(std::weak_ptr<IGameSystemsContainer> systems) : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
@@ -116,8 +116,7 @@ public:
 // Ends once no weighted emote is in flight (their random delays included).
 class WeightedPlayerEmoteBatchWait final : public IAwaitableAction, ActionLibrary::ServiceAction {
 public:
-    explicit WeightedPlayerEmoteBatchWait(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 

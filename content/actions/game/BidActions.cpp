@@ -89,10 +89,4 @@ void EnableBlindNilBidding::Execute(std::int64_t calculatedValue, std::string_vi
     if (controller->currentGameBoard) controller->currentGameBoard->SetBlindNilBonus(bonus);
 }
 
-Runtime::Task<> EnableBlindNilBidding::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                        ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    return Runtime::CompletedTask();
-}
-
 }  // namespace Tarnwick::Actions

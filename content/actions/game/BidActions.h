@@ -18,8 +18,7 @@ class SetMaxBidThisGamePlayer final : public IAction, ActionLibrary::ServiceActi
 public:
     static constexpr const char* StatisticName = "maxBidThisGamePlayer";
 
-    explicit SetMaxBidThisGamePlayer(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
@@ -42,8 +41,7 @@ class ShowChangeBidPopup final : public IAction, public IAwaitableAction, Action
 public:
     static constexpr const char* PopupName = "Popup.ChangeBidPopup";
 
-    explicit ShowChangeBidPopup(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
@@ -53,8 +51,7 @@ class ShowChangeBidAnimation final : public IAction, public IAwaitableAction, Ac
 public:
     static constexpr const char* AnnouncementName = "Announcement.BidMet";
 
-    explicit ShowChangeBidAnimation(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
@@ -67,12 +64,10 @@ public:
 
 // Blind-nil bidding on or off for the running game: on (the blind bonus equal to the nil score) when
 // the context's "isActive" says so, or, without one, when the number is above 0.
-class EnableBlindNilBidding final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
+class EnableBlindNilBidding final : public ImmediateAction, ActionLibrary::ServiceAction {
 public:
-    explicit EnableBlindNilBidding(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 }  // namespace Tarnwick::Actions

@@ -58,12 +58,6 @@ void SetNextRoundCustomDeck::Execute(std::int64_t, std::string_view content, con
     controller->currentGameBoard->SetNextRoundCustomDeck(std::make_shared<Spades::DeckCustom>(row));
 }
 
-Runtime::Task<> SetNextRoundCustomDeck::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                         ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    return Runtime::CompletedTask();
-}
-
 void SaveGame::Execute(std::int64_t, std::string_view content, const ContextPtr&) {
     GameController* controller = RequireRunningGame(_gameSystems, "SaveGame", content);
     if (!controller) return;

@@ -20,12 +20,10 @@ public:
 
 // The next round of the running game deals from the custom deck named by the content; a name without a
 // "CustomDeckData" row is logged and changes nothing.
-class SetNextRoundCustomDeck final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
+class SetNextRoundCustomDeck final : public ImmediateAction, ActionLibrary::ServiceAction {
 public:
-    explicit SetNextRoundCustomDeck(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 // Saves the running game under the content as a key. A list of keys "a;b;c" shifts the saves along it:
@@ -33,7 +31,7 @@ public:
 // every key receives the running game.
 class SaveGame final : public IAction, ActionLibrary::ServiceAction {
 public:
-    explicit SaveGame(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 

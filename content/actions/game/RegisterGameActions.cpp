@@ -7,30 +7,24 @@
 
 namespace Tarnwick::Actions {
 
-namespace {
-
-// One object for both forms.
-template <class T>
-void Both(const char* name, const std::shared_ptr<T>& action, PlainActionMap& plain, AwaitableActionMap& awaitable) {
-    plain.insert_or_assign(name, action);
-    awaitable.insert_or_assign(name, action);
-}
-
-}  // namespace
-
 void RegisterGameActions(const std::weak_ptr<IGameSystemsContainer>& gameSystems, PlainActionMap& plain,
                          AwaitableActionMap& awaitable) {
     plain.insert_or_assign("PrepareCustomDeck", std::make_shared<PrepareCustomDeck>());
     plain.insert_or_assign("SaveGame", std::make_shared<SaveGame>(gameSystems));
-    Both("ScoreContextPlayerEvent", std::make_shared<ScoreContextPlayerEvent>(gameSystems), plain, awaitable);
-    Both("SetNextRoundCustomDeck", std::make_shared<SetNextRoundCustomDeck>(gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("ScoreContextPlayerEvent", std::make_shared<ScoreContextPlayerEvent>(gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("SetNextRoundCustomDeck", std::make_shared<SetNextRoundCustomDeck>(gameSystems), plain,
+                              awaitable);
     plain.insert_or_assign("ShowChangeBidWidget", std::make_shared<ShowChangeBidWidget>());
-    Both("ShowChangeBidPopup", std::make_shared<ShowChangeBidPopup>(gameSystems), plain, awaitable);
-    Both("ShowChangeBidAnimation", std::make_shared<ShowChangeBidAnimation>(gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("ShowChangeBidPopup", std::make_shared<ShowChangeBidPopup>(gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("ShowChangeBidAnimation", std::make_shared<ShowChangeBidAnimation>(gameSystems), plain,
+                              awaitable);
     plain.insert_or_assign("QueueSuperSpadesAttempt", std::make_shared<QueueSuperSpadesAttempt>());
-    Both("SetExternalContextBool", std::make_shared<SetExternalContextBool>(), plain, awaitable);
-    Both("SetExternalContextInt", std::make_shared<SetExternalContextInt>(), plain, awaitable);
-    Both("EnableBlindNilBidding", std::make_shared<EnableBlindNilBidding>(gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("SetExternalContextBool", std::make_shared<SetExternalContextBool>(), plain, awaitable);
+    RegisterPlainAndAwaitable("SetExternalContextInt", std::make_shared<SetExternalContextInt>(), plain, awaitable);
+    RegisterPlainAndAwaitable("EnableBlindNilBidding", std::make_shared<EnableBlindNilBidding>(gameSystems), plain,
+                              awaitable);
     plain.insert_or_assign("SetMaxBidThisGamePlayer", std::make_shared<SetMaxBidThisGamePlayer>(gameSystems));
     plain.insert_or_assign("TrickWon", std::make_shared<TrickWon>(gameSystems));
     plain.insert_or_assign("TrickTrumped", std::make_shared<TrickTrumped>(gameSystems));

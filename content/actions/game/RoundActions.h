@@ -16,8 +16,7 @@ namespace Tarnwick::Actions {
 // before the next seat's.
 class ScoreContextPlayerEvent final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
 public:
-    explicit ScoreContextPlayerEvent(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
@@ -34,14 +33,14 @@ struct TrickRecordKeys {
 // for the human's seat in the result, and the card to the human's won cards when the human won it.
 class TrickWon final : public IAction, ActionLibrary::ServiceAction {
 public:
-    explicit TrickWon(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
 // Adds the context's "card" to the round's trumped cards.
 class TrickTrumped final : public IAction, ActionLibrary::ServiceAction {
 public:
-    explicit TrickTrumped(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 

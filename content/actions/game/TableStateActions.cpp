@@ -26,22 +26,10 @@ void SetExternalContextBool::Execute(std::int64_t calculatedValue, std::string_v
         external->Set(content, calculatedValue > 0);
 }
 
-Runtime::Task<> SetExternalContextBool::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                         ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    return Runtime::CompletedTask();
-}
-
 void SetExternalContextInt::Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr&) {
     // The low 32 bits, as the facts are 32-bit numbers.
     const auto lowBits = static_cast<std::int32_t>(static_cast<std::uint32_t>(calculatedValue));
     GameController::externalContext()->Set(content, lowBits);
-}
-
-Runtime::Task<> SetExternalContextInt::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                        ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    return Runtime::CompletedTask();
 }
 
 }  // namespace Tarnwick::Actions

@@ -24,17 +24,15 @@ public:
 
 // The external context's fact named by the content: true for a number above 0, false for 0, removed for
 // a negative number.
-class SetExternalContextBool final : public IAction, public IAwaitableAction {
+class SetExternalContextBool final : public ImmediateAction {
 public:
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 // The external context's fact named by the content becomes the number's low 32 bits.
-class SetExternalContextInt final : public IAction, public IAwaitableAction {
+class SetExternalContextInt final : public ImmediateAction {
 public:
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 }  // namespace Tarnwick::Actions

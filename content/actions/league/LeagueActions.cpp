@@ -37,47 +37,30 @@ void RegisterLeagueActions(const std::weak_ptr<IGameSystemsContainer>& systems, 
     auto levelUp = std::make_shared<LevelUpNotification>(systems);
     auto winStreakUnlocked = std::make_shared<WinStreakUnlocked>(systems);
 
-    plain.insert_or_assign("OfflineLeagueTryBotProgress", botProgress);
-    plain.insert_or_assign("OfflineLeagueAddPlayerScore", addPlayerScore);
-    plain.insert_or_assign("PushLeaguePromotionPopup", promotionPopup);
-    plain.insert_or_assign("StartOfflineLeagueOnboarding", onboarding);
-    plain.insert_or_assign("OfflineLeagueRankUpAnimation", rankUpAnimation);
-    plain.insert_or_assign("OfflineLeagueRankUpAnimationPrepare", rankUpPrepare);
-    plain.insert_or_assign("PlayerGamesByDayPromoteDay", promoteDay);
-    plain.insert_or_assign("PlayerGamesByDayIncrementToday", incrementToday);
-    plain.insert_or_assign("LevelUpNotification", levelUp);
+    RegisterPlainAndAwaitable("OfflineLeagueTryBotProgress", botProgress, plain, awaitable);
+    RegisterPlainAndAwaitable("OfflineLeagueAddPlayerScore", addPlayerScore, plain, awaitable);
+    RegisterPlainAndAwaitable("PushLeaguePromotionPopup", promotionPopup, plain, awaitable);
+    RegisterPlainAndAwaitable("StartOfflineLeagueOnboarding", onboarding, plain, awaitable);
+    RegisterPlainAndAwaitable("OfflineLeagueRankUpAnimation", rankUpAnimation, plain, awaitable);
+    RegisterPlainAndAwaitable("OfflineLeagueRankUpAnimationPrepare", rankUpPrepare, plain, awaitable);
+    RegisterPlainAndAwaitable("PlayerGamesByDayPromoteDay", promoteDay, plain, awaitable);
+    RegisterPlainAndAwaitable("PlayerGamesByDayIncrementToday", incrementToday, plain, awaitable);
+    RegisterPlainAndAwaitable("LevelUpNotification", levelUp, plain, awaitable);
     plain.insert_or_assign("ReplayRoundTriggered", std::make_shared<ReplayRoundTriggered>(systems));
     plain.insert_or_assign("OfflineLeagueHandleWinStreak", std::make_shared<OfflineLeagueHandleWinStreak>(systems));
-    plain.insert_or_assign("WinStreakUnlocked", winStreakUnlocked);
+    RegisterPlainAndAwaitable("WinStreakUnlocked", winStreakUnlocked, plain, awaitable);
     plain.insert_or_assign("DailyGoalComplete", std::make_shared<DailyGoalComplete>(systems));
     plain.insert_or_assign("ResetPlayersPassedThisLeague", std::make_shared<ResetPlayersPassedThisLeague>(systems));
     plain.insert_or_assign("TrackPlayersPassedThisLeague",
                            std::make_shared<TrackPlayersPassed>(systems, "PlayersPassedThisLeague"));
     plain.insert_or_assign("TrackPlayersPassedThisGame",
                            std::make_shared<TrackPlayersPassed>(systems, "PlayersPassedThisGame"));
-
-    awaitable.insert_or_assign("OfflineLeagueTryBotProgress", botProgress);
-    awaitable.insert_or_assign("OfflineLeagueAddPlayerScore", addPlayerScore);
-    awaitable.insert_or_assign("PushLeaguePromotionPopup", promotionPopup);
-    awaitable.insert_or_assign("StartOfflineLeagueOnboarding", onboarding);
-    awaitable.insert_or_assign("PlayerGamesByDayPromoteDay", promoteDay);
-    awaitable.insert_or_assign("PlayerGamesByDayIncrementToday", incrementToday);
-    awaitable.insert_or_assign("OfflineLeagueRankUpAnimation", rankUpAnimation);
-    awaitable.insert_or_assign("OfflineLeagueRankUpAnimationPrepare", rankUpPrepare);
-    awaitable.insert_or_assign("LevelUpNotification", levelUp);
-    awaitable.insert_or_assign("WinStreakUnlocked", winStreakUnlocked);
 }
 
 // --- OfflineLeagueTryBotProgress ---------------------------------------------------------------------
 
 void OfflineLeagueTryBotProgress::Execute(std::int64_t, std::string_view, const ContextPtr&) {
     Get<IOfflineLeague>()->CalculateBotProgression();
-}
-
-Runtime::Task<> OfflineLeagueTryBotProgress::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                              ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 // --- OfflineLeagueAddPlayerScore ---------------------------------------------------------------------
@@ -170,12 +153,6 @@ void PlayerGamesByDay::Execute(std::int64_t, std::string_view, const ContextPtr&
         PlayerProfileStatistics::GamesByDayPromoteDay();
     else
         PlayerProfileStatistics::GamesByDayIncrementToday();
-}
-
-Runtime::Task<> PlayerGamesByDay::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                   ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
 }
 
 // --- Daily goals and the replay round ----------------------------------------------------------------

@@ -19,19 +19,16 @@ void RegisterLeagueActions(const std::weak_ptr<IGameSystemsContainer>& systems, 
 using LeagueServiceAction = ActionLibrary::ServiceAction;
 
 // Moves the league's bots to the present.
-class OfflineLeagueTryBotProgress final : public IAction, public IAwaitableAction, LeagueServiceAction {
+class OfflineLeagueTryBotProgress final : public ImmediateAction, LeagueServiceAction {
 public:
-    explicit OfflineLeagueTryBotProgress(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
 
 // Adds calculatedValue league points to the player; awaited, until the rank posts have been heard.
 class OfflineLeagueAddPlayerScore final : public IAction, public IAwaitableAction, LeagueServiceAction {
 public:
-    explicit OfflineLeagueAddPlayerScore(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
@@ -43,8 +40,7 @@ class PushLeaguePromotionPopup final : public IAction, public IAwaitableAction, 
 public:
     static constexpr std::string_view PopupName = "Popup.UniversalUnlockPopup";
 
-    explicit PushLeaguePromotionPopup(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
@@ -58,8 +54,7 @@ class WinStreakUnlocked final : public IAction, public IAwaitableAction, LeagueS
 public:
     static constexpr std::string_view PopupName = "Popup.WinStreakInfoPopup";
 
-    explicit WinStreakUnlocked(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     // Throws std::logic_error.
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
@@ -68,8 +63,7 @@ public:
 // "PlayersPassedThisLeague" back to 0.
 class ResetPlayersPassedThisLeague final : public IAction, LeagueServiceAction {
 public:
-    explicit ResetPlayersPassedThisLeague(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
@@ -86,12 +80,11 @@ private:
 };
 
 // Starts a new day of the games-by-day record, or counts a game for today.
-class PlayerGamesByDay final : public IAction, public IAwaitableAction {
+class PlayerGamesByDay final : public ImmediateAction {
 public:
     enum class Step { PromoteDay, IncrementToday };
     explicit PlayerGamesByDay(Step step) : _step(step) {}
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
 private:
     Step _step;
@@ -100,16 +93,14 @@ private:
 // Counts a completed daily goal, named by the content for the log.
 class DailyGoalComplete final : public IAction, LeagueServiceAction {
 public:
-    explicit DailyGoalComplete(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
 // One more free advert skip ("freeAds"), counted up from at least 0.
 class ReplayRoundTriggered final : public IAction, LeagueServiceAction {
 public:
-    explicit ReplayRoundTriggered(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
@@ -117,8 +108,7 @@ public:
 // next level needs ("newLevelLimit") written into the context.
 class LevelUpNotification final : public IAction, public IAwaitableAction, LeagueServiceAction {
 public:
-    explicit LevelUpNotification(std::weak_ptr<IGameSystemsContainer> systems)
-        : LeagueServiceAction(std::move(systems)) {}
+    using LeagueServiceAction::LeagueServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 

@@ -15,8 +15,7 @@ class OfflineLeagueHandleWinStreak final : public IAction, ActionLibrary::Servic
 public:
     static constexpr std::string_view LogCategory = "OfflineLeague";
 
-    explicit OfflineLeagueHandleWinStreak(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 

@@ -115,12 +115,6 @@ void OfflineLeagueRankUpAnimationPrepare::Execute(std::int64_t, std::string_view
         OfflineLeagueRankUpAnimation::SetNeedsToShow();
 }
 
-Runtime::Task<> OfflineLeagueRankUpAnimationPrepare::ExecuteAwaitable(std::int64_t calculatedValue, std::string content,
-                                                                      ContextPtr context) {
-    Execute(calculatedValue, content, context);
-    co_return;
-}
-
 void OfflineLeagueRankUpAnimation::Execute(std::int64_t calculatedValue, std::string_view content,
                                            const ContextPtr& context) {
     ExecuteAwaitable(calculatedValue, std::string(content), context).Forget();

@@ -37,16 +37,12 @@ using VorlundVariables::RankUpAnimationTriggers;
 // Decides, after a rank change of the player, whether the leagues window owes the player its rank-up
 // animation; the decision waits (across games, not across a restart) until the window is opened by
 // OfflineLeagueRankUpAnimation.
-class OfflineLeagueRankUpAnimationPrepare final : public IAction,
-                                                  public IAwaitableAction,
-                                                  ActionLibrary::ServiceAction {
+class OfflineLeagueRankUpAnimationPrepare final : public ImmediateAction, ActionLibrary::ServiceAction {
 public:
     static constexpr std::string_view TriggersVariable = "offlineLeague.rankUpAnimationTriggers";
 
-    explicit OfflineLeagueRankUpAnimationPrepare(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
-    Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
     // (newRank, originalRank): the context's "newRank" and the player's rank when the leaderboard was
     // last seen; (-1, -1), logged, without "newRank".
@@ -70,8 +66,7 @@ class OfflineLeagueRankUpAnimation final : public IAction, public IAwaitableActi
 public:
     static constexpr std::string_view PopupName = "Popup.LeaguesPopup";
 
-    explicit OfflineLeagueRankUpAnimation(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 

@@ -21,8 +21,7 @@ public:
     static constexpr std::string_view RoundOverPointsVariable = "offlineLeague.playerRoundOverPoints";
     static constexpr std::int64_t DefaultRoundOverPoints = 10;
 
-    explicit StartOfflineLeagueOnboarding(std::weak_ptr<IGameSystemsContainer> systems)
-        : ServiceAction(std::move(systems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 

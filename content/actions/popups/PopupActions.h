@@ -18,7 +18,7 @@ namespace Tarnwick::Actions {
 // The standard popup named by the content, handed the event's own context.
 class QueuePopup final : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
 public:
-    explicit QueuePopup(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };
@@ -28,8 +28,7 @@ public:
 // lookup) fails the action with std::runtime_error.
 class PushSimpleConfirmPopup : public IAction, public IAwaitableAction, ActionLibrary::ServiceAction {
 public:
-    explicit PushSimpleConfirmPopup(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 
@@ -60,8 +59,7 @@ public:
     static constexpr const char* PopupName = "Popup.UniversalUnlockPopup";
     static constexpr const char* UnlockableTypeKey = "UnlockableType";
 
-    explicit PushBoosterUnlockedPopup(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
     Runtime::Task<> ExecuteAwaitable(std::int64_t calculatedValue, std::string content, ContextPtr context) override;
 };

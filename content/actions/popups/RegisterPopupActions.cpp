@@ -5,26 +5,16 @@
 
 namespace Tarnwick::Actions {
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> Both(const std::weak_ptr<IGameSystemsContainer>& gameSystems, const char* name,
-                        PlainActionMap& plain, AwaitableActionMap& awaitable) {
-    auto action = std::make_shared<T>(gameSystems);
-    plain.insert_or_assign(name, action);
-    awaitable.insert_or_assign(name, action);
-    return action;
-}
-
-}  // namespace
-
 void RegisterPopupActions(const std::weak_ptr<IGameSystemsContainer>& gameSystems, PlainActionMap& plain,
                           AwaitableActionMap& awaitable) {
-    Both<QueuePopup>(gameSystems, "QueuePopup", plain, awaitable);
-    Both<PushSimpleConfirmPopup>(gameSystems, "PushSimpleConfirmPopup", plain, awaitable);
-    Both<PushSimpleTextConfirmPopup>(gameSystems, "PushSimpleTextConfirmPopup", plain, awaitable);
+    RegisterPlainAndAwaitable("QueuePopup", std::make_shared<QueuePopup>(gameSystems), plain, awaitable);
+    RegisterPlainAndAwaitable("PushSimpleConfirmPopup", std::make_shared<PushSimpleConfirmPopup>(gameSystems), plain,
+                              awaitable);
+    RegisterPlainAndAwaitable("PushSimpleTextConfirmPopup", std::make_shared<PushSimpleTextConfirmPopup>(gameSystems),
+                              plain, awaitable);
     plain.insert_or_assign("Tooltip", std::make_shared<Tooltip>(gameSystems));
-    Both<PushBoosterUnlockedPopup>(gameSystems, "PushBoosterUnlockedPopup", plain, awaitable);
+    RegisterPlainAndAwaitable("PushBoosterUnlockedPopup", std::make_shared<PushBoosterUnlockedPopup>(gameSystems),
+                              plain, awaitable);
     plain.insert_or_assign("ShowFtueBidTooltip", std::make_shared<ShowFtueBidTooltip>(gameSystems));
     plain.insert_or_assign("ShowFtueCardTooltip", std::make_shared<ShowFtueCardTooltip>(gameSystems));
 }

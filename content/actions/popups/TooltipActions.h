@@ -16,7 +16,7 @@ namespace Tarnwick::Actions {
 // tooltip.
 class Tooltip final : public IAction, ActionLibrary::ServiceAction {
 public:
-    explicit Tooltip(std::weak_ptr<IGameSystemsContainer> gameSystems) : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
@@ -26,8 +26,7 @@ class ShowFtueBidTooltip final : public IAction, ActionLibrary::ServiceAction {
 public:
     static constexpr float YOffset = 537.0f;
 
-    explicit ShowFtueBidTooltip(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 
@@ -37,8 +36,7 @@ class ShowFtueCardTooltip final : public IAction, ActionLibrary::ServiceAction {
 public:
     static constexpr float YOffset = -325.0f;
 
-    explicit ShowFtueCardTooltip(std::weak_ptr<IGameSystemsContainer> gameSystems)
-        : ServiceAction(std::move(gameSystems)) {}
+    using ServiceAction::ServiceAction;
     void Execute(std::int64_t calculatedValue, std::string_view content, const ContextPtr& context) override;
 };
 

@@ -13,14 +13,13 @@ namespace Tarnwick {
 
 namespace {
 
-using RestoredByName = std::map<std::string, std::shared_ptr<ObjectiveInstance>, std::less<>>;
-
 // The restored objective of a row, when it still belongs to it: same trigger and same path. Progress
 // made toward another trigger (the row was changed in an update) would otherwise keep the row listening
 // for its old event, and an objective on the wrong path would look for its row in the other table and
 // never run anything. Taken out of the map so that no objective is filed twice.
-std::shared_ptr<ObjectiveInstance> TakeRestored(RestoredByName& restored, const std::string& name,
-                                                const std::string& trigger, bool awaitable) {
+std::shared_ptr<ObjectiveInstance> TakeRestored(
+    std::map<std::string, std::shared_ptr<ObjectiveInstance>, std::less<>>& restored, const std::string& name,
+    const std::string& trigger, bool awaitable) {
     auto found = restored.find(name);
     if (found == restored.end() || found->second->trigger != trigger || found->second->awaitable != awaitable)
         return nullptr;
@@ -36,45 +35,24 @@ EventActionManager::EventActionManager()
                          GameSystems::Get<IConditionSystem>(), GameSystems::Get<IDebug>(),
                          GameSystems::Get<IValueFetcher>(), GameSystems::Get<IActionLibrary>()) {}
 
-EventActionManager::EventActionManager(std::shared_ptr<IGameData> gameData, std::shared_ptr<IObjectiveSystem> objectiveSystem,
+EventActionManager::EventActionManager(std::shared_ptr<IGameData> gameData,
+                                       std::shared_ptr<IObjectiveSystem> objectiveSystem,
                                        std::shared_ptr<IConditionSystem> conditionSystem, std::shared_ptr<IDebug> debug,
                                        std::shared_ptr<IValueFetcher> valueFetcher,
                                        std::shared_ptr<IActionLibrary> actionLibrary)
-    : _objectiveSystem(objectiveSystem),
-      _conditionSystem(std::move(conditionSystem)),
-      _gameData(std::move(gameData)),
-      _debug(std::move(debug)),
-      _valueFetcher(std::move(valueFetcher)),
+    : ObjectiveProviderBase("EventActionManager", objectiveSystem), _conditionSystem(std::move(conditionSystem)),
+      _gameData(std::move(gameData)), _debug(std::move(debug)), _valueFetcher(std::move(valueFetcher)),
       _actionLibrary(std::move(actionLibrary)) {
     if (!_gameData || !objectiveSystem || !_conditionSystem || !_debug || !_valueFetcher || !_actionLibrary)
         throw std::invalid_argument("EventActionManager needs game data, the objective system, a condition system, "
                                     "a logger, a value fetcher and an action library");
 }
 
-void EventActionManager::Initialize() {
-    // The objective system keeps the callback for good; it must not keep this manager alive.
-    std::weak_ptr<EventActionManager> weak = weak_from_this();
-    if (weak.expired()) throw std::logic_error("EventActionManager must be owned by a std::shared_ptr");
-    RequireObjectiveSystem()->RegisterProvider(shared_from_this(), [weak] {
-        if (auto self = weak.lock()) self->RegisterObjectives();
-    });
-}
-
-std::shared_ptr<IObjectiveSystem> EventActionManager::RequireObjectiveSystem() const {
-    auto objectiveSystem = _objectiveSystem.lock();
-    if (!objectiveSystem) throw std::logic_error("EventActionManager: the objective system is gone");
-    return objectiveSystem;
-}
-
 void EventActionManager::RegisterObjectives() {
     const Context sessionContext;
     const auto objectiveSystem = RequireObjectiveSystem();
 
-    RestoredByName restored;
-    for (auto& instance : objectiveSystem->GetAllRegistered(this)) {
-        objectiveSystem->UnregisterObjective(instance);
-        restored.insert_or_assign(instance->dataName, std::move(instance));
-    }
+    RestoredObjectives restored = TakeBackObjectives(*objectiveSystem);
 
     for (const auto& row : _gameData->GetAllOfType<EventActionData>()) {
         if (!_conditionSystem->Evaluate(row->sessionCondition, sessionContext)) continue;

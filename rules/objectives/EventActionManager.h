@@ -12,6 +12,7 @@
 #include "rules/objectives/IEventActionManager.h"
 #include "rules/objectives/IObjectiveProvider.h"
 #include "rules/objectives/IObjectiveSystem.h"
+#include "rules/objectives/ObjectiveProviderBase.h"
 #include "rules/values/IValueFetcher.h"
 
 namespace Tarnwick {
@@ -23,9 +24,7 @@ namespace Tarnwick {
 //
 // Must be owned by a std::shared_ptr (it hands itself to the objective system, which keeps it). It
 // holds the objective system weakly in turn, so that the two do not keep each other alive.
-class EventActionManager final : public IEventActionManager,
-                                 public IObjectiveProvider,
-                                 public std::enable_shared_from_this<EventActionManager> {
+class EventActionManager final : public IEventActionManager, public ObjectiveProviderBase<EventActionManager> {
 public:
     static constexpr std::string_view providerId = "EventActions";
     static constexpr std::string_view debugCategory = "Actions";
@@ -37,31 +36,22 @@ public:
                        std::shared_ptr<IConditionSystem> conditionSystem, std::shared_ptr<IDebug> debug,
                        std::shared_ptr<IValueFetcher> valueFetcher, std::shared_ptr<IActionLibrary> actionLibrary);
 
-    // Registers with the objective system; the objectives follow once stored progress is loaded (at
-    // once when it already is). Session conditions are evaluated then, once for the run of the app.
-    void Initialize();
-
-    std::string_view id() const override { return providerId; }
     // Runs the actions of the event-action row the objective serves. An action's error ends the row
     // there and reaches the caller.
     void ObjectiveComplete(const std::shared_ptr<ObjectiveInstance>& instance, const ContextPtr& context) override;
     // The same for an awaitable row, each action awaited before the next starts; a failing action is
     // logged by the library and the next one still runs.
-    Runtime::Task<> AwaitableObjectiveComplete(std::shared_ptr<ObjectiveInstance> instance, ContextPtr context) override;
-    void ObjectiveProgress(const std::shared_ptr<ObjectiveInstance>&, std::int32_t, const ContextPtr&) override {}
+    Runtime::Task<> AwaitableObjectiveComplete(std::shared_ptr<ObjectiveInstance> instance,
+                                               ContextPtr context) override;
 
 private:
-    // The storage-loaded callback: takes back this provider's objectives and files one for every row
-    // that takes part in this session, restored progress where it still belongs to the row.
-    void RegisterObjectives();
+    // Session conditions are evaluated here, once for the run of the app; restored progress is kept
+    // where it still belongs to the row.
+    void RegisterObjectives() override;
     // An action's number: its base value run through the value fetcher over the event's context.
     std::int64_t CalculatedValue(const ActionData& action, const ContextPtr& context) const;
     void LogMissingRow(const ObjectiveInstance& instance) const;
 
-    // The objective system that this manager registers with; it needs to outlive the manager.
-    std::shared_ptr<IObjectiveSystem> RequireObjectiveSystem() const;
-
-    std::weak_ptr<IObjectiveSystem> _objectiveSystem;
     std::shared_ptr<IConditionSystem> _conditionSystem;
     std::shared_ptr<IGameData> _gameData;
     std::shared_ptr<IDebug> _debug;

@@ -19,41 +19,19 @@ RewardedEventsManager::RewardedEventsManager(std::shared_ptr<IGameData> gameData
                                              std::shared_ptr<IConditionSystem> conditionSystem,
                                              std::shared_ptr<IInventory> inventory,
                                              std::shared_ptr<IValueFetcher> valueFetcher, std::shared_ptr<IDebug> debug)
-    : _objectiveSystem(objectiveSystem),
-      _conditionSystem(std::move(conditionSystem)),
-      _inventory(std::move(inventory)),
-      _gameData(std::move(gameData)),
-      _valueFetcher(std::move(valueFetcher)),
+    : ObjectiveProviderBase("RewardedEventsManager", objectiveSystem), _conditionSystem(std::move(conditionSystem)),
+      _inventory(std::move(inventory)), _gameData(std::move(gameData)), _valueFetcher(std::move(valueFetcher)),
       _debug(std::move(debug)) {
     if (!objectiveSystem || !_conditionSystem || !_inventory || !_gameData || !_valueFetcher || !_debug)
         throw std::invalid_argument("RewardedEventsManager needs game data, the objective system, a condition system, "
                                     "the inventory, a value fetcher and a logger");
 }
 
-void RewardedEventsManager::Initialize() {
-    // The objective system keeps the callback for good; it must not keep this manager alive.
-    std::weak_ptr<RewardedEventsManager> weak = weak_from_this();
-    if (weak.expired()) throw std::logic_error("RewardedEventsManager must be owned by a std::shared_ptr");
-    RequireObjectiveSystem()->RegisterProvider(shared_from_this(), [weak] {
-        if (auto self = weak.lock()) self->RegisterObjectives();
-    });
-}
-
-std::shared_ptr<IObjectiveSystem> RewardedEventsManager::RequireObjectiveSystem() const {
-    auto objectiveSystem = _objectiveSystem.lock();
-    if (!objectiveSystem) throw std::logic_error("RewardedEventsManager: the objective system is gone");
-    return objectiveSystem;
-}
-
 void RewardedEventsManager::RegisterObjectives() {
     const Context sessionContext;
     const auto objectiveSystem = RequireObjectiveSystem();
 
-    std::map<std::string, std::shared_ptr<ObjectiveInstance>, std::less<>> restored;
-    for (auto& instance : objectiveSystem->GetAllRegistered(this)) {
-        objectiveSystem->UnregisterObjective(instance);
-        restored.insert_or_assign(instance->dataName, std::move(instance));
-    }
+    RestoredObjectives restored = TakeBackObjectives(*objectiveSystem);
 
     for (const auto& row : _gameData->GetAllOfType<RewardedEventData>()) {
         if (!_conditionSystem->Evaluate(row->sessionCondition, sessionContext)) continue;

@@ -14,6 +14,7 @@
 #include "foundation/core/WholeNumbers.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
+#include "rules/values/WholeNumberConversion.h"
 #include "runtime/util/SaturatingMath.h"
 
 namespace Tarnwick::Spades {
@@ -23,34 +24,11 @@ namespace {
 using Runtime::SaturatingAdd;
 using Runtime::SaturatingSubtract;
 
-constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
-// 2^63, the first double above the 64-bit range.
-constexpr double TwoToThe63 = 9223372036854775808.0;
+// A stored number is read "as a 32-bit integer": no fact of a move may break the weighing.
+std::int64_t ClampToInt32(std::int64_t value) { return ClampToWhole<std::int32_t>(value); }
+std::int64_t RoundToInt32(float value) { return RoundToWhole<std::int32_t>(value); }
 
-// A stored number is read "as a 32-bit integer". A value beyond that range is held to it rather than
-// failing: no fact of a move may break the weighing.
-std::int64_t ClampToInt32(std::int64_t value) { return std::clamp(value, Int32Min, Int32Max); }
-
-// Halves to the even neighbour, like every conversion of the data; not a number is 0.
-std::int64_t RoundToInt32(float value) {
-    if (std::isnan(value)) return 0;
-    const double rounded = std::nearbyint(static_cast<double>(value));
-    if (rounded <= static_cast<double>(Int32Min)) return Int32Min;
-    if (rounded >= static_cast<double>(Int32Max)) return Int32Max;
-    return static_cast<std::int64_t>(rounded);
-}
-
-// Toward zero, held to the 64-bit range; not a number is 0.
-std::int64_t Truncate(float value) {
-    const double wide = static_cast<double>(value);
-    if (std::isnan(wide)) return 0;
-    if (wide >= TwoToThe63) return Int64Max;
-    if (wide < -TwoToThe63) return Int64Min;
-    return static_cast<std::int64_t>(wide);
-}
+std::int64_t Truncate(float value) { return TruncateToWhole<std::int64_t>(value); }
 
 // Only true integers count as "the int under" a key; a float or a text does not.
 std::optional<std::int64_t> ReadInteger(const Context& context, std::string_view key) {

@@ -12,6 +12,7 @@
 #include "rules/values/DataExtensions.h"
 #include "rules/values/IInventory.h"
 #include "rules/values/IStatistics.h"
+#include "rules/values/WholeNumberConversion.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/util/SaturatingMath.h"
 
@@ -24,29 +25,7 @@ using Runtime::SaturatingSubtract;
 
 using Dovrekant::Application::Configuration::RemoteConfigService;
 
-constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
-// 2^63: the first double above the 64-bit range (the largest int64 itself is not a double).
-constexpr double TwoToThe63 = 9223372036854775808.0;
-
-// Held to the 64-bit range; not a number gives 0.
-std::int64_t ClampToInt64(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= TwoToThe63) return Int64Max;
-    if (value < -TwoToThe63) return Int64Min;
-    return static_cast<std::int64_t>(value);
-}
-
-std::int64_t Truncate(double value) { return ClampToInt64(std::trunc(value)); }
-
-// Halves go to the even neighbour (2.5 gives 2, 3.5 gives 4), as every conversion of the data does.
-std::int64_t RoundHalfToEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded = below + 1.0;
-    return ClampToInt64(rounded);
-}
+std::int64_t Truncate(double value) { return TruncateToWhole<std::int64_t>(value); }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view lowerCase) {
     if (a.size() != lowerCase.size()) return false;
@@ -98,7 +77,7 @@ std::int64_t ValueFetcher::FetchValue(std::string_view contextKey, const Context
         case ValueKind::Float: {
             float number = 0;
             value->TryCast(number);
-            return RoundHalfToEven(number);
+            return RoundToWhole<std::int64_t>(number);
         }
         case ValueKind::Bool: {
             bool flag = false;

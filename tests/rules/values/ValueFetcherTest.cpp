@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/core/ProcessState.h"
 #include "rules/cards/Card.h"
 #include "foundation/core/DebugManager.h"
 #include "rules/data/ActionData.h"
@@ -40,7 +41,7 @@ protected:
         services.container->AddService<Tarnwick::IStatistics>(statistics);
         services.container->AddService<Tarnwick::IInventory>(inventory);
     }
-    ~ValueFetcherTest() override { Tarnwick::DebugManager::ResetForTests(); }
+    ~ValueFetcherTest() override { Tarnwick::ProcessState::ResetForTests(); }
 
     TestSupport::ScopedServices services;
     std::shared_ptr<FixedStatistics> statistics = std::make_shared<FixedStatistics>();
@@ -55,6 +56,9 @@ TEST_F(ValueFetcherTest, ContextValuesByTheirKind) {
         {"floatHalfDown", 2.5f},
         {"floatHalfUp", 3.5f},
         {"floatNegative", -2.5f},
+        {"longLargest", Int64Max},
+        {"longSmallest", Int64Min},
+        {"floatBelow", -1e30f},
         {"floatHuge", 1e30f},
         {"yes", true},
         {"no", false},
@@ -73,6 +77,9 @@ TEST_F(ValueFetcherTest, ContextValuesByTheirKind) {
         {"floatHalfUp", 4},
         {"floatNegative", -2},
         {"floatHuge", Int64Max},
+        {"longLargest", Int64Max},
+        {"longSmallest", Int64Min},
+        {"floatBelow", Int64Min},
         {"yes", 1},
         {"no", 0},
         {"none", 1},

@@ -9,13 +9,11 @@
 #include "foundation/core/NotificationManager.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Time.h"
-#include "runtime/input/Input.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/tween/TweenShortcuts.h"
 #include "runtime/ui/Camera.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/ui/UiSystem.h"
 #include "table/GameController.h"
 #include "table/cards/CardController.h"
 #include "table/layout/LayersManager.h"
@@ -89,48 +87,71 @@ void CardSelectController::ClearTouchState() {
     mouseStartPosition = {};
     currentTouchedObjectOriginalPosition = {};
     currentTouchedObjectBottomPosition = 0;
+    path.clear();
+}
+
+bool CardSelectController::Reading() const { return !CanPlayLock.IsLocked() && ableToTouch && isPlayerTurn; }
+
+CardGestureThresholds CardSelectController::Thresholds() const {
+    return {minimumSwipeTriggerDistance, throwTimeThreshold, upwardSwipeMinAngle, upwardSwipeMaxAngle};
 }
 
 void CardSelectController::Update() {
-    if (CanPlayLock.IsLocked() || !ableToTouch || !isPlayerTurn) return;
-    currentMousePosition = Runtime::Input::MousePosition();
-    if (Runtime::Input::GetMouseButtonDown(0)) {
-        mousePressed = true;
-        mouseStartPosition = currentMousePosition;
-        ProcessMouseButtonDown();
-        Debug("Mouse/Touch Button is active");
-    }
-    if (!mousePressed) return;
-    if (!Runtime::Input::GetMouseButton(0)) {
-        mousePressed = false;
-        ProcessTouchEnded();
-        Debug("Mouse/Touch Button is released");
-    } else if (ableToDrag &&
-               (currentMousePosition.x != mouseStartPosition.x || currentMousePosition.y != mouseStartPosition.y)) {
-        ProcessMouseMoved();
-    }
+    // A lock or the end of the turn freezes a press without forgetting it: its release is taken once
+    // play is open again.
+    if (!releasePending || !Reading()) return;
+    releasePending = false;
+    Release();
 }
 
-void CardSelectController::ProcessMouseButtonDown() {
-    startTime = Now();
-    const auto hits = Runtime::UiSystem::Current().RaycastAll(mouseStartPosition);
-    Runtime::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
-    // The pointer lands on a part of the card; the card is the view that holds it.
-    CardController* view = hit ? hit->GetComponentInParent<CardController>() : nullptr;
-    Runtime::GameObject* cardObject = view ? &view->GetGameObject() : nullptr;
-    if (view) {
-        const auto& context = GameController::externalContext();
-        context->Set("card", view->Card().ToCard());
-        context->Set("cardTransform", Runtime::Ref<Runtime::GameObject>(cardObject));
-        context->Set("cardIsHumanPlayable", cardsList.contains(cardObject));
-        NotificationManager::Post(this, CardTappedNotification, context);
+void CardSelectController::OnCardPressed(CardController& view, const Runtime::PointerEventData& data) {
+    if (!Reading()) return;
+    mousePressed = true;
+    releasePending = false;
+    mouseStartPosition = currentMousePosition = data.position;
+    ProcessMouseButtonDown(view);
+    Debug("Mouse/Touch Button is active");
+}
+
+void CardSelectController::OnCardMoved(CardController&, const Runtime::PointerEventData& data) {
+    if (!mousePressed || releasePending || !Reading()) return;
+    currentMousePosition = data.position;
+    if (ableToDrag && (currentMousePosition.x != mouseStartPosition.x || currentMousePosition.y != mouseStartPosition.y))
+        ProcessMouseMoved();
+}
+
+void CardSelectController::OnCardReleased(CardController&, const Runtime::PointerEventData& data) {
+    if (!mousePressed) return;
+    releasePosition = data.position;
+    if (!Reading()) {
+        releasePending = true;
+        return;
     }
-    if (!cardObject || !cardsList.contains(cardObject)) {
+    Release();
+}
+
+void CardSelectController::Release() {
+    mousePressed = false;
+    currentMousePosition = releasePosition;
+    ProcessTouchEnded();
+    Debug("Mouse/Touch Button is released");
+}
+
+void CardSelectController::ProcessMouseButtonDown(CardController& view) {
+    startTime = Now();
+    Runtime::GameObject* cardObject = &view.GetGameObject();
+    const auto& context = GameController::externalContext();
+    context->Set("card", view.Card().ToCard());
+    context->Set("cardTransform", Runtime::Ref<Runtime::GameObject>(cardObject));
+    context->Set("cardIsHumanPlayable", cardsList.contains(cardObject));
+    NotificationManager::Post(this, CardTappedNotification, context);
+    if (!cardsList.contains(cardObject)) {
         ClearTouchState();
         return;
     }
     currentTouchedObject = Runtime::Ref<Runtime::GameObject>(cardObject);
     currentTouchedObjectOriginalPosition = cardObject->GetTransform().LocalPosition();
+    path.assign(1, CardPointerSample{mouseStartPosition, startTime});
     Debug("Current Touched Object : " + cardObject->Name());
     Debug("Touch Start Position : " + Describe(mouseStartPosition));
     Debug("currentTouchedObjectOriginalPosition : " + Describe(currentTouchedObjectOriginalPosition));
@@ -139,6 +160,7 @@ void CardSelectController::ProcessMouseButtonDown() {
 void CardSelectController::ProcessMouseMoved() {
     Runtime::GameObject* card = currentTouchedObject.Get();
     if (!card) return;
+    path.push_back({currentMousePosition, Now()});
     auto& transform = card->GetTransform();
     const Runtime::Vector3 screen{currentMousePosition.x, currentMousePosition.y, 0};
     transform.SetPosition(mainCamera ? mainCamera->ScreenToWorldPoint(screen) : screen);
@@ -148,9 +170,8 @@ void CardSelectController::ProcessMouseMoved() {
     currentTouchedObjectBottomPosition = transform.Position().y - WorldHalfHeight(*card);
     if (dragDetected) return;
     const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    Debug("dragDistance : " + std::to_string(distance));
-    if (distance > minimumSwipeTriggerDistance) {
+    Debug("dragDistance : " + std::to_string(std::sqrt(dx * dx + dy * dy)));
+    if (IsCardDrag(mouseStartPosition, currentMousePosition, Thresholds())) {
         onDragStarted.Invoke();
         LiftToTopLayer(*card);
         dragDetected = true;
@@ -160,7 +181,6 @@ void CardSelectController::ProcessMouseMoved() {
 void CardSelectController::ProcessTouchEnded() {
     const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
     const double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    const double elapsed = Now() - startTime;
     ComputePlayLine();
     Debug("swipeAngle : " + std::to_string(angle));
     if (auto* target = selectedCardTargetPosition.Get())
@@ -168,42 +188,46 @@ void CardSelectController::ProcessTouchEnded() {
     Debug("parentTopBound (slow drag edge position) : " + std::to_string(parentTopBound));
 
     Runtime::GameObject* card = currentTouchedObject.Get();
-    if (dragDetected && ableToDrag && card) {
-        if (angle >= upwardSwipeMinAngle && angle <= upwardSwipeMaxAngle && elapsed < throwTimeThreshold) {
-            FlyToPlayPoint(*card);
-            onThrow.Invoke();
-            PlayCard(*card);
-            Debug("Throwing Card");
-        } else if (currentTouchedObjectBottomPosition > parentTopBound) {
-            FlyToPlayPoint(*card);
-            onDragToTopPosition.Invoke();
-            PlayCard(*card);
-            Debug("Dragged Card To Position");
-        } else {
+    if (!card) {
+        ClearTouchState();
+        return;
+    }
+    const CardPointerPath press{path, {currentMousePosition, Now()}, ableToDrag, currentTouchedObjectBottomPosition,
+                                parentTopBound};
+    const CardGestureKind gesture = ClassifyCardGesture(press, Thresholds());
+    switch (gesture) {
+        case CardGestureKind::Throw:
+        case CardGestureKind::DragToLine: {
+            const bool thrown = gesture == CardGestureKind::Throw;
+            // Held over the table, the card waits there for the board; one it may not play goes back.
+            if (PlayCard(*card)) {
+                RestoreLayer(*card);
+                (thrown ? onThrow : onDragToTopPosition).Invoke();
+                Debug(thrown ? "Throwing Card" : "Dragged Card To Position");
+            } else {
+                SnapBack(*card);
+                onSnapBack.Invoke();
+                Debug("Snapping Card Back");
+            }
+            onDragEnded.Invoke();
+            break;
+        }
+        case CardGestureKind::SnapBack:
             SnapBack(*card);
             onSnapBack.Invoke();
             Debug("Snapping Card Back");
-        }
-        onDragEnded.Invoke();
-    } else if (!dragDetected && card) {
-        LiftToTopLayer(*card);
-        FlyToPlayPoint(*card);
-        onTap.Invoke();
-        PlayCard(*card);
-        Debug("Tapped Card");
+            onDragEnded.Invoke();
+            break;
+        case CardGestureKind::Tap:
+            if (PlayCard(*card)) {
+                onTap.Invoke();
+                Debug("Tapped Card");
+            }
+            break;
+        case CardGestureKind::None:
+            break;
     }
     ClearTouchState();
-}
-
-void CardSelectController::FlyToPlayPoint(Runtime::GameObject& card) {
-    Runtime::GameObject* target = selectedCardTargetPosition.Get();
-    if (!target) {
-        Debug("No play point to fly " + card.Name() + " to");
-        RestoreLayer(card);
-        return;
-    }
-    auto move = Runtime::Tweens::Move(card.GetTransform(), target->GetTransform().Position(), FlightDuration);
-    RestoreLayerAfter(Runtime::Ref<Runtime::GameObject>(card), move).Forget();
 }
 
 void CardSelectController::SnapBack(Runtime::GameObject& card) {
@@ -234,18 +258,27 @@ void CardSelectController::RestoreLayer(Runtime::GameObject& card) {
     Runtime::Destroy(*canvas);
 }
 
-void CardSelectController::PlayCard(Runtime::GameObject& card) {
-    auto it = cardsList.find(&card);
-    CardController* view = it == cardsList.end() ? nullptr : it->second.Get();
-    if (!view) {
+bool CardSelectController::IsLegal(const Runtime::GameObject& cardObject) const {
+    auto it = cardsList.find(&cardObject);
+    return isPlayerTurn && it != cardsList.end() && it->second.Get();
+}
+
+bool CardSelectController::PlayCard(Runtime::GameObject& card) {
+    if (!IsLegal(card)) {
         Debug("No CardController found for card : " + card.Name());
-        return;
+        return false;
     }
-    if (view->CardSelected) view->CardSelected(*view);
+    CardController* view = cardsList.find(&card)->second.Get();
+    if (!view->CardSelected) return false;
+    // The human player answers the board with it; the table moves the card once the board took it.
+    const CardController::Handler selected = view->CardSelected;
+    selected(*view);
+    return true;
 }
 
 void CardSelectController::RegisterCard(Runtime::GameObject& cardObject, CardController& cardController) {
     cardsList[&cardObject] = Runtime::Ref<CardController>(cardController);
+    cardController.SetTouchInput(*this);
     Debug("Registered Card : " + cardObject.Name());
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/core/MultiLock.h"
 #include "runtime/core/Event.h"
@@ -13,7 +14,9 @@
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "runtime/tween/Tween.h"
+#include "runtime/ui/EventHandlers.h"
 #include "runtime/util/EnumNames.h"
+#include "table/hand/CardGesture.h"
 
 class IDebug;
 
@@ -40,8 +43,12 @@ namespace Tarnwick::Spades {
 class CardController;
 
 // Reads the human's touches on the hand and turns a press on a playable card into a tap, a throw, a
-// drag over the play line or a drag that snaps back. Card play is shared state: any part of the game
-// may hold it locked for a reason, and it stays locked until every hold of every reason is released.
+// drag over the play line or a drag that snaps back. The presses come from the card views, which hear
+// them from the event system only when nothing above the hand took them (a popup, a scroll view, a
+// control). A gesture that plays asks at its end whether the card may be played and hands it to the
+// human player; the card leaves the hand only when the board has taken it, and the table moves it
+// there. Card play is shared state: any part of the game may hold it locked for a reason, and it
+// stays locked until every hold of every reason is released.
 class CardSelectController : public Runtime::Component {
 public:
     static constexpr const char* cardDraggingEnabledPrefsKey = "cardDraggingEnabled";
@@ -85,6 +92,13 @@ public:
     void UnregisterCard(Runtime::GameObject& cardObject);
     CardController* GetCardController(const Runtime::GameObject& cardObject);
 
+    // The card views' pointer events.
+    void OnCardPressed(CardController& view, const Runtime::PointerEventData& data);
+    void OnCardMoved(CardController& view, const Runtime::PointerEventData& data);
+    void OnCardReleased(CardController& view, const Runtime::PointerEventData& data);
+    // Whether the card may be played now: one of the prompt's playable cards, on the human's turn.
+    bool IsLegal(const Runtime::GameObject& cardObject) const;
+
     Runtime::GameObject* CurrentTouchedObject() const { return currentTouchedObject.Get(); }
     bool DragDetected() const { return dragDetected; }
     // The play line and the dragged card's bottom edge, both in world units.
@@ -98,17 +112,19 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ProcessMouseButtonDown();
+    bool Reading() const;
+    void ProcessMouseButtonDown(CardController& view);
     void ProcessMouseMoved();
     void ProcessTouchEnded();
+    void Release();
     void ClearTouchState();
     void ComputePlayLine();
-    void FlyToPlayPoint(Runtime::GameObject& card);
+    CardGestureThresholds Thresholds() const;
     void SnapBack(Runtime::GameObject& card);
     Runtime::Task<> RestoreLayerAfter(Runtime::Ref<Runtime::GameObject> card, Runtime::Detail::TweenHandle move);
     void LiftToTopLayer(Runtime::GameObject& card);
     void RestoreLayer(Runtime::GameObject& card);
-    void PlayCard(Runtime::GameObject& card);
+    bool PlayCard(Runtime::GameObject& card);
     void Debug(const std::string& text);
     static float WorldHalfHeight(const Runtime::GameObject& object);
 
@@ -121,6 +137,11 @@ private:
     bool mousePressed = false;
     Runtime::Vector2 mouseStartPosition{};
     Runtime::Vector2 currentMousePosition{};
+    // The moves the touched card followed since the press.
+    std::vector<CardPointerSample> path;
+    // A release heard while play was closed, taken in the first frame it opens again.
+    bool releasePending = false;
+    Runtime::Vector2 releasePosition{};
     std::shared_ptr<IDebug> iDebug;
 };
 

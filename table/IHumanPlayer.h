@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <string_view>
 
 #include "foundation/core/ProcessState.h"
@@ -19,12 +21,21 @@ public:
             static constexpr std::string_view Name = "IHumanPlayer.isSuperSpadeQueued";
             static constexpr StateLifetime Lifetime = StateLifetime::Process;
             bool queued = false;
+            // Told each time a Super Spade is queued; the human's card request wakes on it.
+            std::function<void()> listener;
         };
         operator bool() const { return ProcessState::Of<State>().queued; }
         const SuperSpadeQueuedFlag& operator=(bool queued) const {
-            ProcessState::Of<State>().queued = queued;
+            State& state = ProcessState::Of<State>();
+            state.queued = queued;
+            if (queued && state.listener) {
+                const std::function<void()> listener = state.listener;
+                listener();
+            }
             return *this;
         }
+        // One listener at a time; an empty one stops listening.
+        static void Listen(std::function<void()> listener) { ProcessState::Of<State>().listener = std::move(listener); }
     };
     static constexpr SuperSpadeQueuedFlag isSuperSpadeQueued{};
 };

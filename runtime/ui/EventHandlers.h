@@ -21,6 +21,8 @@ struct PointerEventData {
     // Wheel steps (y up) for scroll events.
     Vector2 scrollDelta;
     bool dragging = false;
+    // A handler of OnInitializePotentialDrag may clear it to hear the drag from the first pixel moved.
+    bool useDragThreshold = true;
     // Stays true from the press until the pointer moves into a drag or leaves the pressed object.
     bool eligibleForClick = false;
     int clickCount = 0;

@@ -91,6 +91,7 @@ void EventSystem::PointerDown(const InputEvent& e) {
     _pointer.pointerCurrentRaycast = hit;
     _pointer.pointerPressRaycast = hit;
     _pointer.dragging = false;
+    _pointer.useDragThreshold = true;
     _pointer.eligibleForClick = true;
     _pointer.used = false;
     _pressed = true;
@@ -121,7 +122,7 @@ void EventSystem::PointerMove(const InputEvent& e) {
 
     GameObject* drag = _pointer.pointerDrag.Get();
     if (drag && !_pointer.dragging &&
-        Vector2::Distance(_pointer.pressPosition, e.position) >= _dragThreshold) {
+        (!_pointer.useDragThreshold || Vector2::Distance(_pointer.pressPosition, e.position) >= _dragThreshold)) {
         Execute<IBeginDragHandler>(*drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(_pointer); });
         _pointer.dragging = true;
         // The press turns into a drag: the pressed control hears its release now and will not click.

@@ -11,6 +11,7 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/TweenShortcuts.h"
+#include "table/CardSelectController.h"
 #include "table/cards/CardFactory.h"
 #include "ui/audio/AudioSystem.h"
 
@@ -233,6 +234,37 @@ void CardController::SetSelectableVisualState(bool selectable) {
 void CardController::BringToFront() { GetTransform().SetAsLastSibling(); }
 
 void CardController::Destroy() { Runtime::Destroy(GetGameObject()); }
+
+void CardController::SetTouchInput(CardSelectController& selection) { _touchInput = Runtime::Ref(selection); }
+
+CardSelectController* CardController::TouchInput() {
+    if (!_touchInput) {
+        // One selection per game scene, somewhere under the scene root the card lies on.
+        const Runtime::GameObject* root = &GetGameObject();
+        while (root->Parent()) root = root->Parent();
+        CardSelectController* found = root->GetComponent<CardSelectController>();
+        if (!found) found = root->GetComponentInChildren<CardSelectController>(true);
+        if (found) _touchInput = Runtime::Ref(*found);
+    }
+    return _touchInput.Get();
+}
+
+void CardController::OnPointerDown(Runtime::PointerEventData& data) {
+    if (auto* selection = TouchInput()) selection->OnCardPressed(*this, data);
+}
+
+void CardController::OnPointerUp(Runtime::PointerEventData& data) {
+    if (auto* selection = TouchInput()) selection->OnCardReleased(*this, data);
+}
+
+void CardController::OnInitializePotentialDrag(Runtime::PointerEventData& data) {
+    // The card follows the finger from its first pixel; the selection decides when that is a drag.
+    data.useDragThreshold = false;
+}
+
+void CardController::OnDrag(Runtime::PointerEventData& data) {
+    if (auto* selection = TouchInput()) selection->OnCardMoved(*this, data);
+}
 
 int RectTransformCardComparer::Compare(const Runtime::GameObject& x, const Runtime::GameObject& y) const {
     const auto indexOf = [this](const Runtime::GameObject& object) -> long {

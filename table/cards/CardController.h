@@ -12,6 +12,7 @@
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "runtime/tween/Tween.h"
+#include "runtime/ui/EventHandlers.h"
 #include "runtime/ui/Image.h"
 #include "table/cards/CardUnselectable.h"
 #include "table/cards/PlayingCard.h"
@@ -21,11 +22,18 @@ class IDebug;
 
 namespace Tarnwick::Spades {
 
+class CardSelectController;
 class SuperSpadeAnimation;
 
 // One card on the table: its back, or its face made on demand while it lies face up, its moves and
-// turns, its dimming when it may not be played and its growth while hovered or dragged.
-class CardController : public Runtime::Component {
+// turns, its dimming when it may not be played and its growth while hovered or dragged. The pointer
+// reaches a card only when nothing drawn above it took the press; the card hands every press, move
+// and release of it to the table's card selection, which reads the gesture.
+class CardController : public Runtime::Component,
+                       public Runtime::IPointerDownHandler,
+                       public Runtime::IPointerUpHandler,
+                       public Runtime::IInitializePotentialDragHandler,
+                       public Runtime::IDragHandler {
 public:
     using Handler = std::function<void(CardController&)>;
 
@@ -83,6 +91,13 @@ public:
     void BringToFront();
     void Destroy();
 
+    // The card selection that reads this card's presses; found on the card's scene root when unset.
+    void SetTouchInput(CardSelectController& selection);
+    void OnPointerDown(Runtime::PointerEventData& data) override;
+    void OnPointerUp(Runtime::PointerEventData& data) override;
+    void OnInitializePotentialDrag(Runtime::PointerEventData& data) override;
+    void OnDrag(Runtime::PointerEventData& data) override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -95,6 +110,7 @@ private:
     Runtime::Task<> CompleteAfter(float duration, Handler handler);
     Runtime::Task<> WaitForTween(Runtime::Detail::TweenHandle tween);
     Runtime::RectTransform& ContainerTransform() const;
+    CardSelectController* TouchInput();
 
     CardLibrary::PlayingCard card;
     bool _hasCard = false;
@@ -107,6 +123,7 @@ private:
     Runtime::Detail::TweenHandle _positionTween;
     Runtime::Detail::TweenHandle _rotationTween;
     Runtime::Detail::TweenHandle _scaleTween;
+    Runtime::Ref<CardSelectController> _touchInput;
 };
 
 // Orders card views by their place in a reference list; views missing from it come first.

@@ -42,6 +42,11 @@ void CardSelect::Clear() {
     mouseStartPosition = {};
     currentTouchedObjectOriginalPosition = {};
     currentTouchedObjectBottomPosition = 0;
+    path.clear();
+}
+
+CardGestureThresholds CardSelect::Thresholds() const {
+    return {minimumSwipeTriggerDistance, throwTimeThreshold, upwardSwipeMinAngle, upwardSwipeMaxAngle};
 }
 
 void CardSelect::Update() {
@@ -71,20 +76,21 @@ void CardSelect::Press() {
     }
     currentTouchedObject = Runtime::Ref<Runtime::GameObject>(hits.front().gameObject);
     currentTouchedObjectOriginalPosition = currentTouchedObject->GetTransform().LocalPosition();
+    path.assign(1, CardPointerSample{mouseStartPosition, startTime});
     Log("Current Touched Object : " + currentTouchedObject->Name());
 }
 
 void CardSelect::Moved() {
     Runtime::GameObject* object = currentTouchedObject.Get();
     if (!object) return;
+    path.push_back({currentMousePosition, Now()});
     const Runtime::Vector3 screen{currentMousePosition.x, currentMousePosition.y, 0};
     object->GetTransform().SetPosition(mainCamera ? mainCamera->ScreenToWorldPoint(screen) : screen);
     currentTouchedObjectBottomPosition = object->GetTransform().Position().y - WorldHalfHeight(*object);
     if (dragDetected) return;
     const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    Log("dragDistance : " + std::to_string(distance));
-    if (distance > minimumSwipeTriggerDistance) {
+    Log("dragDistance : " + std::to_string(std::sqrt(dx * dx + dy * dy)));
+    if (IsCardDrag(mouseStartPosition, currentMousePosition, Thresholds())) {
         onDragStarted.Invoke();
         dragDetected = true;
     }
@@ -98,31 +104,36 @@ void CardSelect::Fly(Runtime::GameObject& object) {
 void CardSelect::Released() {
     const float dx = currentMousePosition.x - mouseStartPosition.x, dy = currentMousePosition.y - mouseStartPosition.y;
     const double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    const double elapsed = Now() - startTime;
     float line = 0;
     if (auto* marker = slowDragPositionMarker.Get())
         line = marker->GetTransform().Position().y + WorldHalfHeight(*marker);
     Log("swipeAngle : " + std::to_string(angle));
     Log("parentTopBound (slow drag edge position) : " + std::to_string(line));
     Runtime::GameObject* object = currentTouchedObject.Get();
-    if (object && dragDetected) {
-        if (angle >= upwardSwipeMinAngle && angle <= upwardSwipeMaxAngle && elapsed < throwTimeThreshold) {
+    const CardPointerPath press{path, {currentMousePosition, Now()}, true, currentTouchedObjectBottomPosition, line};
+    switch (object ? ClassifyCardGesture(press, Thresholds()) : CardGestureKind::None) {
+        case CardGestureKind::Throw:
             Fly(*object);
             onThrow.Invoke();
             if (showDebug) Log("Throwing Card");
-        } else if (currentTouchedObjectBottomPosition > line) {
+            break;
+        case CardGestureKind::DragToLine:
             Fly(*object);
             onDragToTopPosition.Invoke();
             if (showDebug) Log("Dragged Card To Position");
-        } else {
+            break;
+        case CardGestureKind::SnapBack:
             Runtime::Tweens::LocalMove(object->GetTransform(), currentTouchedObjectOriginalPosition, FlightDuration);
             onSnapBack.Invoke();
             if (showDebug) Log("Snapping Card Back");
-        }
-    } else if (object) {
-        Fly(*object);
-        onTap.Invoke();
-        if (showDebug) Log("Tapped Card");
+            break;
+        case CardGestureKind::Tap:
+            Fly(*object);
+            onTap.Invoke();
+            if (showDebug) Log("Tapped Card");
+            break;
+        case CardGestureKind::None:
+            break;
     }
     onDragEnded.Invoke();
     Clear();

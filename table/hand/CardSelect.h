@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Event.h"
 #include "runtime/math/Vector2.h"
 #include "runtime/math/Vector3.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
+#include "table/hand/CardGesture.h"
 
 class IDebug;
 
@@ -55,6 +57,7 @@ private:
     void Fly(Runtime::GameObject& object);
     void Log(const std::string& text) const;
     void Clear();
+    CardGestureThresholds Thresholds() const;
 
     double startTime = 0;
     bool dragDetected = false;
@@ -64,6 +67,7 @@ private:
     float currentTouchedObjectBottomPosition = 0;
     Runtime::Vector2 mouseStartPosition{};
     Runtime::Vector2 currentMousePosition{};
+    std::vector<CardPointerSample> path;
     std::shared_ptr<IDebug> iDebug;
 };
 

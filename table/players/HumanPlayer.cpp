@@ -187,10 +187,13 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
 
     BidRequest* answered = request.get();
     NotificationManager::AddObserver(ForfeitNotification, NotificationOwner(request),
-                                     [answered](const NotificationPtr&) { answered->chosen = 1; });
+                                     [answered](const NotificationPtr&) {
+                                         answered->chosen = 1;
+                                         answered->answered.TrySetResult();
+                                     });
     while (request->chosen == -1) {
-        auto frame = WaitForBidFrame(request);
-        co_await frame;
+        auto wait = WaitForBidAnswer(request);
+        co_await wait;
     }
     request->finished = true;
     NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
@@ -255,16 +258,31 @@ void HumanPlayer::OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest
     const Value* stored = context ? context->Find(key) : nullptr;
     if (stored && stored->TryConvert(bid) && bid != -1) {
         request->chosen = bid;
+        request->answered.TrySetResult();
         return;
     }
     if (logMissing) LogError(NoChosenBidMessage + Describe(context), logCategory);
     // A screen taken away without a bid would leave the board waiting for ever: it is shown again.
     request->reopen = true;
+    request->answered.TrySetResult();
 }
 
-Runtime::Task<> HumanPlayer::WaitForBidFrame(std::shared_ptr<BidRequest> request) {
+Runtime::Task<> HumanPlayer::WaitForAnswer(Runtime::Task<> answered) {
+    co_await answered;
     auto frame = Runtime::NextFrame();
     co_await frame;
+}
+
+Runtime::Task<> HumanPlayer::WaitForBidAnswer(std::shared_ptr<BidRequest> request) {
+    if (request->reopen) {
+        // Closed while it opened: shown again a frame on, never twice in one frame.
+        auto frame = Runtime::NextFrame();
+        co_await frame;
+    } else {
+        request->answered = Runtime::TaskCompletionSource<>();
+        auto answer = WaitForAnswer(request->answered.GetTask());
+        co_await answer;
+    }
     if (!request->reopen || request->chosen != -1) co_return;
     request->reopen = false;
     auto opening = OpenBidScreen(request);
@@ -327,13 +345,19 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
         for (const auto& ref : fan->cards) {
             CardController* view = ref.Get();
             if (!view) continue;
+            // The hand's presses, playable or not, reach this selection.
+            if (selection) view->SetTouchInput(*selection);
             if (!HandContains(hand, *view)) {
                 nonPlayableControllers.emplace_back(view);
                 continue;
             }
             view->SetHilightOnHover(true);
             view->CardSelected = [weak](CardController& selected) {
-                if (auto chosen = weak.lock()) chosen->cardChosen = CardExtensions::ToCard(selected.Card());
+                auto chosen = weak.lock();
+                // The first card taken is the answer; a second one before the board hears it stays.
+                if (!chosen || chosen->cardChosen) return;
+                chosen->cardChosen = CardExtensions::ToCard(selected.Card());
+                chosen->answered.TrySetResult();
             };
             playableControllers.emplace_back(view);
             if (selection) selection->RegisterCard(view->GetGameObject(), *view);
@@ -354,13 +378,20 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
     request->forfeitRequested = false;
     CardRequest* forfeited = request.get();
     NotificationManager::AddObserver(ForfeitNotification, NotificationOwner(request),
-                                     [forfeited](const NotificationPtr&) { forfeited->forfeitRequested = true; });
+                                     [forfeited](const NotificationPtr&) {
+                                         forfeited->forfeitRequested = true;
+                                         forfeited->answered.TrySetResult();
+                                     });
+    IHumanPlayer::SuperSpadeQueuedFlag::Listen([weak] {
+        if (auto waiting = weak.lock()) waiting->answered.TrySetResult();
+    });
     NotificationManager::Post(this, "CardsReadyAnimationTrigger", promptContext);
 
     while (!request->cardChosen) {
         if (request->forfeitRequested) {
             // The board is being finished: any card of the hand will do, and the table is torn down next.
             NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
+            IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
             isAwaitingInput = false;
             ForgetSelf(*promptContext);
             co_return hand.front();
@@ -369,8 +400,10 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
         auto queuedNow = PlaySuperSpadeIfQueued(hand, context);
         std::optional<Card> played = co_await queuedNow;
         if (played) request->cardChosen = played;
-        auto frame = Runtime::NextFrame();
-        co_await frame;
+        if (request->cardChosen || request->forfeitRequested) continue;
+        request->answered = Runtime::TaskCompletionSource<>();
+        auto answer = WaitForAnswer(request->answered.GetTask());
+        co_await answer;
     }
 
     if (scriptedStep) HideScriptedCard();
@@ -382,6 +415,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
 void HumanPlayer::FinishCardRequest(const std::shared_ptr<CardRequest>& request, const Card& chosen) {
     if (auto* selection = cardSelectController.Get()) selection->isPlayerTurn = false;
     NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
+    IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
     for (const auto& ref : playableControllers) {
         if (CardController* view = ref.Get()) {
             view->SetHilightOnHover(false);

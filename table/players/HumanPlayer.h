@@ -11,6 +11,7 @@
 #include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
 #include "runtime/core/Task.h"
+#include "runtime/core/TaskCompletionSource.h"
 #include "runtime/core/TaskOwner.h"
 #include "runtime/scene/Ref.h"
 #include "table/IHumanPlayer.h"
@@ -121,10 +122,14 @@ private:
         std::uint64_t opening = 0;
         bool reopen = false;
         bool finished = false;
+        // Completed when the bid is chosen, forfeited, or the screen must be shown again.
+        Runtime::TaskCompletionSource<> answered;
     };
     struct CardRequest {
         std::optional<Card> cardChosen;
         bool forfeitRequested = false;
+        // Completed when a card is chosen, at a forfeit and when a Super Spade is queued.
+        Runtime::TaskCompletionSource<> answered;
     };
     // A canvas lifted over the tutorial overlay, and whether the lift added it.
     struct LiftedCanvas {
@@ -134,7 +139,10 @@ private:
 
     BidScreen ChooseBidScreen();
     Runtime::Task<> OpenBidScreen(const std::shared_ptr<BidRequest>& request);
-    Runtime::Task<> WaitForBidFrame(std::shared_ptr<BidRequest> request);
+    Runtime::Task<> WaitForBidAnswer(std::shared_ptr<BidRequest> request);
+    // The answer is taken up a frame after it came, out of the handler that gave it, so that the
+    // board goes on from a frame of its own.
+    static Runtime::Task<> WaitForAnswer(Runtime::Task<> answered);
     static void OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest, std::uint64_t opening,
                                   const ContextPtr& context, std::string_view key, bool logMissing,
                                   std::optional<std::string_view> logCategory);

@@ -8,6 +8,8 @@
 #include "runtime/core/ManualClock.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasScaler.h"
+#include "runtime/ui/Image.h"
 #include "table/CardSelectController.h"
 #include "table/GameController.h"
 #include "table/hand/CardSelect.h"
@@ -42,7 +44,8 @@ protected:
         marker.GetTransform().SetSizeDelta({1080, 20});
         marker.GetTransform().SetPosition({540, LineY - 10, 0});
 
-        auto& controllerObject = Runtime::GameObject::Create("CardSelectController");
+        // On the table's root, where every card view of the table finds it.
+        auto& controllerObject = Runtime::GameObject::Create("CardSelectController", world.table);
         controller = &controllerObject.AddComponent<CardSelectController>();
         controller->selectedCardTargetPosition = target;
         controller->slowDragPositionMarker = marker;
@@ -110,17 +113,18 @@ protected:
     std::vector<Runtime::Subscription> subscriptions;
 };
 
-TEST_F(CardTouchTest, ATapLiftsTheCardFliesItToThePlayPointAndPlaysIt) {
+// The card is only handed to the player here: it leaves the hand once the board has taken it, and
+// the table moves it then.
+TEST_F(CardTouchTest, ATapPlaysTheCardWhereItLies) {
     const Runtime::Vector2 ace = At(views[0]);
     Press(ace);
     Release(ace);
     EXPECT_EQ(played, std::vector<std::string>{"AH"});
     EXPECT_EQ(events, std::vector<std::string>{"tap"});
-    EXPECT_TRUE(Lifted(views[0]));
     Seconds(0.25);
-    EXPECT_NEAR(At(views[0]).x, PlayPoint.x, 1e-2);
-    EXPECT_NEAR(At(views[0]).y, PlayPoint.y, 1e-2);
-    EXPECT_EQ(views[0]->GetGameObject().GetComponent<Runtime::Canvas>(), nullptr) << "the lift ends with the flight";
+    EXPECT_NEAR(At(views[0]).x, ace.x, 1e-2);
+    EXPECT_NEAR(At(views[0]).y, ace.y, 1e-2);
+    EXPECT_EQ(views[0]->GetGameObject().GetComponent<Runtime::Canvas>(), nullptr) << "nothing is lifted";
 
     // The context names the engine's card: the ace is 14 there.
     Tarnwick::Spades::Card card;
@@ -221,6 +225,45 @@ TEST_F(CardTouchTest, PlayWaitsForEveryHeldReasonAndThenTakesTheWaitingRelease) 
     CardSelectController::UnlockPlaying(CardSelectControllerLock::GamesBar);
     world.loop.RunFrames(1);
     EXPECT_EQ(played, std::vector<std::string>{"AH"}) << "the press from before the lock is released now";
+}
+
+// The event system gives a press to what is drawn on top: a popup over the hand takes it.
+TEST_F(CardTouchTest, APopupOverTheHandStopsThePress) {
+    auto& popup = Runtime::GameObject::Create("Popup");
+    auto& canvas = popup.AddComponent<Runtime::Canvas>();
+    canvas.SetSortingLayerName("StandardPopups");
+    popup.AddComponent<Runtime::CanvasScaler>();
+    auto& dim = Runtime::GameObject::Create("Dim", &popup);
+    dim.GetTransform().StretchToParent();
+    dim.AddComponent<Runtime::Image>().SetColor(Runtime::Color(0, 0, 0, 0.5f));
+    world.loop.RunFrames(1);
+
+    const Runtime::Vector2 ace = At(views[0]);
+    Gesture(ace, {0, 600}, 10);
+    Press(ace);
+    Release(ace);
+    EXPECT_EQ(tapped, 0);
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_NEAR(At(views[0]).y, ace.y, 1e-2) << "the card never followed the finger";
+
+    Runtime::Destroy(popup);
+    world.loop.RunFrames(1);
+    Press(ace);
+    Release(ace);
+    EXPECT_EQ(played, std::vector<std::string>{"AH"}) << "with the popup gone the hand hears presses again";
+}
+
+// A card of the prompt that has no one to take it is not played: dragged over the line, it goes back.
+TEST_F(CardTouchTest, ACardNobodyTakesGoesBackFromTheLine) {
+    views[1]->CardSelected = nullptr;
+    const Runtime::Vector2 nine = At(views[1]);
+    Gesture(nine, {0, LineY + 105 + 20 - nine.y}, 40);
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"dragStarted", "snapBack", "dragEnded"}));
+    Seconds(0.25);
+    EXPECT_NEAR(At(views[1]).y, nine.y, 1e-2);
+    EXPECT_FALSE(Lifted(views[1]));
 }
 
 TEST_F(CardTouchTest, AnActionBarPressSendsTheDraggedCardBackAndForgetsTheTouch) {

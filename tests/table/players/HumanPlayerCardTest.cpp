@@ -214,6 +214,41 @@ TEST_F(CardRequestTest, ARequestOffersTheBoardsCardsAndATapOnTheAcePlaysItAsFour
     EXPECT_FALSE(prompt->TryGetAs("player", kept) && kept) << "the prompt context must not keep the player alive";
 }
 
+// The board's cards are the only ones that leave the hand, and not before the board has the answer:
+// the table moves the card once the board has taken it.
+TEST_F(CardRequestTest, ACardTheBoardDoesNotOfferNeverLeavesTheHand) {
+    auto request = Request();
+    Settle();
+    CardController& queen = *View("QS");
+    const Runtime::Vector3 rest = queen.GetTransform().Position();
+    // Thrown, dragged over the line, tapped: none of it moves the queen or answers the board.
+    const Runtime::Vector2 at = TouchPoint(queen);
+    Runtime::Input::Queue(Runtime::InputEvent::Down(at));
+    world.loop.RunFrames(1);
+    for (int i = 1; i <= 20; ++i) {
+        Runtime::Input::Queue(Runtime::InputEvent::Move({at.x, at.y + 40.0f * static_cast<float>(i)}));
+        world.loop.RunFrames(1);
+    }
+    Runtime::Input::Queue(Runtime::InputEvent::Up({at.x, at.y + 800}));
+    world.loop.RunFrames(1);
+    Tap(queen);
+    Settle();
+    EXPECT_FALSE(request.IsCompleted());
+    EXPECT_EQ(selection->CurrentTouchedObject(), nullptr);
+    EXPECT_NEAR(queen.GetTransform().Position().x, rest.x, 1e-2);
+    EXPECT_NEAR(queen.GetTransform().Position().y, rest.y, 1e-2);
+    EXPECT_EQ(queen.GetComponent<Runtime::Canvas>(), nullptr) << "never lifted";
+
+    CardController& ace = *View("AH");
+    const Runtime::Vector3 aceRest = ace.GetTransform().Position();
+    Tap(ace);
+    ASSERT_TRUE(world.loop.RunUntil([&request] { return request.IsCompleted(); }, 3));
+    EXPECT_EQ(request.Result(), Card(14, Suit::Heart));
+    Settle();
+    EXPECT_NEAR(ace.GetTransform().Position().y, aceRest.y, 1e-2) << "the tap itself sends no card flying";
+    EXPECT_TRUE(debug->Errors().empty());
+}
+
 TEST_F(CardRequestTest, AQueuedSuperSpadeIsPlayedWithoutAPromptAndAResumedGameKeepsItsSwap) {
     struct Case {
         const char* name;

@@ -119,6 +119,28 @@ TEST(EventSystem, APressThatMovesPastTheThresholdBecomesTheDragOfTheNearestDragH
     EXPECT_EQ(s.journal, (Journal{"List:drag", "List:end"}));
 }
 
+TEST(EventSystem, ADragHandlerMayTakeThePressFromItsFirstPixel) {
+    // Follows the finger at once: it waives the threshold when a drag may begin.
+    struct Follower : Component, IPointerDownHandler, IInitializePotentialDragHandler, IDragHandler {
+        explicit Follower(Journal& journal) : journal(journal) {}
+        void OnPointerDown(PointerEventData&) override { journal.push_back("down"); }
+        void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+        void OnDrag(PointerEventData& e) override { journal.push_back("drag " + std::to_string(int(e.position.y))); }
+        Journal& journal;
+    };
+    EventStage s;
+    s.other->AddComponent<Follower>(s.journal);
+    s.Send(InputEvent::Down({400, 480}));
+    s.Send(InputEvent::Move({400, 481}));
+    EXPECT_EQ(s.journal, (Journal{"Other:enter", "Other:down", "down", "Other:begin", "Other:drag", "drag 481"}));
+    s.journal.clear();
+    // The next press starts with the threshold again, for handlers that keep it.
+    s.Send(InputEvent::Up({400, 481}));
+    s.Send(InputEvent::Down({135, 480}));
+    s.Send(InputEvent::Move({135, 485}));
+    EXPECT_EQ(s.journal, (Journal{"Other:up", "Other:end", "Other:exit", "List:enter", "Row:down"}));
+}
+
 TEST(EventSystem, TheWheelScrollsWhatIsUnderThePointer) {
     EventStage s;
     s.Send(InputEvent::Wheel({400, 480}, {0, -2}));

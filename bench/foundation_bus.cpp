@@ -7,6 +7,7 @@
 #include "foundation/core/Context.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/DummyObjectiveSystem.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // One post on the bus reaching 100 observers of its name, with the data event in between.
 void BM_PostToHundredObservers(benchmark::State& state) {
     using Tarnwick::NotificationManager;
-    NotificationManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     // Outside debug mode the dummy objective system writes nothing, so the bus itself is what is timed.
     auto bus = std::make_shared<NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(),
                                                      std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>());
@@ -31,7 +32,7 @@ void BM_PostToHundredObservers(benchmark::State& state) {
     for (auto _ : state) NotificationManager::Post(notification);
     benchmark::DoNotOptimize(delivered);
     state.SetItemsProcessed(delivered);
-    NotificationManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
 }
 BENCHMARK(BM_PostToHundredObservers);
 

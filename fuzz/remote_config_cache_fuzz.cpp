@@ -18,6 +18,7 @@
 #include "LoaderFuzzSupport.h"
 #include "foundation/config/ConfigurationService.h"
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/io/DataFolders.h"
 
 namespace {
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     WriteCacheFile(text);
     LoaderFuzz::Session session;
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     session.store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
     session.store->SetString(ConfigurationService::ExperimentEnrollmentHistoryKey, text);
     {
@@ -99,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         ReadsOrJsonError("the stored enrolment history", [&] { (void)store->ExperimentEnrollmentHistory(); });
     }
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/assets/InstanceTracker.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/platform/PlatformLog.h"
 
@@ -16,7 +17,10 @@ namespace {
 using Handle = AssetManager::Handle;
 using Instance = AssetManager::Instance;
 
+// What is loaded stays loaded across scene reloads until it is released.
 struct ManagerState {
+    static constexpr std::string_view Name = "AssetManager";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
     std::unordered_map<std::string, Handle> loading;
     std::unordered_map<std::string, Handle> loaded;
     // Insertion order, so that a lookup by scene finds the first load of it.
@@ -31,12 +35,18 @@ struct ManagerState {
         loaded.reserve(100);
         scenes.reserve(100);
     }
+    void Reset() {
+        loading.clear();
+        loaded.clear();
+        scenes.clear();
+        instances.clear();
+        onLoaded.Clear();
+        onUnloaded.Clear();
+        onAllDestroyed.Clear();
+    }
 };
 
-ManagerState& State() {
-    static ManagerState state;
-    return state;
-}
+ManagerState& State() { return ProcessState::Of<ManagerState>(); }
 
 std::string ErrorPrefix() { return std::string(AssetManager::BaseError); }
 
@@ -483,17 +493,6 @@ void AssetManager::UnloadByLabel(const std::string& label) {
         if (!Runtime::Guid::TryParse(location->key)) continue;
         if (IsLoaded(location->key) || IsLoading(location->key)) UnloadKey(location->key);
     }
-}
-
-void AssetManager::ResetForTests() {
-    auto& state = State();
-    state.loading.clear();
-    state.loaded.clear();
-    state.scenes.clear();
-    state.instances.clear();
-    state.onLoaded.Clear();
-    state.onUnloaded.Clear();
-    state.onAllDestroyed.Clear();
 }
 
 }  // namespace Tarnwick::GameAsset

@@ -227,9 +227,6 @@ public:
     static Handle LoadAssetsByLabelAsync(const std::string& label);
     static void UnloadByLabel(const std::string& label);
 
-    // Forgets everything without destroying or releasing anything: a fresh start for tests.
-    static void ResetForTests();
-
     static constexpr std::string_view BaseError = "<color=#ffa500>AssetManager Error:</color> ";
 
 private:

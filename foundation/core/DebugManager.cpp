@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/TestFlightUtility.h"
 #include "runtime/json/JsonSerializer.h"
 #include "runtime/platform/PlatformLog.h"
@@ -10,26 +11,37 @@
 namespace Tarnwick {
 
 namespace {
+// The debug sources and the switches are the process's; any thread may read them.
 struct State {
+    static constexpr std::string_view Name = "DebugManager";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
     std::mutex mutex;
     DebugManager::Sources sources;
     std::optional<std::set<std::string>> identifiers;
+    std::atomic<bool> forceDebug{false};
+    std::atomic<bool> advancedLogging{false};
+
+    void Reset() {
+        {
+            std::lock_guard lock(mutex);
+            sources = {};
+            identifiers.reset();
+        }
+        forceDebug.store(false);
+        advancedLogging.store(false);
+        DebugManager::RefreshDebugMode();
+    }
 };
-State& GetState() {
-    static State state;
-    return state;
-}
+State& GetState() { return ProcessState::Of<State>(); }
 
 // -1 unknown, 0 off, 1 on. A generation counter keeps a refresh from being overwritten by an
 // evaluation that started before it.
 std::atomic<int> cachedDebug{-1};
 std::atomic<unsigned> generation{0};
-std::atomic<bool> forceDebug{false};
-std::atomic<bool> advancedLogging{false};
 thread_local bool evaluating = false;
 
 bool Evaluate() {
-    if (forceDebug.load()) return true;
+    if (GetState().forceDebug.load()) return true;
     if (TestFlightUtility::IsTestFlightBuild()) return true;
     return DebugManager::IsTestDevice();
 }
@@ -95,13 +107,13 @@ std::set<std::string> DebugManager::Identifiers() {
     return *state.identifiers;
 }
 
-bool DebugManager::ForceDebug() { return forceDebug.load(); }
+bool DebugManager::ForceDebug() { return GetState().forceDebug.load(); }
 void DebugManager::SetForceDebug(bool value) {
-    forceDebug.store(value);
+    GetState().forceDebug.store(value);
     RefreshDebugMode();
 }
-bool DebugManager::IsAdvancedLoggingEnabled() { return advancedLogging.load(); }
-void DebugManager::SetIsAdvancedLoggingEnabled(bool value) { advancedLogging.store(value); }
+bool DebugManager::IsAdvancedLoggingEnabled() { return GetState().advancedLogging.load(); }
+void DebugManager::SetIsAdvancedLoggingEnabled(bool value) { GetState().advancedLogging.store(value); }
 
 void DebugManager::SetSources(Sources sources) {
     {
@@ -114,17 +126,6 @@ void DebugManager::SetSources(Sources sources) {
 void DebugManager::RefreshDebugMode() {
     generation.fetch_add(1);
     cachedDebug.store(-1, std::memory_order_release);
-}
-
-void DebugManager::ResetForTests() {
-    {
-        std::lock_guard lock(GetState().mutex);
-        GetState().sources = {};
-        GetState().identifiers.reset();
-    }
-    forceDebug.store(false);
-    advancedLogging.store(false);
-    RefreshDebugMode();
 }
 
 }  // namespace Tarnwick

@@ -36,8 +36,6 @@ public:
     // Forget the kept answer; the next IsDebug evaluates again. Called when remote configuration
     // becomes ready or changes, and when the test-flight override is written.
     static void RefreshDebugMode();
-    // Back to the state of a fresh process (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Tarnwick

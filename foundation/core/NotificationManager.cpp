@@ -10,6 +10,7 @@
 #include "rules/objectives/IObjectiveSystem.h"
 #include "runtime/core/MainThreadCheck.h"
 #include "runtime/platform/CrashReporter.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/TypeName.h"
 #include "runtime/util/Demangle.h"
 
@@ -22,19 +23,24 @@ struct WaitingObserver {
     NotificationManager::SubscriberPtr subscriber;
 };
 
-// Alive before any instance exists, and shared by all of them.
+// Alive before any instance exists, and shared by all of them; the bus outlives every scene.
 struct ClassState {
+    static constexpr std::string_view Name = "NotificationManager";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
     std::shared_ptr<NotificationManager> sharedManager;
     std::vector<WaitingObserver> waitingObservers;
     std::vector<NotificationPtr> waitingNotifications;
     std::map<std::string, std::vector<std::shared_ptr<NotificationManager::AwaitableFunction>>, std::less<>>
         awaitableListenerByEvent;
+
+    void Reset() {
+        // Destroyed after the state is fresh: releasing a callback may run code that reaches the bus.
+        ClassState old = std::move(*this);
+        *this = ClassState{};
+    }
 };
 
-ClassState& State() {
-    static ClassState state;
-    return state;
-}
+ClassState& State() { return ProcessState::Of<ClassState>(); }
 
 // A scene object or component takes all of its subscriptions, both channels, with it when it is
 // destroyed, so nothing of it is left to call.
@@ -417,11 +423,5 @@ void NotificationManager::LoopCheckerNotificationDeliveryDelegate::OnNotificatio
 }
 
 // --- tests ---
-
-void NotificationManager::ResetForTests() {
-    // Destroyed after the state is fresh: releasing a callback may run code that reaches the bus.
-    ClassState old = std::move(State());
-    State() = ClassState{};
-}
 
 }  // namespace Tarnwick

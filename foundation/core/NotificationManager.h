@@ -239,9 +239,6 @@ public:
     // Installs a delivery filter on this instance; none restores the pass-through one.
     void SetNotificationDeliveryDelegate(std::shared_ptr<INotificationDeliveryDelegate> deliveryDelegate);
 
-    // Back to a fresh process: no shared instance, empty queues, no awaitable listeners (tests).
-    static void ResetForTests();
-
     // When true the bus writes its verbose lines. Nothing sets it.
     bool debugEnabled = false;
 

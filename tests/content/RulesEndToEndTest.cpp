@@ -10,6 +10,7 @@
 #include "content/SpadesActionLibrary.h"
 #include "content/SpadesConditionLibrary.h"
 #include "engine/ai/SpadesAIDataContainer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/GameDataTestSupport.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
@@ -103,7 +104,7 @@ public:
         eventActions = std::make_shared<EventActionManager>();
         eventActions->Initialize();
 
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, GameSystems::Get<IObjectiveSystem>()));
 
@@ -115,7 +116,7 @@ public:
         RunToCompletion(_loop, GameSystems::Get<IStatistics>()->LoadFromStorage());
         RunToCompletion(_loop, GameSystems::Get<IInventory>()->LoadFromStorage(std::string(Inventory::LocalPlayerId)));
     }
-    ~Launch() { NotificationManager::ResetForTests(); }
+    ~Launch() { Tarnwick::ProcessState::ResetForTests(); }
 
     void WinRound() {
         NotificationManager::Post(nullptr, "RoundWon", MakeContext());

@@ -13,6 +13,7 @@
 #include "dailydeal/IDailyDealRemoteValues.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/DummyObjectiveSystem.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/TaskCompletionSource.h"
@@ -60,7 +61,7 @@ public:
         _previousStore = Runtime::KeyValueStore::SetShared(store);
         _previousClock = Runtime::WallClock::SetCurrent(clock);
         SetLocal(2024, 5, 3, 10);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
         Tarnwick::NotificationManager::AddObserver([this](const Tarnwick::NotificationPtr& note) {
@@ -75,7 +76,7 @@ public:
         }
     }
     ~DailyDealWorld() {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::WallClock::SetCurrent(_previousClock);
         Runtime::KeyValueStore::SetShared(_previousStore);
     }

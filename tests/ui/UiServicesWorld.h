@@ -9,6 +9,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "runtime/platform/Screen.h"
 #include "tests/foundation/assets/AssetTestSupport.h"
@@ -22,7 +23,7 @@ class UiServicesWorld : public AssetTests::AssetFixture {
 public:
     UiServicesWorld() { Runtime::Screen::SetSize(1080, 1920); }
     ~UiServicesWorld() {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::GameSystems::SetContainer(nullptr);
         Runtime::Screen::ResetForTests();
     }
@@ -38,7 +39,7 @@ public:
             std::make_shared<Tarnwick::GameAsset::AssetInstantiator>());
         services->AddService<Tarnwick::GameAsset::IGameAssetData>(catalogue);
         Tarnwick::GameSystems::SetContainer(services);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             std::make_shared<Tarnwick::DebugEngine>(), std::move(objectives)));
     }

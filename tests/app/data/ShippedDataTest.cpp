@@ -23,6 +23,7 @@
 #include "engine/decks/DeckHotHand.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "meta/cosmetics/AvatarManager.h"
@@ -413,7 +414,7 @@ protected:
         rewardedEvents = std::make_shared<RewardedEventsManager>();
         rewardedEvents->Initialize();
 
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, GameSystems::Get<IObjectiveSystem>()));
         NotificationManager::AddAwaitableListener(_listener, "LevelUp", [this](NotificationPtr notification) {
@@ -434,7 +435,7 @@ protected:
         for (const auto& line : debug->Errors())
             if (line.text.find("found no") == std::string::npos)
                 ADD_FAILURE() << "[" << line.category << "] " << line.text;
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }

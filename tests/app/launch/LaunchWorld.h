@@ -15,6 +15,7 @@
 #include "foundation/config/ConfigurationService.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/ManualClock.h"
@@ -49,8 +50,7 @@ public:
             store->SetInt(std::string(OrrenvaleSDK::Services::Configuration::ConfigurationService::VariablesEverLoadedKey), 1);
         _previousStore = Runtime::KeyValueStore::SetShared(store);
         _previousAssets = Runtime::AssetSystem::Install(std::make_shared<Runtime::AssetSystem>());
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         _previousSink = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
             if (level == Runtime::LogLevel::Error) errors.emplace_back(text);
             lines.emplace_back(text);
@@ -63,8 +63,7 @@ public:
         loop.Scenes().DestroyAll();
         Tarnwick::GameSystems::SetContainer(nullptr);
         OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::PlatformLog::SetSink(_previousSink);
         Runtime::AssetSystem::Install(_previousAssets);
         Runtime::KeyValueStore::SetShared(_previousStore);

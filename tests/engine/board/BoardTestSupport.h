@@ -18,6 +18,7 @@
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "meta/IOfflineLeague.h"
 #include "rules/values/IStatistics.h"
@@ -182,7 +183,7 @@ using TestDoubles::FakeStatistics;
 class BoardServices {
 public:
     BoardServices() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         services.container->AddService<IDebug>(std::make_shared<Tarnwick::DebugEngine>());
         services.container->AddService<Tarnwick::IStatistics>(statistics);
         services.container->AddService<Tarnwick::IOfflineLeague>(std::make_shared<Tarnwick::NoOfflineLeague>());
@@ -194,7 +195,7 @@ public:
     ~BoardServices() {
         dailyGoals->Dispose();
         Runtime::KeyValueStore::SetShared(_previousStore);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     BoardServices(const BoardServices&) = delete;
     BoardServices& operator=(const BoardServices&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/players/SpadesDataDrivenPlayer.h"
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 
 using namespace PlayerTest;
 using Tarnwick::SpadesAIDataContainer;
@@ -36,7 +37,7 @@ protected:
     }
     ~ComputerPlayer() override {
         SpadesAIDataContainer::ResetForTests();
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
 
     std::shared_ptr<SpadesDataDrivenPlayer> Player(const std::string& profile, std::int32_t seat = 1) {

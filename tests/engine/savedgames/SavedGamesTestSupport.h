@@ -16,6 +16,7 @@
 #include "engine/board/SpadesGameBoardFrame.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/RecordingDebug.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
@@ -46,7 +47,7 @@ public:
                 ("spades-savedgames-" + std::to_string(::getpid()) + "-" + std::to_string(NextId()))),
           _previousStore(Runtime::KeyValueStore::SetShared(store)) {
         Tarnwick::PrefsManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
         services.container->AddService<IDebug>(debug);
@@ -55,7 +56,7 @@ public:
     }
     ~SavedGamesFixture() {
         Runtime::DataFolders::ClearCurrent();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
         std::error_code ignored;

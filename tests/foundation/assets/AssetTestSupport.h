@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/assets/AssetManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/io/DataFolders.h"
@@ -29,7 +30,7 @@ public:
         if (Runtime::DataFolders::HasCurrent()) saved = Runtime::DataFolders::Current();
         Runtime::DataFolders::SetCurrent(Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
         previousSystem = Runtime::AssetSystem::Install(system);
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previousSink = Runtime::PlatformLog::SetSink([this](Runtime::LogLevel level, std::string_view text) {
             std::lock_guard lock(mutex);
             lines.push_back({level, std::string(text)});
@@ -37,7 +38,7 @@ public:
         scene = &loop.Scenes().CreateScene("Test");
     }
     ~AssetFixture() {
-        Tarnwick::GameAsset::AssetManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::PlatformLog::SetSink(previousSink);
         Runtime::AssetSystem::Install(previousSystem);
         if (saved)

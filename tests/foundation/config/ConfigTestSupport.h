@@ -13,6 +13,7 @@
 
 #include "foundation/config/StorageUtils.h"
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Task.h"
 #include "runtime/io/DataFolders.h"
@@ -33,11 +34,11 @@ protected:
         Runtime::DataFolders::SetCurrent(
             Runtime::DataFolders(root / "persistent", root / "streaming", root / "temp"));
         previousStore = Runtime::KeyValueStore::SetShared(store);
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     ~ConfigEnvironment() override {
         OrrenvaleSDK::Utilities::StorageUtils::SetBeforeSaveHookForTests({});
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
         Runtime::DataFolders::ClearCurrent();
     }

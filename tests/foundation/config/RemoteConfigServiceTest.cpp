@@ -12,6 +12,7 @@
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/IClock.h"
 #include "runtime/core/ManualClock.h"
@@ -84,7 +85,7 @@ protected:
     }
     ~RemoteConfigServiceTest() override {
         service.reset();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
 
     static std::string CacheText(std::vector<ClientConfigurationVariable> variables) {

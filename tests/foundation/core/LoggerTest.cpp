@@ -2,6 +2,7 @@
 
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "support/ScopedServices.h"
 
 namespace {
@@ -10,8 +11,8 @@ using Tarnwick::DebugManager;
 
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override { DebugManager::ResetForTests(); }
-    void TearDown() override { DebugManager::ResetForTests(); }
+    void SetUp() override { Tarnwick::ProcessState::ResetForTests(); }
+    void TearDown() override { Tarnwick::ProcessState::ResetForTests(); }
     TestSupport::CapturedPlatformLog console;
     DebugEngine debug;
 };
@@ -121,7 +122,7 @@ TEST_F(LoggerTest, ExceptionPointerOverload) {
 
 namespace {
 TEST(TestFlightTest, StoredSwitchCountsOnlyInDevelopmentBuilds) {
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     auto previous = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
     using Tarnwick::TestFlightUtility;
 
@@ -145,6 +146,6 @@ TEST(TestFlightTest, StoredSwitchCountsOnlyInDevelopmentBuilds) {
 
     TestFlightUtility::SetDevelopmentBuildForTests(std::nullopt);
     Runtime::KeyValueStore::SetShared(previous);
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
 }
 }  // namespace

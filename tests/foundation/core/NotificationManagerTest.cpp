@@ -8,6 +8,7 @@
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/IObjectiveSystem.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/TaskCompletionSource.h"
@@ -75,18 +76,16 @@ struct Observer {
 class NotificationBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::DebugManager::SetForceDebug(true);  // plain lines are kept only in debug mode
-        NotificationManager::ResetForTests();
         CrashReporter::ResetForTests();
         services.container->AddService<IDebug>(debug);
         services.container->AddService<Tarnwick::IObjectiveSystem>(objectives);
         objectives->journal = &journal;
     }
     void TearDown() override {
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         CrashReporter::ResetForTests();
-        Tarnwick::DebugManager::ResetForTests();
     }
 
     std::shared_ptr<NotificationManager> MakeBus() { return std::make_shared<NotificationManager>(debug, objectives); }
@@ -152,7 +151,7 @@ TEST_F(NotificationBusTest, RemovalBeforeSetStaticTakesEffectOnTheQueue) {
     EXPECT_EQ(journal, (Strings{"data:RoundStart key=RoundStart", "bob-round:RoundStart", "data:TrickWon key=TrickWon",
                                 "alice-trick:TrickWon"}));
 
-    NotificationManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     journal.clear();
     NotificationManager::AddObserver("RoundStart", alice, Record("alice"));
     NotificationManager::AddObserver("TrickWon", alice, Record("alice"));

@@ -11,6 +11,7 @@
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/EventExtensions.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "support/ScopedServices.h"
 
 namespace {
@@ -21,10 +22,10 @@ using Tarnwick::Notification;
 class NotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         services.container->AddService<IDebug>(debug);
     }
-    void TearDown() override { Tarnwick::DebugManager::ResetForTests(); }
+    void TearDown() override { Tarnwick::ProcessState::ResetForTests(); }
 
     Notification With(Tarnwick::ContextPtr data) { return Notification(nullptr, "Test", std::move(data)); }
 

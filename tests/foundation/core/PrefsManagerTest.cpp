@@ -7,6 +7,7 @@
 
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/values/Statistic.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/ManualClock.h"
@@ -252,7 +253,7 @@ namespace {
 TEST_F(PrefsManagerTest, BackendEnvironmentFollowsDebugModeUnlessStored) {
     using Tarnwick::BackendEnvironment;
     using Tarnwick::EnvironmentManager;
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Live);
     Tarnwick::DebugManager::SetForceDebug(true);
     EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Dev);
@@ -261,6 +262,6 @@ TEST_F(PrefsManagerTest, BackendEnvironmentFollowsDebugModeUnlessStored) {
     EnvironmentManager::SetBackendEnvironment(BackendEnvironment::Live);
     loop.RunFrame();
     EXPECT_EQ(EnvironmentManager::GetBackendEnvironment(), BackendEnvironment::Live) << "a stored value wins";
-    Tarnwick::DebugManager::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,10 +69,8 @@ protected:
     }
     ~SessionManagerTest() override {
         loop.reset();
-        NotificationManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::Screen::ResetForTests();
-        Tarnwick::DebugManager::ResetForTests();
         Runtime::SystemInformation::SetCurrent(previousInformation);
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
@@ -90,9 +89,14 @@ protected:
     }
 
     // A new process on the same device: a new frame loop and bus, the same store and clock.
-    SessionManager& Launch() {
+    // Whether each launched process runs in debug mode (a forced device).
+    bool forceDebug = false;
+
+    // `inTheNewProcess` runs once the new process is up, before its session manager is made.
+    SessionManager& Launch(const std::function<void()>& inTheNewProcess = {}) {
         loop.reset();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
+        Tarnwick::DebugManager::SetForceDebug(forceDebug);
         posts.clear();
         loop = std::make_unique<Runtime::FrameLoop>();
         loop->GetManualClock().SetStep(100ms);
@@ -101,6 +105,7 @@ protected:
         NotificationManager::AddObserver([this](const NotificationPtr& n) {
             if (n->name == "SessionStart" || n->name == "DayActive") posts.push_back(n);
         });
+        if (inTheNewProcess) inTheNewProcess();
         return Runtime::GameObject::Create("SessionManager").AddComponent<SessionManager>();
     }
 
@@ -234,7 +239,7 @@ TEST_F(SessionManagerTest, LaunchesCountDaysAndStreaksByCalendarDate) {
 }
 
 TEST_F(SessionManagerTest, TheDayEvaluationIsLoggedWithTheTimeSinceTheLastSession) {
-    Tarnwick::DebugManager::SetForceDebug(true);
+    forceDebug = true;
     LaunchAt(Local(2024, 1, 31, 23, 50));
     LaunchAt(Local(2024, 2, 1, 0, 10));
     const auto lines = debug->GetLastKnownLogs("DayEvaluation");
@@ -412,15 +417,17 @@ TEST_F(SessionManagerTest, StoredTimesThatCannotBeReadAreTheEarliestTime) {
 }
 
 TEST_F(SessionManagerTest, SessionStartCallbacksAreGuardedAndTheNotificationStatusComesFromTheService) {
-    int calls = 0;
-    auto failing = SessionManager::onSessionStart().Subscribe([] { throw std::runtime_error("listener broke"); });
-    auto counting = SessionManager::onSessionStart().Subscribe([&] {
-        ++calls;
-        EXPECT_EQ(SessionManager::SessionCount(), calls) << "the count already includes the new session";
-    });
-
     clock->Set(Local(2024, 1, 31, 12, 0));
-    Launch();
+    int calls = 0;
+    Runtime::Subscription failing;
+    Runtime::Subscription counting;
+    Launch([&] {
+        failing = SessionManager::onSessionStart().Subscribe([] { throw std::runtime_error("listener broke"); });
+        counting = SessionManager::onSessionStart().Subscribe([&] {
+            ++calls;
+            EXPECT_EQ(SessionManager::SessionCount(), calls) << "the count already includes the new session";
+        });
+    });
     services.container->AddService<Tarnwick::LocalNotifications::ILocalNotificationService>(
         std::make_shared<DisabledNotifications>());
     CompleteLoading();

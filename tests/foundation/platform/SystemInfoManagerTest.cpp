@@ -75,7 +75,6 @@ protected:
     }
     ~SystemInfoManagerTest() override {
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::DebugManager::ResetForTests();
         Runtime::SystemInformation::SetCurrent(previousInformation);
         Runtime::SystemInfoBridge::SetCurrent(previousBridge);
     }

@@ -60,7 +60,7 @@ class SceneTest : public testing::Test {
 protected:
     SceneTest() {
         previousStore = Runtime::KeyValueStore::SetShared(store);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::PrefsManager::ResetForTests();
         services.container->AddService<IDebug>(debug);
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
@@ -82,7 +82,7 @@ protected:
     ~SceneTest() override {
         Tarnwick::AnalyticsEventSink::SetSink({});
         loop.Scenes().DestroyAll();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
@@ -268,7 +268,7 @@ TEST_F(SceneTest, TheBarMovesOverScaledTimeAndJumpsToNinetyEightAfterLoadingComp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         loop.GetTime().SetTimeScale(c.timeScale);
         auto parts = LoadingScreenView::Build({}, {});

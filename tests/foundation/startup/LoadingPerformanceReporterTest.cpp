@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/startup/AnalyticsEventSink.h"
 #include "foundation/startup/LoadingPerformanceReporter.h"
 #include "foundation/startup/LoadingSequence.h"
@@ -61,11 +62,11 @@ protected:
         AnalyticsEventSink::SetSink([this](std::string_view name, ContextPtr parameters) {
             sent.push_back({std::string(name), std::move(parameters)});
         });
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     ~LoadingPerformanceReporterTest() override {
         AnalyticsEventSink::SetSink({});
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::DataFolders::ClearCurrent();
     }
 

@@ -10,6 +10,7 @@
 #include "foundation/core/Context.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "hud/powerups/PointDoublerButtonController.h"
 #include "hud/powerups/PointDoublerMultiplierButtonBehavior.h"
@@ -91,7 +92,7 @@ public:
         Tarnwick::GameSystems::SetContainer(services);
         model->team.roundScore = 60;
         IUIHelper::SetInstance(model);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         loop.Scenes().CreateScene("Test");
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));
@@ -109,7 +110,7 @@ public:
         if (UIHelper* model = UIHelper::Instance()) Runtime::Destroy(model->GetGameObject());
         loop.RunFrames(1);
         IUIHelper::SetInstance(nullptr);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::GameSystems::SetContainer(nullptr);
     }
 

@@ -14,6 +14,7 @@
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "foundation/support/RecordingDebug.h"
 #include "hud/powerups/PowerUpActionLibrary.h"
@@ -137,7 +138,7 @@ public:
         services->AddService<Tarnwick::IInventory>(inventory);
         services->AddService<IDebug>(debug);
         Tarnwick::GameSystems::SetContainer(services);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), objectives));
         NotificationManager::AddObserver([this](const NotificationPtr& notification) {
@@ -146,7 +147,7 @@ public:
     }
     ~PowerUpWorld() {
         library.reset();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::GameSystems::SetContainer(nullptr);
         ResetStatics();
     }

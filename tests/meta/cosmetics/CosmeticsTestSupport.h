@@ -14,6 +14,7 @@
 
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "league/LeagueTestSupport.h"
 #include "meta/cosmetics/ICosmeticsRemoteValues.h"
 #include "meta/cosmetics/UnlockableCosmeticsController.h"
@@ -145,7 +146,7 @@ class CosmeticsWorld : public ::testing::Test {
 protected:
     CosmeticsWorld() {
         previousStore = Runtime::KeyValueStore::SetShared(store);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
         PrefsManager::ResetForTests();
@@ -184,7 +185,7 @@ protected:
     }
     ~CosmeticsWorld() override {
         PrefsManager::ResetForTests();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

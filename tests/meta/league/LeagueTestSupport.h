@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "meta/league/IOfflineLeagueBotAestheticsProvider.h"
 #include "meta/league/IOfflineLeagueRemoteValues.h"
 #include "meta/league/IOfflineLeagueStorage.h"
@@ -230,7 +231,7 @@ public:
     LeagueWorld() : _zone("CET-1") {
         _previousClock = Runtime::WallClock::SetCurrent(clock);
         _previousStore = Runtime::KeyValueStore::SetShared(store);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
         // 10:00 local on 27 December 2026.
@@ -246,7 +247,7 @@ public:
         league.cap.hardScoreMin = league.cap.hardScoreMax = 100000;
     }
     ~LeagueWorld() {
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
         Runtime::WallClock::SetCurrent(_previousClock);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "league/LeagueTestSupport.h"
 #include "meta/store/TarnwickStore.h"
 #include "rules/data/StoreItemData.h"
@@ -169,7 +170,7 @@ class TarnwickStoreTest : public ::testing::Test {
 protected:
     TarnwickStoreTest() {
         previousStore = Runtime::KeyValueStore::SetShared(keyValues);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, objectives));
         NotificationManager::AddObserver("StorePurchase", NotificationOwner(anchor), [this](const NotificationPtr& n) {
             StoreItemData row;
@@ -197,7 +198,7 @@ protected:
         gameData->Add(main);
     }
     ~TarnwickStoreTest() override {
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

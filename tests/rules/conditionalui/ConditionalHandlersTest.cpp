@@ -7,6 +7,7 @@
 
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/conditionalui/ConditionalButtons.h"
 #include "rules/conditionalui/ConditionalCallbacks.h"
 #include "rules/conditionalui/ConditionalChildren.h"
@@ -80,12 +81,12 @@ protected:
         loop.Scenes().CreateScene("Test");
         services.container->AddService<Tarnwick::IConditionSystem>(conditions);
         services.container->AddService<IDebug>(debug);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
     }
     ~ConditionalHandlersTest() override {
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::Spades::IUIHelper::SetInstance(nullptr);
     }
 

@@ -8,6 +8,7 @@
 
 #include "ActionTestSupport.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/data/ConditionData.h"
 #include "rules/objectives/ActionLibrary.h"
@@ -72,14 +73,14 @@ protected:
         services.container->AddService<Tarnwick::IInventory>(inventory);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
         services.container->AddService<Tarnwick::IObjectiveSystem>(objectives);
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, objectives));
     }
     ~ActionLibraryTest() override {
         // Nothing may stay suspended on the fakes once the test is over.
         objectives->release.TrySetResult();
         statistics->release.TrySetResult();
-        NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
 
     const std::string unknownText(std::string_view name) {

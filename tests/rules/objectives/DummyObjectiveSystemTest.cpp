@@ -6,6 +6,7 @@
 
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/JsonExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/DummyObjectiveSystem.h"
 #include "foundation/support/ScopedServices.h"
 
@@ -15,8 +16,8 @@ using Tarnwick::Dummy::DummyObjectiveSystem;
 
 class DummyObjectiveSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { DebugManager::ResetForTests(); }
-    void TearDown() override { DebugManager::ResetForTests(); }
+    void SetUp() override { Tarnwick::ProcessState::ResetForTests(); }
+    void TearDown() override { Tarnwick::ProcessState::ResetForTests(); }
 
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

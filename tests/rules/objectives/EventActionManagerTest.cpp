@@ -10,6 +10,7 @@
 #include "ActionTestSupport.h"
 #include "ObjectiveTestSupport.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/data/EventActionData.h"
 #include "rules/objectives/ActionLibrary.h"
@@ -65,10 +66,10 @@ protected:
     EventActionManagerTest() {
         services.container->AddService<IDebug>(debug);
         services.container->AddService<Tarnwick::IObjectiveSystem>(objectives);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, objectives));
     }
-    ~EventActionManagerTest() override { Tarnwick::NotificationManager::ResetForTests(); }
+    ~EventActionManagerTest() override { Tarnwick::ProcessState::ResetForTests(); }
 
     // Start-up: the provider registers, then stored progress is loaded and its objectives follow.
     void Start() {

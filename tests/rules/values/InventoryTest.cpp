@@ -13,6 +13,7 @@
 
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/objectives/IObjectiveSystem.h"
@@ -118,11 +119,11 @@ class InventoryTest : public ::testing::Test {
 protected:
     InventoryTest() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
         Tarnwick::PrefsManager::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, objectives));
     }
     ~InventoryTest() override {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/RecordingDebug.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/conditions/IConditionSystem.h"
@@ -175,7 +176,7 @@ std::int64_t Long(const Context& context, std::string_view key) {
 class StatisticsTest : public ::testing::Test {
 protected:
     StatisticsTest() {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         services.container->AddService<IDebug>(debug);
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
@@ -184,7 +185,7 @@ protected:
             if (onPost) onPost(n);
         });
     }
-    ~StatisticsTest() override { Tarnwick::NotificationManager::ResetForTests(); }
+    ~StatisticsTest() override { Tarnwick::ProcessState::ResetForTests(); }
 
     // Loads the given stored amounts and progress starts.
     void Load(std::vector<Statistic> amounts, std::vector<Statistic> starts = {}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/FrameLoop.h"
@@ -54,6 +55,7 @@ public:
 class AdsWorld {
 public:
     AdsWorld() {
+        Tarnwick::ProcessState::ResetForTests();
         loop.Scenes().CreateScene("Test");
         services.container->AddService<IDebug>(debug);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
@@ -63,7 +65,7 @@ public:
         Tarnwick::NotificationManager::AddObserver([this](const Tarnwick::NotificationPtr& n) { posted.push_back(n); });
     }
     ~AdsWorld() {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
     }

@@ -50,10 +50,9 @@ public:
     }
     ~AnalyticsWorld() {
         loop.reset();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::Analytics::TarnwickAnalytics::ResetForTests();
         OrrenvaleSDK::Services::Analytics::StandardEventParameters::ResetForTests();
-        Tarnwick::ProcessState::ResetForTests();
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
         if (savedFolders) Runtime::DataFolders::SetCurrent(*savedFolders);
@@ -63,7 +62,7 @@ public:
     // A new run of the app on the same folders: the old loop (and every object of it) is gone.
     void StartRun() {
         loop.reset();
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         loop = std::make_unique<Runtime::FrameLoop>();
         loop->Scenes().CreateScene("Test");
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, nullptr));

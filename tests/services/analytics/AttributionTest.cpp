@@ -6,6 +6,7 @@
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/UserProperties.h"
 #include "runtime/scene/GameObject.h"
 #include "services/analytics/AttributionManager.h"
@@ -29,7 +30,7 @@ protected:
         AttributionManager::ResetForTests();
         Tarnwick::MetricsManager::ResetForTests();
         Tarnwick::PrefsManager::ResetForTests();
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     AttributionManager& StartManager() {
         auto& manager = Runtime::GameObject::Create("Attribution").AddComponent<AttributionManager>();

@@ -20,11 +20,8 @@ public:
 
 // The player's answer travels from the ad network's consent through the ad manager's post to the
 // engine analytics, which collects only after a yes.
-class ConsentRoadTest : public ::testing::Test, public AdsTest::AdsWorld {
-protected:
-    ConsentRoadTest() { Tarnwick::ProcessState::ResetForTests(); }
-    ~ConsentRoadTest() override { Tarnwick::ProcessState::ResetForTests(); }
-};
+// The ads world starts and ends as a fresh process.
+class ConsentRoadTest : public ::testing::Test, public AdsTest::AdsWorld {};
 
 TEST_F(ConsentRoadTest, AFirstNoIsPostedAndCollectionStartsOnlyAfterAYes) {
     auto& provider = MakeProvider();

@@ -37,7 +37,6 @@ protected:
         OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests();
         OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::NotificationManager::ResetForTests();
         Runtime::Reachability::SetCurrent(previousReachability);
         Runtime::AdvertisingIdentifier::SetCurrent(nullptr);
     }

@@ -7,6 +7,7 @@
 #include "foundation/core/IDebug.h"
 #include "foundation/core/Notification.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
@@ -48,7 +49,7 @@ public:
                        .AddComponent<Tarnwick::LocalNotifications::LocalNotificationService>(std::move(owned));
     }
     ~NotificationsWorld() {
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
     }

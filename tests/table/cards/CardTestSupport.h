@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/store/KeyValueStore.h"
@@ -57,7 +58,7 @@ public:
     // The notification bus and a fresh key-value store, for the parts that post and store.
     void InstallBusAndStore() {
         Tarnwick::GameSystems::SetContainer(services);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(
             std::make_shared<Tarnwick::NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), nullptr));
         store = std::make_shared<Runtime::MemoryKeyValueStore>();

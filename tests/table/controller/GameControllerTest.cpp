@@ -9,6 +9,7 @@
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Time.h"
 #include "runtime/platform/PlatformLog.h"
 #include "table/GameController.h"
@@ -62,7 +63,7 @@ protected:
         Runtime::PlatformLog::SetSink(_sink);
         GameController::externalContext()->Clear();
         GameController::paused() = false;
-        Tarnwick::DebugManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     }
 

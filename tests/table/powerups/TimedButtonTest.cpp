@@ -8,6 +8,7 @@
 
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/ManualClock.h"
@@ -40,13 +41,13 @@ protected:
     TimedButtonTest() {
         loop.Scenes().CreateScene("Test");
         loop.GetManualClock().SetStep(std::chrono::milliseconds(50));
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(
             std::make_shared<Tarnwick::NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), nullptr));
         services.container->AddService<IDebug>(debug);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
     }
-    ~TimedButtonTest() override { Tarnwick::NotificationManager::ResetForTests(); }
+    ~TimedButtonTest() override { Tarnwick::ProcessState::ResetForTests(); }
 
     // A timed button with its fill image, as a template makes it.
     TimedButton& MakeTimed(bool transitions) {

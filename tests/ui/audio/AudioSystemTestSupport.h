@@ -9,6 +9,7 @@
 
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioSystem.h"
@@ -38,13 +39,13 @@ protected:
             const auto it = remote.find(name);
             return it == remote.end() ? defaultValue : it->second;
         });
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(
             std::make_shared<Tarnwick::NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), nullptr));
     }
     ~AudioWorld() override {
         AudioRemoteSettings::SetReader(nullptr);
-        Tarnwick::NotificationManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

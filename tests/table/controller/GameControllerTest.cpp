@@ -13,6 +13,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/platform/PlatformLog.h"
 #include "table/GameController.h"
+#include "table/TableIds.h"
 #include "tests/engine/savedgames/SavedGamesTestSupport.h"
 #include "tests/table/choreography/TableWorld.h"
 
@@ -145,6 +146,30 @@ TEST_F(GameControllerTest, AnUnknownEventIsLoggedAndHoldsTheGameThreeSeconds) {
     auto bare = controller->GameEvent("SomethingElse", MakeContext(), {});
     EXPECT_TRUE(Logged("Spades Game Event SomethingElse occured, needs hookin' up!"));
     EXPECT_TRUE(world.Finish(bare, 200));
+}
+
+// The board's events the table shows nothing for pass straight on: none is taken for an unknown event.
+TEST_F(GameControllerTest, TheQuietBoardEventsPassStraightOn) {
+    namespace Events = Tarnwick::Spades::TableIds::BoardEvents;
+    for (const char* name : {Events::TrickStart, Events::DrawForDealer, Events::DrawForDealerWinner,
+                             Events::SuperSpadeUsed, Events::PointDoublerUsed, Events::HotHandUsed,
+                             Events::PostPlayerTrickWon}) {
+        auto event = controller->GameEvent(name, MakeContext(), {});
+        EXPECT_TRUE(world.Finish(event, 3)) << name;
+    }
+    EXPECT_FALSE(Logged("needs hookin' up"));
+}
+
+// A presentation still waiting when the table goes ends with it: it never goes on into the table's
+// state once the controller is destroyed (under the sanitizers a resumed one reads freed memory).
+TEST_F(GameControllerTest, APresentationWaitingWhenTheTableGoesEndsWithIt) {
+    auto redeal = controller->RoundStart(MakeContext({{"isReDeal", true}}), {});
+    world.loop.RunFrames(2);
+    ASSERT_FALSE(redeal.IsCompleted());
+    Runtime::Destroy(controller->GetGameObject());
+    controller = nullptr;
+    world.loop.RunFrames(90);  // 1.5 s: well past the re-deal's pause
+    EXPECT_FALSE(redeal.IsCompletedSuccessfully());
 }
 
 // The round-over announcement follows the difference of the two teams' round scores.

@@ -38,6 +38,7 @@
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
 #include "ui/widgets/WinStreakWidgetPresetSO.h"
+#include "table/TableIds.h"
 
 namespace Tarnwick::Spades::AnnouncementTemplates {
 
@@ -500,20 +501,20 @@ void BuildLeaguePoints(GameObject& root) {
 
 const std::vector<std::string>& Ids() {
     static const std::vector<std::string> ids{
-        "Announcement.HighSpades",
-        "Announcement.SpadesBroken",
-        "Announcement.BidMet",
-        "Announcement.BidMetOpponent",
-        "Announcement.NilBidBust",
-        "Announcement.PlayerTeamNilBidWin",
-        "Announcement.OpponentTeamNilBidWin",
-        "Announcement.IncredibleRound",
-        "Announcement.ExcellentRound",
-        "Announcement.RoundComplete",
-        "Announcement.WinStreakReviveAnimation",
-        "Announcement.GameOver",
-        "Announcement.GameOver_GameOverText",
-        "Announcement.GameOver_BetterLuckNextTime",
+        TableIds::Announcements::HighSpades,
+        TableIds::Announcements::SpadesBroken,
+        TableIds::Announcements::BidMet,
+        TableIds::Announcements::BidMetOpponent,
+        TableIds::Announcements::NilBidBust,
+        TableIds::Announcements::PlayerTeamNilBidWin,
+        TableIds::Announcements::OpponentTeamNilBidWin,
+        TableIds::Announcements::IncredibleRound,
+        TableIds::Announcements::ExcellentRound,
+        TableIds::Announcements::RoundComplete,
+        TableIds::Announcements::WinStreakReviveAnimation,
+        TableIds::Announcements::GameOver,
+        TableIds::Announcements::GameOverText,
+        TableIds::Announcements::GameOverBetterLuckNextTime,
         "Announcement.BidFailed",
         "Announcement.DailyDealStartStampAnnouncement",
         "Announcement.LeaguePointsAnnouncement",
@@ -526,40 +527,40 @@ const std::vector<std::string>& Ids() {
 }
 
 void Register(Runtime::TemplateRegistry& registry) {
-    registry.Register("Announcement.HighSpades", BuildHighSpades);
-    registry.Register("Announcement.SpadesBroken", BuildSpadesBroken);
-    registry.Register("Announcement.BidMet", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::HighSpades, BuildHighSpades);
+    registry.Register(TableIds::Announcements::SpadesBroken, BuildSpadesBroken);
+    registry.Register(TableIds::Announcements::BidMet, [](GameObject& root) {
         BuildBidMet<BidMetAnnouncement>(root, "announcement_bidMet", UiPalette::Success);
     });
-    registry.Register("Announcement.BidMetOpponent", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::BidMetOpponent, [](GameObject& root) {
         BuildBidMet<BidMetOpponentAnnouncement>(root, "announcement_bidMetOpponent", UiPalette::TeamRed);
     });
-    registry.Register("Announcement.NilBidBust", BuildNilBidBust);
-    registry.Register("Announcement.PlayerTeamNilBidWin", BuildNilBidWin);
-    registry.Register("Announcement.OpponentTeamNilBidWin", BuildNilBidWin);
-    registry.Register("Announcement.IncredibleRound", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::NilBidBust, BuildNilBidBust);
+    registry.Register(TableIds::Announcements::PlayerTeamNilBidWin, BuildNilBidWin);
+    registry.Register(TableIds::Announcements::OpponentTeamNilBidWin, BuildNilBidWin);
+    registry.Register(TableIds::Announcements::IncredibleRound, [](GameObject& root) {
         BuildBannerAnnouncement<IncredibleRound>(
             root, "announcement_incredibleRound", {UiPalette::Accent}, 1.3,
             [](IncredibleRound& round, EffectSequenceBuilder& steps) { steps.Call([&round] { round.PlayAudio(); }); });
     });
-    registry.Register("Announcement.ExcellentRound", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::ExcellentRound, [](GameObject& root) {
         BuildBannerAnnouncement<ExcellentRound>(
             root, "announcement_excellentRound", {UiPalette::Success}, 1.2,
             [](ExcellentRound& round, EffectSequenceBuilder& steps) { steps.Call([&round] { round.PlayAudio(); }); });
     });
-    registry.Register("Announcement.RoundComplete", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::RoundComplete, [](GameObject& root) {
         BuildBannerAnnouncement<RoundComplete>(
             root, "announcement_roundComplete", {UiPalette::TeamBlue}, 1.0,
             [](RoundComplete& round, EffectSequenceBuilder& steps) { steps.Call([&round] { round.PlayAudio(); }); });
     });
-    registry.Register("Announcement.WinStreakReviveAnimation", BuildWinStreakRevive);
-    registry.Register("Announcement.GameOver", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::WinStreakReviveAnimation, BuildWinStreakRevive);
+    registry.Register(TableIds::Announcements::GameOver, [](GameObject& root) {
         BuildPlainBanner(root, "announcement_gameOver", {UiPalette::TeamBlue}, 1.5);
     });
-    registry.Register("Announcement.GameOver_GameOverText", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::GameOverText, [](GameObject& root) {
         BuildPlainBanner(root, "announcement_gameOver", {UiPalette::TextMuted, UiPalette::TitleSize + 24}, 1.5);
     });
-    registry.Register("Announcement.GameOver_BetterLuckNextTime", [](GameObject& root) {
+    registry.Register(TableIds::Announcements::GameOverBetterLuckNextTime, [](GameObject& root) {
         BuildPlainBanner(root, "announcement_betterLuckNextTime", {UiPalette::TextMuted}, 1.5);
     });
     registry.Register("Announcement.BidFailed", [](GameObject& root) {

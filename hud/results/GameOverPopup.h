@@ -17,6 +17,7 @@
 #include "ui/localization/LocalizedString.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/toasts/DelayedToastConfig.h"
+#include "table/TableIds.h"
 
 namespace Runtime {
 class Image;
@@ -36,7 +37,7 @@ class GenericToastPopup;
 // "scoreTotal").
 class GameOverPopup : public PopupBase {
 public:
-    static constexpr std::string_view PopupId = "Popup.GameOverPopup";
+    static constexpr std::string_view PopupId = TableIds::Popups::GameOver;
     static constexpr std::string_view WinnersBannerAssetId = "Widget.PopupSubComponent.WinnersBanner";
     static constexpr std::string_view BlueLosersBannerAssetId = "Widget.PopupSubComponent.BlueLosersBanner";
     static constexpr std::string_view RedLosersBannerAssetId = "Widget.PopupSubComponent.RedLosersBanner";

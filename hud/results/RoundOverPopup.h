@@ -20,6 +20,7 @@
 #include "ui/localization/LocalizedString.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/toasts/DelayedToastConfig.h"
+#include "table/TableIds.h"
 
 namespace Runtime {
 class Button;
@@ -45,7 +46,7 @@ class GenericToastPopup;
 // has fed from the same round.
 class RoundOverPopup : public PopupBase {
 public:
-    static constexpr std::string_view PopupId = "Popup.RoundOverPopup";
+    static constexpr std::string_view PopupId = TableIds::Popups::RoundOver;
     static constexpr std::string_view ExpandedPrefsKey = "defaultRoundOverExpanded";
     static constexpr std::string_view TableStyleVariable = "roundOverPopupTable";
     static constexpr std::string_view SimplifiedTableStyle = "Simplified";

@@ -20,6 +20,7 @@
 #include "ui/markers/RectRef.h"
 #include "ui/themes/ThemeIdentifierSO.h"
 #include "hud/widgets/WidgetTheme.h"
+#include "table/TableIds.h"
 
 namespace Tarnwick::Spades {
 
@@ -36,7 +37,7 @@ public:
     static constexpr const char* AvatarPickerPopupName = "Popup.GameCosmeticsPickerPopup";
     static constexpr const char* PlayerTeamNilBidWinAnnouncement = "Announcement.PlayerTeamNilBidWin";
     static constexpr const char* OpponentTeamNilBidWinAnnouncement = "Announcement.OpponentTeamNilBidWin";
-    static constexpr const char* NilBidBustAnnouncement = "Announcement.NilBidBust";
+    static constexpr const char* NilBidBustAnnouncement = TableIds::Announcements::NilBidBust;
     // The avatar kind of the cosmetics picker's "cosmeticsType".
     static constexpr std::int32_t CosmeticsTypeAvatar = 0;
     static constexpr float IconSize = 130;

@@ -6,6 +6,7 @@
 #include "runtime/core/Subscription.h"
 #include "runtime/scene/Ref.h"
 #include "ui/popups/PopupBase.h"
+#include "table/TableIds.h"
 
 namespace Runtime {
 class Button;
@@ -18,7 +19,7 @@ namespace Tarnwick::Spades {
 // player goes on with it. The answer goes back in the context's "value": 0 to bid nil, -1 to choose again.
 class NilBidConfirmationPopup : public PopupBase {
 public:
-    static constexpr std::string_view PopupId = "Popup.NilBidConfirmationPopup";
+    static constexpr std::string_view PopupId = TableIds::Popups::NilBidConfirmation;
     static constexpr std::string_view ValueKey = "value";
     static constexpr std::string_view ResultNotification = "NilBidConfirmationResult";
 

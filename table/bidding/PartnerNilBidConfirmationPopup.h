@@ -6,6 +6,7 @@
 #include "runtime/core/Subscription.h"
 #include "runtime/scene/Ref.h"
 #include "ui/popups/PopupBase.h"
+#include "table/TableIds.h"
 
 namespace Runtime {
 class Button;
@@ -18,7 +19,7 @@ namespace Tarnwick::Spades {
 // than let the partner win tricks. Closes on its continue button; the table waits for that.
 class PartnerNilBidConfirmationPopup : public PopupBase {
 public:
-    static constexpr std::string_view PopupId = "Popup.PartnerNilBidConfirmationPopup";
+    static constexpr std::string_view PopupId = TableIds::Popups::PartnerNilBidConfirmation;
 
     Runtime::Ref<Runtime::Button> _continueButton;
     Runtime::Ref<Runtime::Text> popupText;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/DebugManager.h"
+#include "foundation/platform/SessionManager.h"
+
 namespace {
 
 using Tarnwick::ProcessState;
@@ -76,6 +79,23 @@ TEST(ProcessState, ThePiecesAreListedOnceEachWithTheirLifetime) {
     };
     EXPECT_EQ(lifetimeOf(SceneLived::Name), std::vector<StateLifetime>{StateLifetime::Scene});
     EXPECT_EQ(lifetimeOf(ProcessLived::Name), std::vector<StateLifetime>{StateLifetime::Process});
+}
+
+// The game's own pieces follow the same rule: what outlives a scene is kept by a scene load.
+TEST(ProcessState, TheSessionCallbacksAndTheDebugSwitchSurviveASceneLoadButNotAFreshProcess) {
+    int calls = 0;
+    auto subscription = SessionManager::onSessionStart().Subscribe([&] { ++calls; });
+    Tarnwick::DebugManager::SetForceDebug(true);
+
+    ProcessState::ResetForScene();
+    SessionManager::onSessionStart().Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Tarnwick::DebugManager::ForceDebug());
+
+    ProcessState::ResetForTests();
+    SessionManager::onSessionStart().Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(Tarnwick::DebugManager::ForceDebug());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct Card {
     Suit suit = Suit::Diamond;
 
     constexpr Card() = default;
-    constexpr Card(std::int32_t rank, Suit suit) : rank(rank), suit(suit) {}
+    constexpr Card(std::int32_t cardRank, Suit cardSuit) : rank(cardRank), suit(cardSuit) {}
 
     static constexpr Card SuperSpade() { return Card(SuperSpadeRank, Suit::Spade); }
     constexpr bool IsSuperSpade() const { return *this == SuperSpade(); }

@@ -116,8 +116,8 @@ class CsvSequence {
     using Convert = Element (*)(CsvStringDict&);
 
     struct Pass {
-        Pass(std::shared_ptr<const std::string> text, Convert convert, bool refuseValuesPastHeader)
-            : text(std::move(text)), reader(*this->text, refuseValuesPastHeader), convert(convert) {}
+        Pass(std::shared_ptr<const std::string> passText, Convert converter, bool refuseValuesPastHeader)
+            : text(std::move(passText)), reader(*text, refuseValuesPastHeader), convert(converter) {}
 
         void Advance() {
             current.reset();

@@ -42,8 +42,8 @@ struct NamedData {
     std::string name;
     std::shared_ptr<const DataDefinition> data;
 
-    NamedData(std::string name, std::shared_ptr<const DataDefinition> data)
-        : name(std::move(name)), data(std::move(data)) {}
+    NamedData(std::string profileName, std::shared_ptr<const DataDefinition> row)
+        : name(std::move(profileName)), data(std::move(row)) {}
 };
 
 }  // namespace Tarnwick

@@ -14,8 +14,8 @@ struct GroupContentMemberData {
     std::string memberId = "none";
 
     GroupContentMemberData() = default;
-    GroupContentMemberData(std::string content, std::string memberId)
-        : content(std::move(content)), memberId(std::move(memberId)) {}
+    GroupContentMemberData(std::string contentId, std::string member)
+        : content(std::move(contentId)), memberId(std::move(member)) {}
 
     bool operator==(const GroupContentMemberData&) const = default;
 

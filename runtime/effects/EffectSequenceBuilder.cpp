@@ -90,12 +90,12 @@ EffectSequenceBuilder& EffectSequenceBuilder::Particles(ParticleSystem& system, 
         EffectSequence* player = &c.player;
         Reach(c, c.cursor);
         c.sequence.InsertCallback(c.cursor, [player, target, count] {
-            ParticleSystem* system = target.Get();
-            if (!system || player->IsSkipping()) return;
+            ParticleSystem* particles = target.Get();
+            if (!particles || player->IsSkipping()) return;
             if (count > 0) {
-                system->Emit(count);
+                particles->Emit(count);
             } else {
-                system->Play();
+                particles->Play();
             }
         });
     });

@@ -52,10 +52,10 @@ DataDrivenProcessor::DataDrivenProcessor()
     : DataDrivenProcessor(GameSystems::Get<IValueFetcher>(), GameSystems::Get<IConditionSystem>()) {}
 
 DataDrivenProcessor::DataDrivenProcessor(std::shared_ptr<IValueFetcher> conditionValueFetcher,
-                                         std::shared_ptr<IConditionSystem> conditionSystem)
-    : contextValueFetcher(std::move(conditionValueFetcher)), conditionSystem(std::move(conditionSystem)) {
+                                         std::shared_ptr<IConditionSystem> conditions)
+    : contextValueFetcher(std::move(conditionValueFetcher)), conditionSystem(std::move(conditions)) {
     if (!contextValueFetcher) throw std::invalid_argument("DataDrivenProcessor needs a value fetcher");
-    if (!this->conditionSystem) throw std::invalid_argument("DataDrivenProcessor needs a condition system");
+    if (!conditionSystem) throw std::invalid_argument("DataDrivenProcessor needs a condition system");
 }
 
 float DataDrivenProcessor::CalculateWeight(const DataWeight& dataWeight, const Context& context) {

@@ -20,8 +20,8 @@ struct WeightedChoice {
     WeightedChoice() = default;
     // A weight tree may well add up to less than nothing; a candidate never weighs below 0, so that
     // it cannot eat into the others' share of the draw. Not a number counts as 0 as well.
-    WeightedChoice(float weight, std::vector<std::int32_t> choices)
-        : choices(std::move(choices)), weight(std::max(0.0f, weight)) {}
+    WeightedChoice(float choiceWeight, std::vector<std::int32_t> choiceList)
+        : choices(std::move(choiceList)), weight(std::max(0.0f, choiceWeight)) {}
 
     // "W(1.5)3" for choice 3 of weight 1.5; several choices follow each other without a separator.
     std::string ToString() const {

@@ -41,25 +41,25 @@ std::int32_t SuitDrawRank(Suit suit) {
 
 // Construction --------------------------------------------------------------------------------------
 
-SpadesGameBoard::SpadesGameBoard(std::vector<PlayerPtr> players, SpadesGameBoardConfig config,
-                                 std::shared_ptr<IDeck> deck)
-    : config(std::move(config)) {
+SpadesGameBoard::SpadesGameBoard(std::vector<PlayerPtr> players, SpadesGameBoardConfig boardConfig,
+                                 std::shared_ptr<IDeck> suppliedDeck)
+    : config(std::move(boardConfig)) {
     AssignPlayersToSeats(std::move(players));
     SizeSeatArrays();
-    const std::int32_t startingSeat = this->config.StartingSeat();
+    const std::int32_t startingSeat = config.StartingSeat();
     if (startingSeat >= 0 && startingSeat < NumberOfSeats()) {
         currentLeadSeat = startingSeat;
         currentDealerSeat = startingSeat == 0 ? NumberOfSeats() - 1 : startingSeat - 1;
     }
-    this->deck = deck ? std::move(deck) : std::make_shared<Deck>(1, true);
+    deck = suppliedDeck ? std::move(suppliedDeck) : std::make_shared<Deck>(1, true);
     ResetBids();
 }
 
 SpadesGameBoard::SpadesGameBoard(std::vector<PlayerPtr> players, const SpadesGameBoardFrame& savedFrame,
-                                 std::shared_ptr<IDeck> deck)
+                                 std::shared_ptr<IDeck> suppliedDeck)
     : config(savedFrame.config) {
     AssignPlayersToSeats(std::move(players));
-    this->deck = deck ? std::move(deck) : std::make_shared<Deck>(1, true);
+    deck = suppliedDeck ? std::move(suppliedDeck) : std::make_shared<Deck>(1, true);
     currentDealerSeat = savedFrame.currentDealerSeat;
     currentLeadSeat = savedFrame.currentLeadSeat;
     round = savedFrame.round;
@@ -153,14 +153,13 @@ SpadesGameBoardFrame SpadesGameBoard::GetCurrentSavedFrame() const {
 
 // Queries and small operations -----------------------------------------------------------------------
 
-const std::vector<Card>& SpadesGameBoard::GetPlayableCards(std::int32_t playerIndex,
-                                                           const std::vector<Card>& currentTrick) {
+const std::vector<Card>& SpadesGameBoard::GetPlayableCards(std::int32_t playerIndex, const std::vector<Card>& trick) {
     const auto seat = static_cast<std::size_t>(playerIndex);
     std::vector<Card>& playable = sharableHandBySeat.at(seat);
     const std::vector<Card>& hand = handBySeat.at(seat);
     playable.clear();
-    if (!currentTrick.empty()) {
-        const Suit led = currentTrick.front().suit;
+    if (!trick.empty()) {
+        const Suit led = trick.front().suit;
         for (const Card& card : hand)
             if (card.suit == led) playable.push_back(card);
     } else if (config.UseBrokenSpades() && !spadesBroken) {
@@ -243,9 +242,9 @@ bool SpadesGameBoard::HandContainsCard(std::int32_t seat, const Card& card) cons
 }
 
 Runtime::Task<> SpadesGameBoard::PostGameEventAsync(ISpadesGameEventHandler& gameEventHandler, std::string eventName,
-                                                    ContextPtr gameContext) {
+                                                    ContextPtr eventContext) {
     _cancellationToken.ThrowIfCancellationRequested();
-    co_await gameEventHandler.GameEvent(std::move(eventName), std::move(gameContext), _cancellationToken);
+    co_await gameEventHandler.GameEvent(std::move(eventName), std::move(eventContext), _cancellationToken);
     _cancellationToken.ThrowIfCancellationRequested();
 }
 

@@ -22,14 +22,11 @@ struct SpadesGameBoardFrame {
     std::vector<SpadesGameBoardPlayerFrame> playerFrames;
 
     SpadesGameBoardFrame() = default;
-    SpadesGameBoardFrame(SpadesGameBoardConfig config, std::int32_t currentDealerSeat, std::int32_t currentLeadSeat,
-                         std::int32_t round, bool spadesBroken, std::vector<SpadesGameBoardPlayerFrame> playerFrames)
-        : config(std::move(config)),
-          currentDealerSeat(currentDealerSeat),
-          currentLeadSeat(currentLeadSeat),
-          round(round),
-          spadesBroken(spadesBroken),
-          playerFrames(std::move(playerFrames)) {}
+    SpadesGameBoardFrame(SpadesGameBoardConfig boardConfig, std::int32_t dealerSeat, std::int32_t leadSeat,
+                         std::int32_t roundNumber, bool spadesWereBroken,
+                         std::vector<SpadesGameBoardPlayerFrame> seatFrames)
+        : config(std::move(boardConfig)), currentDealerSeat(dealerSeat), currentLeadSeat(leadSeat), round(roundNumber),
+          spadesBroken(spadesWereBroken), playerFrames(std::move(seatFrames)) {}
 
     bool operator==(const SpadesGameBoardFrame&) const = default;
 };

@@ -22,16 +22,17 @@ struct SpadesGameBoardPlayerFrame {
     std::int32_t team = 0;
 
     SpadesGameBoardPlayerFrame() = default;
-    SpadesGameBoardPlayerFrame(std::int32_t seat, std::vector<Card> hand, std::int32_t score, std::int32_t bid,
-                               std::int32_t tricksWon, bool blind, std::int32_t bags, std::int32_t team)
-        : seat(seat),
-          hand(std::move(hand)),
-          score(score),
-          bid(bid),
-          tricksWon(tricksWon),
-          blind(blind),
-          bags(bags),
-          team(team) {}
+    SpadesGameBoardPlayerFrame(std::int32_t seatIndex, std::vector<Card> cards, std::int32_t points,
+                               std::int32_t seatBid, std::int32_t tricks, bool bidBlind, std::int32_t bagCount,
+                               std::int32_t teamIndex)
+        : seat(seatIndex),
+          hand(std::move(cards)),
+          score(points),
+          bid(seatBid),
+          tricksWon(tricks),
+          blind(bidBlind),
+          bags(bagCount),
+          team(teamIndex) {}
 
     bool operator==(const SpadesGameBoardPlayerFrame&) const = default;
 };

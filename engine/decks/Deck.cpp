@@ -23,9 +23,9 @@ Deck::Deck(std::int32_t numMixedDecks, bool acesHigh) : Deck(std::make_shared<Ru
 Deck::Deck(std::uint64_t randomSeed, std::int32_t numMixedDecks, bool acesHigh)
     : Deck(std::make_shared<Runtime::Random>(randomSeed), numMixedDecks, acesHigh) {}
 
-Deck::Deck(std::shared_ptr<Runtime::Random> random, std::int32_t numMixedDecks, bool acesHigh)
-    : random(std::move(random)) {
-    if (!this->random) throw std::invalid_argument("Deck needs a random generator");
+Deck::Deck(std::shared_ptr<Runtime::Random> generator, std::int32_t numMixedDecks, bool acesHigh)
+    : random(std::move(generator)) {
+    if (!random) throw std::invalid_argument("Deck needs a random generator");
     Create(numMixedDecks, acesHigh);
 }
 

@@ -13,10 +13,10 @@ namespace Tarnwick::Spades {
 DeckCustom::DeckCustom(std::shared_ptr<const CustomDeckData> data)
     : DeckCustom(std::move(data), std::make_shared<Deck>(1, true)) {}
 
-DeckCustom::DeckCustom(std::shared_ptr<const CustomDeckData> data, std::shared_ptr<IDeck> overflowDeck)
-    : deckData(std::move(data)), overflowDeck(std::move(overflowDeck)) {
+DeckCustom::DeckCustom(std::shared_ptr<const CustomDeckData> data, std::shared_ptr<IDeck> overflow)
+    : deckData(std::move(data)), overflowDeck(std::move(overflow)) {
     if (!deckData) throw std::invalid_argument("DeckCustom needs a custom deck row");
-    if (!this->overflowDeck) throw std::invalid_argument("DeckCustom needs an overflow deck");
+    if (!overflowDeck) throw std::invalid_argument("DeckCustom needs an overflow deck");
     const auto& rounds = deckData->cardByDealBySeatByRound;
     if (!rounds.empty()) dealsBySeat.assign(rounds.begin()->second.size(), 0);
 }

@@ -31,14 +31,14 @@ Card PopBack(std::vector<Card>& pile) {
 DeckHotHand::DeckHotHand(bool acesHigh, std::int32_t minimumHighCards)
     : DeckHotHand(acesHigh, minimumHighCards, std::make_shared<Runtime::Random>()) {}
 
-DeckHotHand::DeckHotHand(bool acesHigh, std::int32_t minimumHighCards, std::shared_ptr<Runtime::Random> random,
-                         ContextPtr externalContext)
-    : random(std::move(random)),
+DeckHotHand::DeckHotHand(bool acesHigh, std::int32_t minimumHighCards, std::shared_ptr<Runtime::Random> generator,
+                         ContextPtr context)
+    : random(std::move(generator)),
       dataProcessor(std::make_shared<ContextValueFetcher>(GameSystems::Get<IDebug>()),
                     GameSystems::Get<IConditionSystem>()),
       highCardMinimum(minimumHighCards),
-      externalContext(externalContext ? std::move(externalContext) : MakeContext()) {
-    if (!this->random) throw std::invalid_argument("DeckHotHand needs a random generator");
+      externalContext(context ? std::move(context) : MakeContext()) {
+    if (!random) throw std::invalid_argument("DeckHotHand needs a random generator");
     Create(acesHigh);
 }
 

@@ -20,12 +20,12 @@ using Dovrekant::Application::Configuration::RemoteConfigService;
 
 DeckStacked::DeckStacked(bool acesHigh) : DeckStacked(acesHigh, std::make_shared<Runtime::Random>()) {}
 
-DeckStacked::DeckStacked(bool acesHigh, std::shared_ptr<Runtime::Random> random, SearchDepthSource searchDepthSource)
-    : random(std::move(random)),
-      searchDepthSource(std::move(searchDepthSource)),
+DeckStacked::DeckStacked(bool acesHigh, std::shared_ptr<Runtime::Random> generator, SearchDepthSource depthSource)
+    : random(std::move(generator)),
+      searchDepthSource(std::move(depthSource)),
       dataProcessor(std::make_shared<ContextValueFetcher>(GameSystems::Get<IDebug>()),
                     GameSystems::Get<IConditionSystem>()) {
-    if (!this->random) throw std::invalid_argument("DeckStacked needs a random generator");
+    if (!random) throw std::invalid_argument("DeckStacked needs a random generator");
     Create(acesHigh);
 }
 

@@ -8,21 +8,23 @@
 
 namespace Tarnwick::Spades {
 
-DeckWeighted::DeckWeighted(const std::vector<std::int32_t>& weights)
-    : DeckWeighted(weights, std::make_shared<Runtime::Random>()) {}
+DeckWeighted::DeckWeighted(const std::vector<std::int32_t>& rankWeights)
+    : DeckWeighted(rankWeights, std::make_shared<Runtime::Random>()) {}
 
-DeckWeighted::DeckWeighted(const std::vector<std::int32_t>& weights, std::shared_ptr<Runtime::Random> random)
-    : random(std::move(random)) {
-    if (weights.size() != this->weights.size())
-        throw std::invalid_argument(fmt::format(
-            "DeckWeighted requested without 13 weights, only works with exactly 13 weights, was given: {}", weights.size()));
-    if (!this->random) throw std::invalid_argument("DeckWeighted needs a random generator");
+DeckWeighted::DeckWeighted(const std::vector<std::int32_t>& rankWeights, std::shared_ptr<Runtime::Random> generator)
+    : random(std::move(generator)) {
+    if (rankWeights.size() != weights.size())
+        throw std::invalid_argument(
+            fmt::format("DeckWeighted requested without 13 weights, only works with exactly 13 weights, was given: {}",
+                        rankWeights.size()));
+    if (!random) throw std::invalid_argument("DeckWeighted needs a random generator");
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        if (weights[i] < 0)
-            throw std::invalid_argument(fmt::format("DeckWeighted weight of rank {} is negative: {}", i + 1, weights[i]));
-        this->weights[i] = weights[i];
-        total += weights[i];
+    for (std::size_t i = 0; i < rankWeights.size(); ++i) {
+        if (rankWeights[i] < 0)
+            throw std::invalid_argument(
+                fmt::format("DeckWeighted weight of rank {} is negative: {}", i + 1, rankWeights[i]));
+        weights[i] = rankWeights[i];
+        total += rankWeights[i];
     }
     if (total <= 0 || total > std::numeric_limits<std::int32_t>::max())
         throw std::invalid_argument(fmt::format("DeckWeighted weights must add up to between 1 and {}, they add up to {}",

@@ -63,15 +63,15 @@ std::optional<std::int32_t> ReadInt(const Context& context, std::string_view key
 
 }  // namespace
 
-SpadesDataDrivenPlayer::SpadesDataDrivenPlayer(std::shared_ptr<const DataAIProfile> aiProfile, std::int32_t seat,
-                                               std::int32_t team, std::unique_ptr<IDataDrivenProcessor> dataProcessor,
-                                               std::shared_ptr<Runtime::Random> random)
+SpadesDataDrivenPlayer::SpadesDataDrivenPlayer(std::shared_ptr<const DataAIProfile> profile, std::int32_t seat,
+                                               std::int32_t team, std::unique_ptr<IDataDrivenProcessor> processor,
+                                               std::shared_ptr<Runtime::Random> generator)
     : _seat(seat),
       _team(team),
-      aiProfile(ProfileOrFallback(std::move(aiProfile), seat)),
-      dataProcessor(std::move(dataProcessor)),
-      random(random ? std::move(random) : std::make_shared<Runtime::Random>()) {
-    if (!this->dataProcessor) throw std::invalid_argument("SpadesDataDrivenPlayer needs a decision processor");
+      aiProfile(ProfileOrFallback(std::move(profile), seat)),
+      dataProcessor(std::move(processor)),
+      random(generator ? std::move(generator) : std::make_shared<Runtime::Random>()) {
+    if (!dataProcessor) throw std::invalid_argument("SpadesDataDrivenPlayer needs a decision processor");
 }
 
 const DataWeight& SpadesDataDrivenPlayer::WeightTree(std::string_view eventName) const {

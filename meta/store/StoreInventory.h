@@ -17,12 +17,12 @@ struct StoreInventory {
     std::vector<InventoryItem> products;
 
     StoreInventory() = default;
-    StoreInventory(std::string name, std::string visualCostAmount, std::string costType,
-                   std::vector<InventoryItem> products)
-        : name(std::move(name)),
-          visualCostAmount(std::move(visualCostAmount)),
-          costType(std::move(costType)),
-          products(std::move(products)) {}
+    StoreInventory(std::string inventoryName, std::string shownCost, std::string currency,
+                   std::vector<InventoryItem> items)
+        : name(std::move(inventoryName)),
+          visualCostAmount(std::move(shownCost)),
+          costType(std::move(currency)),
+          products(std::move(items)) {}
 
     friend bool operator==(const StoreInventory&, const StoreInventory&) = default;
 };

@@ -26,8 +26,8 @@ using testing::IsEmpty;
 // A conversion error that a call raised, with what was thrown, so that the error nested inside can
 // be looked at; a failure with an empty place when nothing was thrown.
 struct Failure : CSVConversionError {
-    Failure(const CSVConversionError& error, std::exception_ptr thrown)
-        : CSVConversionError(error), thrown(std::move(thrown)) {}
+    Failure(const CSVConversionError& error, std::exception_ptr cause)
+        : CSVConversionError(error), thrown(std::move(cause)) {}
     std::exception_ptr thrown;
 };
 

@@ -45,7 +45,7 @@ std::shared_ptr<const Row> MakeRow(std::string name) {
 // Hands over whatever a test gives it, completes or fails as told, and counts the registry's questions.
 class FakeProvider final : public IConfigurationProvider {
 public:
-    explicit FakeProvider(std::type_index type) : type(type) {}
+    explicit FakeProvider(std::type_index providedType) : type(providedType) {}
 
     std::type_index ConfigurationType() const override { return type; }
     bool Cacheable() const override { return false; }

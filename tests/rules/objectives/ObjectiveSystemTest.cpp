@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 0, 0, 0, 0},
                      {1, 2, 3, 3, 3},
                      {true, true, true, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ObjectiveSystemTest, OnlyRowsWithTheirOwnLimitAreStored) {
     data->Add(Trigger("limited", "Tick", 5, 2));
@@ -214,10 +214,10 @@ TEST_F(ObjectiveSystemTest, ValuesAndCountsSaturateInsteadOfWrapping) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto data = std::make_shared<FakeGameData>();
-        data->Add(c.row);
+        auto gameData = std::make_shared<FakeGameData>();
+        gameData->Add(c.row);
         fetcher->remote["target.override"] = c.remoteTarget;
-        ObjectiveSystem objectives(data, conditions, debug, fetcher, storage);
+        ObjectiveSystem objectives(gameData, conditions, debug, fetcher, storage);
         objectives.RegisterProvider(provider, {});
         auto objective = objectives.RegisterObjective(*provider, "t", "row");
         objective->value = c.value;

@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, InventoryRewardedVideoTest,
                                            RewardedVideoCase{"NoVideoInTime", ScriptedAdManager::Load::NoVideo, true, false},
                                            RewardedVideoCase{"AdsNeverReady", ScriptedAdManager::Load::NeverReady, true,
                                                              false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InventoryTest, WatchRvToAddFinishesHalfASecondAfterTheVideo) {
     ads->load = ScriptedAdManager::Load::Loaded;

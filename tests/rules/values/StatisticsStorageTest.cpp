@@ -145,8 +145,8 @@ TEST_F(StatisticsStorageTest, AnUnreadableListIsKeptAsideAndTheGameGoesOnWithout
         TestSupport::CapturedPlatformLog log;
         for (const char* text : {"[{", "{not json", "{not json"}) {
             store->SetString(key, text);
-            Tarnwick::StatisticsStoragePrefs storage;
-            Finish(key == StatisticsKey ? storage.Load() : storage.LoadProgressStart());
+            Tarnwick::StatisticsStoragePrefs reader;
+            Finish(key == StatisticsKey ? reader.Load() : reader.LoadProgressStart());
         }
         EXPECT_EQ(store->GetString(backup), "[{");
         EXPECT_EQ(store->GetString(backup + ".2"), "{not json");

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Tracks, StatisticsEndlessTrackTest,
                          ::testing::Values(EndlessCase{"UnknownType", "bogus", {100}, 0},
                                            EndlessCase{"AggregateSummingToZero", "aggregate", {50, -50}, 200},
                                            EndlessCase{"AggregateSummingBelowZero", "aggregate", {-10}, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatisticsTest, CompletionActionsThatKeepFeedingTheirOwnStatisticStillTerminate) {
     tracks->Add("xp", "reset", {10}).onCompleteActions = {Tracks::Action("StatisticIncrement", "xp", 20)};
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"ListenerDecrements", true, [](auto& s, auto& ctx) { s.Decrement("xp", 4, ctx); }, 10, 6},
         NestedCase{"ActionResets", false, [](auto& s, auto& ctx) { s.Set("xp", 0, ctx); }, 150, 0},
         NestedCase{"ActionIncrements", false, [](auto& s, auto& ctx) { s.Increment("xp", 7, ctx); }, 150, 57}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatisticsTest, AFailingCompletionActionLeavesTheAmountUnchangedButKeepsNestedChanges) {
     tracks->Add("xp", "reset", {100}).onCompleteActions = {Tracks::Action("Boom", "", 1)};

@@ -123,8 +123,8 @@ struct GameLog {
 
 // One game's set-up, drawn from its seed: rules, seating, players.
 struct GameSetup {
-    explicit GameSetup(std::uint64_t seed) : seed(seed) {
-        Runtime::Random random(seed);
+    explicit GameSetup(std::uint64_t gameSeed) : seed(gameSeed) {
+        Runtime::Random random(gameSeed);
         const bool nil = random.Range(0, 3) != 0;
         const bool blind = nil && random.Range(0, 2) == 0;
         const bool bags = random.Range(0, 3) != 0;

@@ -22,7 +22,7 @@ enum class VisualSuit { Diamond = 0, Club = 1, Heart = 2, Spade = 3 };
 struct VisualCard {
     int rank;
     VisualSuit suit;
-    VisualCard(int rank, VisualSuit suit) : rank(rank), suit(suit) {}
+    VisualCard(int cardRank, VisualSuit cardSuit) : rank(cardRank), suit(cardSuit) {}
 };
 
 TEST(CardTest, TextForms) {

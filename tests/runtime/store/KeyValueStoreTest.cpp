@@ -160,8 +160,8 @@ TEST_P(KeyValueSemanticsTest, DeleteKeyAndDeleteAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, KeyValueSemanticsTest, testing::Values(StoreKind::Memory, StoreKind::Sqlite),
-                         [](const testing::TestParamInfo<StoreKind>& info) {
-                             return info.param == StoreKind::Memory ? "Memory" : "Sqlite";
+                         [](const testing::TestParamInfo<StoreKind>& testInfo) {
+                             return testInfo.param == StoreKind::Memory ? "Memory" : "Sqlite";
                          });
 
 // ---------------------------------------------------------------------------------------------

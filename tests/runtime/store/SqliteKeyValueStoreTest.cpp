@@ -96,32 +96,32 @@ TEST_F(SqliteKeyValueStoreTest, UnreadableFilesAreMovedAsideUntouchedAndReplaced
     };
     const Case cases[] = {
         {"not SQLite",
-         [](const fs::path& file) {
+         [](const fs::path& dbFile) {
              std::string junk;
              for (int i = 0; i < 5000; ++i) junk += static_cast<char>(i * 7 + 3);
-             TempFolder::WriteFile(file, junk);
-             TempFolder::WriteFile(fs::path(file) += "-wal", "junk journal");
+             TempFolder::WriteFile(dbFile, junk);
+             TempFolder::WriteFile(fs::path(dbFile) += "-wal", "junk journal");
          }},
         {"another program's database",
-         [](const fs::path& file) { RunSql(file, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('x', 1);"); }},
+         [](const fs::path& dbFile) { RunSql(dbFile, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('x', 1);"); }},
         {"a store of another schema version",
-         [](const fs::path& file) {
-             auto store = SqliteKeyValueStore::Open(file).store;
+         [](const fs::path& dbFile) {
+             auto store = SqliteKeyValueStore::Open(dbFile).store;
              store->SetInt("a", 1);
              store->Save();
              store.reset();
-             RunSql(file, "PRAGMA user_version = 7;");
+             RunSql(dbFile, "PRAGMA user_version = 7;");
          }},
         {"a damaged store",
-         [](const fs::path& file) {
-             auto store = SqliteKeyValueStore::Open(file).store;
+         [](const fs::path& dbFile) {
+             auto store = SqliteKeyValueStore::Open(dbFile).store;
              for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(2000, 'v'));
              store->Save();
              store.reset();
-             std::string bytes = TempFolder::Read(file);
+             std::string bytes = TempFolder::Read(dbFile);
              ASSERT_GT(bytes.size(), 8 * 4096u);
              for (std::size_t i = 2 * 4096; i < 6 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
-             TempFolder::WriteFile(file, bytes);
+             TempFolder::WriteFile(dbFile, bytes);
          }},
     };
     for (const Case& c : cases) {

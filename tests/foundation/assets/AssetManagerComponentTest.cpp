@@ -26,14 +26,14 @@ std::string ConversionMessage(const std::function<void()>& call) {
 class AssetManagerComponentTest : public ::testing::Test, public AssetTests::AssetFixture {
 protected:
     AssetManagerComponentTest() {
-        system->Templates().Register("Card", [](GameObject& root) { root.AddComponent<Marker>(); });
+        system->Templates().Register("Card", [](GameObject& cardObject) { cardObject.AddComponent<Marker>(); });
         card = AddTemplate("Widget.Card", "Card");
     }
     // A count of live objects named "Card" across the test scene (instances the manager made).
     std::size_t Cards() {
         std::size_t n = 0;
-        for (auto* root : scene->RootGameObjects())
-            if (root->Name() == "Card") ++n;
+        for (auto* sceneRoot : scene->RootGameObjects())
+            if (sceneRoot->Name() == "Card") ++n;
         return n;
     }
     Runtime::AssetReference card;

@@ -19,14 +19,14 @@ class Marker : public Runtime::Component {};
 class AssetManagerTest : public ::testing::Test, public AssetTests::AssetFixture {
 protected:
     AssetManagerTest() {
-        system->Templates().Register("Card", [](GameObject& root) {
-            root.AddComponent<Marker>();
-            root.GetTransform().SetLocalPosition({5, 6, 0});
-            root.GetTransform().SetLocalScale({2, 2, 1});
-            GameObject::Create("Face", &root);
+        system->Templates().Register("Card", [](GameObject& cardObject) {
+            cardObject.AddComponent<Marker>();
+            cardObject.GetTransform().SetLocalPosition({5, 6, 0});
+            cardObject.GetTransform().SetLocalScale({2, 2, 1});
+            GameObject::Create("Face", &cardObject);
         });
-        system->Templates().Register("Broken", [](GameObject& root) {
-            GameObject::Create("HalfBuilt", &root);
+        system->Templates().Register("Broken", [](GameObject& brokenObject) {
+            GameObject::Create("HalfBuilt", &brokenObject);
             throw std::runtime_error("the face sprite is gone");
         });
         WriteFile("Config/Card.json", R"({"suit": "Spade"})");

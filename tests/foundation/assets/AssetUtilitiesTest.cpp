@@ -64,19 +64,19 @@ struct Tag : Runtime::Component {
 };
 
 TEST_F(AssetUtilitiesTest, FindFirstChildComponentSearchesPreOrder) {
-    GameObject& root = GameObject::Create("Root");
-    GameObject& first = GameObject::Create("First", &root);
+    GameObject& tree = GameObject::Create("Root");
+    GameObject& first = GameObject::Create("First", &tree);
     GameObject& firstDeep = GameObject::Create("FirstDeep", &first);
-    GameObject& second = GameObject::Create("Second", &root);
-    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(root.GetTransform()), nullptr);
+    GameObject& second = GameObject::Create("Second", &tree);
+    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(tree.GetTransform()), nullptr);
 
     second.AddComponent<Tag>().id = 3;
     firstDeep.AddComponent<Tag>().id = 2;
     firstDeep.SetActive(false);
     // The whole tree of the first child comes before the second child, inactive objects included.
-    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(root.GetTransform())->id, 2);
-    root.AddComponent<Tag>().id = 1;
-    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(root.GetTransform())->id, 1);
+    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(tree.GetTransform())->id, 2);
+    tree.AddComponent<Tag>().id = 1;
+    EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(tree.GetTransform())->id, 1);
     EXPECT_EQ(TransformExtensions::FindFirstChildComponent<Tag>(second.GetTransform())->id, 3);
 }
 
@@ -93,7 +93,8 @@ TEST_F(AssetUtilitiesTest, APoolHandsOutItsObjectsOldestFirstThenMakesNewOnes) {
     using namespace Tarnwick::Dovrekant::Framework;
     auto registry = std::make_shared<Runtime::TemplateRegistry>();
     int made = 0;
-    registry->Register("Tooltip", [&](GameObject& root) { root.AddComponent<Tooltip>().serial = ++made; });
+    registry->Register("Tooltip",
+                       [&](GameObject& tooltipObject) { tooltipObject.AddComponent<Tooltip>().serial = ++made; });
     auto tooltip = std::make_shared<const Runtime::SceneTemplate>(
         "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
     GameObject& poolParent = GameObject::Create("Pool");
@@ -135,7 +136,8 @@ TEST_F(AssetUtilitiesTest, AnObjectGivenBackAfterThePoolsParentWentIsDestroyed) 
     using namespace Tarnwick::Dovrekant::Framework;
     auto registry = std::make_shared<Runtime::TemplateRegistry>();
     int made = 0;
-    registry->Register("Tooltip", [&](GameObject& root) { root.AddComponent<Tooltip>().serial = ++made; });
+    registry->Register("Tooltip",
+                       [&](GameObject& tooltipObject) { tooltipObject.AddComponent<Tooltip>().serial = ++made; });
     auto tooltip = std::make_shared<const Runtime::SceneTemplate>(
         "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
     GameObject& poolParent = GameObject::Create("Pool");

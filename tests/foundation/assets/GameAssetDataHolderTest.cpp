@@ -99,7 +99,8 @@ TEST_F(GameAssetDataHolderTest, LookupsAndTheirLogLines) {
     EXPECT_EQ(catalogue->GetAssetReferenceByName(GameAssetType::GenericDisplayDataProviderTheme, "NoTheme"), nullptr);
     EXPECT_TRUE(Errors().empty());
     // Holder listings.
-    EXPECT_TRUE(catalogue->ContainsAssetId(GameAssetType::VfxAssets, std::string(Tarnwick::Spades::GameAsset::VfxAssetIds::OfflineLeagueGlowVFX)));
+    EXPECT_TRUE(catalogue->ContainsAssetId(
+        GameAssetType::VfxAssets, std::string(Tarnwick::Spades::GameAsset::VfxAssetIds::OfflineLeagueGlowVFX)));
     auto first = catalogue->GetAllAssetsInType(GameAssetType::VfxAssets);
     auto second = catalogue->GetAllAssetsInType(GameAssetType::VfxAssets);
     ASSERT_EQ(first.size(), 2u);
@@ -111,7 +112,8 @@ TEST_F(GameAssetDataHolderTest, LookupsAndTheirLogLines) {
 }
 
 TEST_F(GameAssetDataHolderTest, AReferenceFromTheCatalogueInstantiates) {
-    system->Templates().Register("RoundOver", [](Runtime::GameObject& root) { Runtime::GameObject::Create("Title", &root); });
+    system->Templates().Register("RoundOver",
+                                 [](Runtime::GameObject& popup) { Runtime::GameObject::Create("Title", &popup); });
     AssetInstantiator instantiator;
     auto reference = catalogue->GetAssetReferenceByName(GameAssetType::PopupViewAssets, "Popup.RoundOverPopup");
     auto instance = instantiator.Instantiate(reference, nullptr);
@@ -126,7 +128,8 @@ TEST_F(GameAssetDataHolderTest, AReferenceFromTheCatalogueInstantiates) {
 
 TEST(ShippedGameAssets, TheCatalogueFilesLoadAndHoldTheIds) {
     AssetTests::AssetFixture fixture;
-    Runtime::DataFolders::SetCurrent(Runtime::DataFolders(fixture.root / "p", SPADES_RESOURCES_DIR, fixture.root / "t"));
+    Runtime::DataFolders::SetCurrent(
+        Runtime::DataFolders(fixture.root / "p", SPADES_RESOURCES_DIR, fixture.root / "t"));
     auto catalogue = GameAssetDataHolder::LoadFromResources("GameAssets", *fixture.system);
     EXPECT_TRUE(fixture.Errors().empty()) << fixture.Errors().front();
     for (auto id : Tarnwick::Spades::GameAsset::UiGamePartViewIds::All) {

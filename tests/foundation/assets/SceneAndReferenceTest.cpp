@@ -27,7 +27,7 @@ protected:
         location.path = "Lobby";
         system->AddLocation(location);
         lobby = Runtime::AssetReference(location.key, location.address);
-        system->Templates().Register("Card", [](GameObject& root) { root.AddComponent<Marker>(); });
+        system->Templates().Register("Card", [](GameObject& cardObject) { cardObject.AddComponent<Marker>(); });
         card = std::make_shared<const ObjectReference>(AddTemplate("Widget.Card", "Card"));
     }
     Runtime::AssetReference lobby;

@@ -174,13 +174,13 @@ TEST_F(LoadingPerformanceReporterTest, InstalledAsTheSequencerObserverItNestsGro
     auto reporter = std::make_shared<LoadingPerformanceReporter>([] { return true; });
     Tarnwick::LoadingSequence::LoadingService::SetCallbackHandler(reporter);
     auto timeline = std::make_shared<StepTests::Timeline>();
-    auto sequence = Tarnwick::LoadingSequence::LoadingSequenceBuilder::Create()
-                        .AddSequential(std::make_shared<StepTests::ScriptedStep>("First", StepTests::Script{}, timeline))
-                        .AddParallel(std::make_shared<StepTests::ScriptedStep>("Quick", StepTests::Script{}, timeline))
-                        .AddParallel(std::make_shared<StepTests::ScriptedStep>(
-                            "Slow", StepTests::Script{StepTests::Mode::MainThread, 2}, timeline))
-                        .Build("LaunchInitializationController");
-    auto run = Tarnwick::LoadingSequence::LoadingService::RunSequence(sequence);
+    auto grouped = Tarnwick::LoadingSequence::LoadingSequenceBuilder::Create()
+                       .AddSequential(std::make_shared<StepTests::ScriptedStep>("First", StepTests::Script{}, timeline))
+                       .AddParallel(std::make_shared<StepTests::ScriptedStep>("Quick", StepTests::Script{}, timeline))
+                       .AddParallel(std::make_shared<StepTests::ScriptedStep>(
+                           "Slow", StepTests::Script{StepTests::Mode::MainThread, 2}, timeline))
+                       .Build("LaunchInitializationController");
+    auto run = Tarnwick::LoadingSequence::LoadingService::RunSequence(grouped);
     ASSERT_TRUE(loop.RunUntil([&] { return run.IsCompleted(); }, 50));
     Tarnwick::LoadingSequence::LoadingService::SetCallbackHandler(nullptr);
     run.Result();

@@ -201,8 +201,8 @@ TEST(TotalScoreWidgetScreenshot, TheWidgetWithItsPanelOpen) {
     HudEffectsWorld::Write(list, "total-score-widget-open.png");
     const auto image = Runtime::Screenshot::Render(list);
     ASSERT_TRUE(image);
-    const auto at = [&image](Runtime::Vector3 world) {
-        return Runtime::Screenshot::PixelAt(*image, static_cast<int>(world.x), static_cast<int>(world.y));
+    const auto at = [&image](Runtime::Vector3 point) {
+        return Runtime::Screenshot::PixelAt(*image, static_cast<int>(point.x), static_cast<int>(point.y));
     };
     const Runtime::Vector3 centre = widget->GetTransform().Position();
     const Runtime::Color blue = at(centre + Runtime::Vector3(-120, 30, 0));

@@ -133,8 +133,8 @@ public:
         ChangeBidWidgetController* made = nullptr;
         {
             Runtime::SceneManager::AwakeDeferral deferral;
-            auto& root = Runtime::GameObject::Create(ChangeBidTemplates::WidgetId, hud);
-            made = &ChangeBidTemplates::BuildWidget(root);
+            auto& widget = Runtime::GameObject::Create(ChangeBidTemplates::WidgetId, hud);
+            made = &ChangeBidTemplates::BuildWidget(widget);
         }
         loop.RunFrames(1);
         return *made;

@@ -107,7 +107,7 @@ public:
     }
     ~DoublerWorld() {
         if (Runtime::GameObject* left = canvasHandle.Get()) Runtime::Destroy(*left);
-        if (UIHelper* model = UIHelper::Instance()) Runtime::Destroy(model->GetGameObject());
+        if (UIHelper* helper = UIHelper::Instance()) Runtime::Destroy(helper->GetGameObject());
         loop.RunFrames(1);
         IUIHelper::SetInstance(nullptr);
         Tarnwick::ProcessState::ResetForTests();

@@ -120,17 +120,17 @@ public:
         ButtonTemplates::RegisterButtonTemplates(templates);
         ResultPopupTemplates::Register(templates);
         HudEffectTemplates::Register(templates);
-        templates.Register("Test.RoundOverPopup", [this](Runtime::GameObject& root) {
-            ResultPopupTemplates::BuildRoundOverPopup(root).settingsSource = [this] { return roundSettings; };
+        templates.Register("Test.RoundOverPopup", [this](Runtime::GameObject& popupObject) {
+            ResultPopupTemplates::BuildRoundOverPopup(popupObject).settingsSource = [this] { return roundSettings; };
         });
-        templates.Register("Test.GameOverPopup", [this](Runtime::GameObject& root) {
-            auto& popup = ResultPopupTemplates::BuildGameOverPopup(root);
+        templates.Register("Test.GameOverPopup", [this](Runtime::GameObject& popupObject) {
+            auto& popup = ResultPopupTemplates::BuildGameOverPopup(popupObject);
             popup.settingsSource = [this] { return gameSettings; };
             if (onGameOverBuilt) onGameOverBuilt(popup);
         });
-        templates.Register("Test.WinStreakBanner", [](Runtime::GameObject& root) {
-            root.GetTransform().SetSizeDelta({300, 90});
-            root.AddComponent<FakeWinStreakBanner>();
+        templates.Register("Test.WinStreakBanner", [](Runtime::GameObject& banner) {
+            banner.GetTransform().SetSizeDelta({300, 90});
+            banner.AddComponent<FakeWinStreakBanner>();
         });
         roundSettings.toastSources = QuietToasts();
         roundSettings.pointerActive = false;

@@ -66,10 +66,10 @@ public:
     PreviouslyPlayedCardsButton* CreateButton(float x = -440) {
         auto& bar = Runtime::GameObject::Create("BottomBar", canvasObject);
         bar.GetTransform().SetAnchoredPosition({x, -560});
-        auto catalogue = Tarnwick::GameSystems::Get<GameAsset::IGameAssetData>();
+        auto assets = Tarnwick::GameSystems::Get<GameAsset::IGameAssetData>();
         auto instantiator = Tarnwick::GameSystems::Get<GameAsset::IAssetInstantiator>();
         auto reference =
-            catalogue->GetAssetReferenceByName(GameAsset::GameAssetType::WidgetAssets, "Widget.PreviouslyPlayedCards");
+            assets->GetAssetReferenceByName(GameAsset::GameAssetType::WidgetAssets, "Widget.PreviouslyPlayedCards");
         return reference ? instantiator->Instantiate<PreviouslyPlayedCardsButton>(reference, &bar) : nullptr;
     }
 

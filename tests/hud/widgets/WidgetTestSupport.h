@@ -109,10 +109,10 @@ public:
         TeamWidget* made = nullptr;
         {
             Runtime::SceneManager::AwakeDeferral deferral;
-            auto& root = Runtime::GameObject::Create(player ? "PlayerTeamWidget" : "OpponentTeamWidget", canvas);
-            made = &HudWidgetTemplates::BuildTeamWidget(root, player);
+            auto& widget = Runtime::GameObject::Create(player ? "PlayerTeamWidget" : "OpponentTeamWidget", canvas);
+            made = &HudWidgetTemplates::BuildTeamWidget(widget, player);
             made->creationSettingsSource = [settings] { return settings; };
-            root.GetTransform().SetAnchoredPosition(HudWidgetTemplates::TeamWidgetPosition(player));
+            widget.GetTransform().SetAnchoredPosition(HudWidgetTemplates::TeamWidgetPosition(player));
         }
         loop.RunFrames(1);
         return *made;
@@ -122,11 +122,11 @@ public:
         AvatarWidget* made = nullptr;
         {
             Runtime::SceneManager::AwakeDeferral deferral;
-            auto& root = Runtime::GameObject::Create("Avatar" + std::to_string(seat), canvas);
-            made = &HudWidgetTemplates::BuildAvatarWidget(root, seat);
+            auto& widget = Runtime::GameObject::Create("Avatar" + std::to_string(seat), canvas);
+            made = &HudWidgetTemplates::BuildAvatarWidget(widget, seat);
             made->tapSettingsSource = [settings] { return settings; };
             const auto& place = HudWidgetTemplates::Seats()[static_cast<std::size_t>(seat)];
-            root.GetTransform().SetAnchoredPosition(place.position);
+            widget.GetTransform().SetAnchoredPosition(place.position);
         }
         loop.RunFrames(1);
         return *made;

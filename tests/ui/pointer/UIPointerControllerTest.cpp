@@ -194,9 +194,9 @@ TEST_F(UIPointerControllerTest, TheTemplatesBuildTheHandOnItsLayerOrOnItsParents
     auto& hand = registry.Instantiate(Tarnwick::PointerTemplates::HandPointerId, holder);
     auto& anyLayer = registry.Instantiate(Tarnwick::PointerTemplates::HandPointerAnyLayerId, holder);
     auto& ring = registry.Instantiate(Tarnwick::PointerTemplates::AttentionVfxCircleId, holder);
-    const auto* canvas = hand.GetComponent<Runtime::Canvas>();
-    ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->SortingLayerName(), UIPointerController::SortingLayer);
+    const auto* handCanvas = hand.GetComponent<Runtime::Canvas>();
+    ASSERT_NE(handCanvas, nullptr);
+    EXPECT_EQ(handCanvas->SortingLayerName(), UIPointerController::SortingLayer);
     EXPECT_EQ(anyLayer.GetComponent<Runtime::Canvas>(), nullptr);
     EXPECT_EQ(anyLayer.GetTransform().Pivot(), Vector2(0.5f, 1));
     EXPECT_NE(ring.GetComponent<Tarnwick::AttentionRing>(), nullptr);

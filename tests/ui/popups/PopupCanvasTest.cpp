@@ -253,7 +253,9 @@ const BookkeepingCase bookkeeping[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PopupBookkeepingTest, ::testing::ValuesIn(bookkeeping),
-                         [](const ::testing::TestParamInfo<BookkeepingCase>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<BookkeepingCase>& testInfo) {
+                             return std::string(testInfo.param.title);
+                         });
 
 TEST_F(PopupCanvasTest, AFailedShowReachesTheCallerAndLeavesNothingBehind) {
     auto failed = world.Show(PopupType::StandardPopup, "Popup.Failing");

@@ -95,9 +95,10 @@ public:
             const int frames = id == "Popup.Slow" ? SlowShowFrames : ShowFrames;
             const bool failing = id == "Popup.Failing";
             if (id == "Popup.NoPopup")
-                templates.Register(id, [](Runtime::GameObject& root) { root.GetTransform().SetSizeDelta({10, 10}); });
+                templates.Register(id, [](Runtime::GameObject& popup) { popup.GetTransform().SetSizeDelta({10, 10}); });
             else
-                templates.Register(id, [frames, failing](Runtime::GameObject& root) { BuildPopup(root, frames, failing); });
+                templates.Register(
+                    id, [frames, failing](Runtime::GameObject& popup) { BuildPopup(popup, frames, failing); });
         }
         InstallServices(Catalogue(), "Popups.json", debug, objectives);
         Tarnwick::NotificationManager::AddObserver("PopupOpened", [this](const Tarnwick::NotificationPtr& n) {

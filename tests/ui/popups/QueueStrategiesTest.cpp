@@ -222,8 +222,7 @@ const Case cases[] = {
     {"PriorityQueuesAndShowsInTurn",
      Kind::QueueAndWait,
      {"P1;P2;P3", ".", ".", "-P1", ".", ".", "-P2", ".", ".", "-P3"},
-     {"present P1", "shown P1", "close P1", "present P2", "shown P2", "close P2", "present P3", "shown P3",
-      "close P3"},
+     {"present P1", "shown P1", "close P1", "present P2", "shown P2", "close P2", "present P3", "shown P3", "close P3"},
      "",
      {"Showing next popup in the queue: ShowPopupRequest: $P1", "A popup is already active",
       "A popup is already active", "Showing next popup in the queue: ShowPopupRequest: $P2",
@@ -239,7 +238,8 @@ const Case cases[] = {
      {"P1:4;P2", "-P1", ".", ".", "."},
      {"present P1", "close P1", "shown P1", "present P2", "shown P2"},
      "P2",
-     {"A popup is already active", "A popup is already active", "Showing next popup in the queue: ShowPopupRequest: $P2"}},
+     {"A popup is already active", "A popup is already active",
+      "Showing next popup in the queue: ShowPopupRequest: $P2"}},
     {"PriorityFailedShowFreesTheLayer",
      Kind::QueueAndWait,
      {"P1!;P2", ".", ".", ".", ".", "P3"},
@@ -292,7 +292,9 @@ const Case cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Interleavings, QueueStrategiesTest, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<Case>& testInfo) {
+                             return std::string(testInfo.param.title);
+                         });
 
 TEST_F(QueueStrategiesTest, AFailedPresentationReachesTheCallerAndIsLogged) {
     auto strategy = Make(Kind::QueueAndWait);

@@ -74,17 +74,17 @@ public:
             "ThemedObject.Badge": { "key": "00000000-0000-4000-8000-000000000a01",
                                     "template": "ThemedObject.Badge" } } })",
                         "ThemedObjects.json");
-        system->Templates().Register("ThemedObject.Badge", [](Runtime::GameObject& root) {
-            root.GetTransform().SetSizeDelta({40, 40});
-            root.GetTransform().SetAnchors({0, 0}, {0, 0});
+        system->Templates().Register("ThemedObject.Badge", [](Runtime::GameObject& badge) {
+            badge.GetTransform().SetSizeDelta({40, 40});
+            badge.GetTransform().SetAnchors({0, 0}, {0, 0});
         });
         database->assetName = "TestDB";
         themeSystem->themesDBList.push_back(database);
         themeSystem->projectConfigs.emplace_back("Sallowmere", R"({"ThemeDB": "TestDB", "DefaultTheme": "Light"})");
-        auto& root = Runtime::GameObject::Create("Canvas");
-        root.AddComponent<Runtime::Canvas>();
-        root.AddComponent<Runtime::CanvasScaler>();
-        canvas = &root;
+        auto& canvasObject = Runtime::GameObject::Create("Canvas");
+        canvasObject.AddComponent<Runtime::Canvas>();
+        canvasObject.AddComponent<Runtime::CanvasScaler>();
+        canvas = &canvasObject;
     }
 
     Theme::ThemePtr AddTheme(const std::string& name) {

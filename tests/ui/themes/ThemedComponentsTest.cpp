@@ -299,9 +299,9 @@ TEST_F(ThemedButtonTest, StyleObjectsAreInstantiatedUnderTheirParentOnEveryAppli
                           {&c.buttonBackground->GetGameObject(), Theme::ThemeIdentifierSO::Named("FirstBadge")}};
         Child<Image>(c.buttonBackground->GetGameObject(), "Existing");
     });
-    auto& root = button.GetTransform();
-    ASSERT_EQ(root.ChildCount(), 2u);
-    auto& made = root.GetChild(1);
+    auto& buttonTransform = button.GetTransform();
+    ASSERT_EQ(buttonTransform.ChildCount(), 2u);
+    auto& made = buttonTransform.GetChild(1);
     EXPECT_EQ(made.AnchorMin(), Runtime::Vector2(1, 1));
     EXPECT_EQ(made.AnchoredPosition(), Runtime::Vector2(-12, -12));
     EXPECT_EQ(made.LocalScale(), Runtime::Vector3(0.5f, 0.5f, 1));
@@ -314,7 +314,7 @@ TEST_F(ThemedButtonTest, StyleObjectsAreInstantiatedUnderTheirParentOnEveryAppli
         << "without an override the template's anchors stay";
 
     button.OnThemeChanged(light);
-    EXPECT_EQ(root.ChildCount(), 3u) << "every application instantiates again";
+    EXPECT_EQ(buttonTransform.ChildCount(), 3u) << "every application instantiates again";
 }
 
 TEST_F(ThemedComponentsTest, InputBoxesAndSwitchesApplyTheirStylesAndFallBack) {

@@ -43,9 +43,9 @@ protected:
     PaginationManagerTest() {
         auto& templates = system->Templates();
         for (const char* page : {"HowToPlayPage1", "HowToPlayPage2", "HowToPlayPage3", "ScoringPage1"}) {
-            templates.Register(std::string("TutorialPage.") + page, [](GameObject& root) {
-                root.GetTransform().SetSizeDelta({800, 1000});
-                root.AddComponent<Runtime::Image>();
+            templates.Register(std::string("TutorialPage.") + page, [](GameObject& pageObject) {
+                pageObject.GetTransform().SetSizeDelta({800, 1000});
+                pageObject.AddComponent<Runtime::Image>();
             });
         }
         Tarnwick::Spades::WidgetTemplates::RegisterWidgetTemplates(templates);
@@ -62,22 +62,22 @@ protected:
         themeService->Initialize(themeSystem, std::string(Theme::DefaultTheme::ProjectIdentifier));
         services->AddService<Theme::ThemeService>(themeService);
 
-        auto& root = GameObject::Create("Canvas");
-        root.AddComponent<Runtime::Canvas>();
-        root.AddComponent<Runtime::CanvasScaler>();
-        canvas = &root;
+        auto& canvasObject = GameObject::Create("Canvas");
+        canvasObject.AddComponent<Runtime::Canvas>();
+        canvasObject.AddComponent<Runtime::CanvasScaler>();
+        canvas = &canvasObject;
         templates.Register("Test.Panel", [this](GameObject& panelRoot) { BuildPanel(panelRoot); });
     }
 
-    void BuildPanel(GameObject& root) {
-        auto& panel = root.AddComponent<PaginationManager>();
-        panel.pageContainer = GameObject::Create("Pages", &root);
-        panel.markersContainer = GameObject::Create("Markers", &root);
-        auto& close = GameObject::Create("Close", &root);
+    void BuildPanel(GameObject& panelObject) {
+        auto& panel = panelObject.AddComponent<PaginationManager>();
+        panel.pageContainer = GameObject::Create("Pages", &panelObject);
+        panel.markersContainer = GameObject::Create("Markers", &panelObject);
+        auto& close = GameObject::Create("Close", &panelObject);
         panel.closeButton = close.AddComponent<Runtime::Button>();
         panel.closeButtonText = GameObject::Create("Label", &close).AddComponent<Runtime::Text>();
-        panel.previousButton = GameObject::Create("Previous", &root).AddComponent<Runtime::Button>();
-        panel.nextButton = GameObject::Create("Next", &root).AddComponent<Runtime::Button>();
+        panel.previousButton = GameObject::Create("Previous", &panelObject).AddComponent<Runtime::Button>();
+        panel.nextButton = GameObject::Create("Next", &panelObject).AddComponent<Runtime::Button>();
         panel.pageNames = pageNames;
         panel.enableSlidingAnimation = sliding;
         panel.isCarouselStyle = carousel;
@@ -234,9 +234,9 @@ TEST_F(PaginationManagerTest, SlidingOffPutsEveryPageBackAndKeepsTheCurrentOne) 
 }
 
 TEST_F(PaginationManagerTest, ACloseButtonNotHeldBackIsUsableFromTheStart) {
-    system->Templates().Register("Test.OpenPanel", [this](GameObject& root) {
-        BuildPanel(root);
-        root.GetComponent<PaginationManager>()->SetEnableCloseOnLastPage(false);
+    system->Templates().Register("Test.OpenPanel", [this](GameObject& panelObject) {
+        BuildPanel(panelObject);
+        panelObject.GetComponent<PaginationManager>()->SetEnableCloseOnLastPage(false);
     });
     auto& panel = *system->Templates().Instantiate("Test.OpenPanel", canvas).GetComponent<PaginationManager>();
     loop.RunFrames(1);

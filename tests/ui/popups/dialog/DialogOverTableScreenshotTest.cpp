@@ -143,6 +143,6 @@ TEST_P(DialogOverTableScreenshotTest, TheDialogDimsTheThemedTableAndSpeaksTheCho
 INSTANTIATE_TEST_SUITE_P(Languages, DialogOverTableScreenshotTest,
                          ::testing::Values(Language{"en", "Leave the game?", "Continue"},
                                            Language{"fr", "Quitter la partie\u00a0?", "Continuer"}),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.code); });
 
 }  // namespace

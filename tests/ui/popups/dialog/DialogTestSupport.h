@@ -60,7 +60,7 @@ public:
         ButtonTemplates::RegisterButtonTemplates(templates);
         DialogTemplates::RegisterDialogTemplates(templates);
         for (const std::string& id : PlainPopupIds())
-            templates.Register(id, [](Runtime::GameObject& root) { root.AddComponent<PopupGeneric>(); });
+            templates.Register(id, [](Runtime::GameObject& popup) { popup.AddComponent<PopupGeneric>(); });
 
         InstallServices(Catalogue(), "Popups.json", debug);
 

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NoFill", Sdk::InitOutcome::Succeed, Sdk::LoadOutcome::Fail, false, false, 1},
                       LoadCase{"NoAnswer", Sdk::InitOutcome::Succeed, Sdk::LoadOutcome::NeverAnswer, false, false, 1},
                       LoadCase{"NotReadyInTime", Sdk::InitOutcome::NeverAnswer, Sdk::LoadOutcome::Fill, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AdManagerTest, AFillThatArrivesWhileWaitingAnswersTrueAndHidesTheWidget) {
     sdk->SetLoadOutcome(interstitialUnit, Sdk::LoadOutcome::NeverAnswer);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AdManagerRewardedTest,
                                            RewardedCase{"Skipped", Sdk::ShowOutcome::CloseEarly, false},
                                            RewardedCase{"Failed", Sdk::ShowOutcome::FailToShow, false},
                                            RewardedCase{"HiddenBeforeReward", Sdk::ShowOutcome::HiddenBeforeReward, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AdManagerTest, AShowWithoutAVideoShowsTheDialogAndAFailureIsCounted) {
     sdk->SetLoadOutcome(rewardedUnit, Sdk::LoadOutcome::Fail);

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"ClosedEarly", Sdk::ShowOutcome::CloseEarly, false, false},
                       RewardedCase{"FailedToShow", Sdk::ShowOutcome::FailToShow, false, true},
                       RewardedCase{"HiddenBeforeReward", Sdk::ShowOutcome::HiddenBeforeReward, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MediationAdProviderTest, AnInterstitialThatFailsToDisplayEndsFalseAndLoadsTheNext) {
     auto& provider = MakeProvider(settings);

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, EngineAPIClientBodyTest,
                                                     "<html>Bad gateway</html>", APIErrorCode::InternalSDKError},
                                            BodyCase{"WrongShape", LocalCloudServer::FailureKind::Raw, 200,
                                                     R"({"result":[1,2],"error":7})", APIErrorCode::InternalSDKError}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EngineAPIClientTest, AFalseBoolResultIsUnexpectedButAnUnsuccessfulRecordIsAResult) {
     auto client = MakeClient();
@@ -300,7 +300,7 @@ TEST_P(EngineAPIClientLargeBodyTest, AnAnswerPastTheCapStopsItsTransferAndIsRefu
 
 INSTANTIATE_TEST_SUITE_P(Bodies, EngineAPIClientLargeBodyTest,
                          ::testing::Values(LargeBodyCase{"Announced", true}, LargeBodyCase{"Chunked", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EngineAPIClientTest, RedirectsAreRefusedNeverFollowedAndTheirBodiesNeverTaken) {
     auto client = MakeClient();
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecretBodyCase{"WrongShape", R"({"result":{"token":98765432109876}})", "98765432109876", false},
         SecretBodyCase{"QuotedElsewhere", R"({"result":{"token":"quoted-secret-0123","note":"quoted-secret-0123"}})",
                        "quoted-secret-0123", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EngineAPIClientTest, TheBlockingCallMakesOneAttemptWithoutTheCallHeaders) {
     authenticator->SetToken("tok");
@@ -462,6 +462,6 @@ INSTANTIATE_TEST_SUITE_P(Schedules, EngineAPIClientScheduleTest,
                                            ScheduleCase{"CappedAtThree", true, 3, 0, {1, 2, 3, 3, 3}},
                                            ScheduleCase{"NotSafeToRetry", false, 10, 0, {1}},
                                            ScheduleCase{"SucceedsThird", true, 10, 2, {1, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

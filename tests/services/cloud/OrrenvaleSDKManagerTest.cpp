@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"("joinedExperiments":[{"experimentId":"e1","cohortId":"c1"}]})",
                                  "its variable 1 has no name"},
         RefusedConfigurationCase{"NoConfiguration", "", "the answer holds no \"configuration\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(OrrenvaleSDKManagerTest, ConcurrentLoginsShareOneCall) {
     auto manager = StartManager();

@@ -257,6 +257,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      R"({"result":{"token":"t-0123456789","playerId":"p","configuration":)"
                                      R"({"variables":[]}}})",
                                      false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

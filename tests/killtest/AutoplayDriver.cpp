@@ -393,9 +393,9 @@ private:
         AcceptStartUp();
         const Json saves = StoredJson("spadesSavedGames");
         if (saves.is_object())
-            for (const auto& [key, save] : saves.items())
-                Say("saved " + key + ": " + save.value("guid", std::string()) + " round " +
-                    std::to_string(save["savedFrame"].value("round", 0)));
+            for (const auto& [key, savedGame] : saves.items())
+                Say("saved " + key + ": " + savedGame.value("guid", std::string()) + " round " +
+                    std::to_string(savedGame["savedFrame"].value("round", 0)));
         Say(std::string(_violations == before ? "checked ok" : "checked with violations") + " after " +
             std::to_string(_ledger.checkpoints) + " checkpoints, " + std::to_string(_ledger.rounds) + " rounds, " +
             std::to_string(_ledger.games) + " games; resuming " + (save.empty() ? std::string("no game") : save.substr(0, 48)) +

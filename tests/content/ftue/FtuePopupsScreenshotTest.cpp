@@ -193,8 +193,8 @@ TEST_P(FtuePopupsScreenshotTest, TheSentenceBidScreenNamesTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Languages, FtuePopupsScreenshotTest,
                          ::testing::Values(Shot{"en", 1080, 1920}, Shot{"fr", 1080, 1920}, Shot{"en", 540, 960},
                                            Shot{"fr", 540, 960}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.language) + "_" + std::to_string(info.param.width);
+                         [](const ::testing::TestParamInfo<Shot>& testInfo) {
+                             return std::string(testInfo.param.language) + "_" + std::to_string(testInfo.param.width);
                          });
 
 }  // namespace

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptInCase{"AcceptWithTutorial", true, "Skippable", 0,
                   {"opened Popup.HowToPlayTutorial", "PlayerOptInChoice", "onClose true"}},
         OptInCase{"AcceptWithoutTutorial", true, "Off", 0, {"onClose true", "PlayerOptInChoice"}}),
-    [](const ::testing::TestParamInfo<OptInCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OptInCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FtueServiceTest, TheFirstAnswerOfTheOptInPopupHolds) {
     world.remote->strings["ftue.OptIn"] = "v1";

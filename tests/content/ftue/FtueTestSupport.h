@@ -129,7 +129,7 @@ public:
         FtueTemplates::Register(templates);
         if (withTutorialTemplate) {
             templates.Register(std::string(FtueService::HowToPlayTutorialPopupName),
-                               [](Runtime::GameObject& root) { root.AddComponent<PopupGeneric>(); });
+                               [](Runtime::GameObject& popup) { popup.AddComponent<PopupGeneric>(); });
         }
         InstallServices(Catalogue(), "Popups.json", debug);
         Tarnwick::NotificationManager::AddObserver(std::string(FtueService::PlayerOptInChoiceNotification),

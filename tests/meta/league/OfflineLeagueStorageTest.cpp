@@ -15,8 +15,8 @@ namespace {
 
 class OfflineLeagueStorageTest : public ::testing::Test {
 protected:
-    StoredLeague Load(IOfflineLeagueStorage& storage) {
-        auto load = storage.Load();
+    StoredLeague Load(IOfflineLeagueStorage& from) {
+        auto load = from.Load();
         while (!load.IsCompleted()) loop.RunFrames(1);
         return load.Result();
     }

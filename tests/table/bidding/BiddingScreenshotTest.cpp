@@ -137,7 +137,7 @@ TEST_P(BiddingScreenshotTest, TheBiddingScreenReadsOverTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BiddingScreenshotTest,
                          ::testing::Values(Runtime::Vector2{540, 960}, Runtime::Vector2{1080, 1920}),
-                         [](const auto& info) { return std::to_string(int(info.param.x)); });
+                         [](const auto& testInfo) { return std::to_string(int(testInfo.param.x)); });
 
 }  // namespace
 }  // namespace BiddingTests

@@ -65,7 +65,7 @@ public:
             "Popup.PartnerNilBidConfirmationPopup": { "key": "00000000-0000-4000-8000-000000000902",
                                                       "template": "Popup.PartnerNilBidConfirmationPopup" } )");
         for (const std::string& id : DialogTests::PlainPopupIds())
-            templates.Register(id, [](Runtime::GameObject& root) { root.AddComponent<PopupGeneric>(); });
+            templates.Register(id, [](Runtime::GameObject& popup) { popup.AddComponent<PopupGeneric>(); });
         InstallServices(popups, "Popups.json", debug);
         icons = std::make_shared<Tarnwick::GenericDisplayDataProvider>();
         icons->displayData.push_back(std::make_shared<Tarnwick::GenericDisplayData>(
@@ -136,8 +136,8 @@ public:
         CarouselBidPopup* made = nullptr;
         {
             Runtime::SceneManager::AwakeDeferral deferral;
-            auto& root = Runtime::GameObject::Create("CarouselBidPopup", &canvasObject);
-            made = &BiddingTemplates::BuildCarouselBidPopup(root);
+            auto& popupObject = Runtime::GameObject::Create("CarouselBidPopup", &canvasObject);
+            made = &BiddingTemplates::BuildCarouselBidPopup(popupObject);
             made->settingsSource = [this] { return settings; };
             made->toastSources = [this] { return ToastSources(); };
         }

@@ -142,6 +142,11 @@ void HumanPlayer::LeaveTable() {
     ForgetSelf(*modifiableContext);
     ForgetSelf(*promptContext);
     isAwaitingInput = false;
+    // A wait still open ends with the table: its coroutines (and the board's above them, which hold
+    // this player) are let go without resuming when the sources go.
+    IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
+    const auto bidAnswer = std::move(_bidAnswer);
+    const auto cardAnswer = std::move(_cardAnswer);
 }
 
 // --- Bid ---
@@ -189,7 +194,7 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
     NotificationManager::AddObserver(ForfeitNotification, NotificationOwner(request),
                                      [answered](const NotificationPtr&) {
                                          answered->chosen = 1;
-                                         answered->answered.TrySetResult();
+                                         Wake(answered->answered);
                                      });
     while (request->chosen == -1) {
         auto wait = WaitForBidAnswer(request);
@@ -258,13 +263,17 @@ void HumanPlayer::OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest
     const Value* stored = context ? context->Find(key) : nullptr;
     if (stored && stored->TryConvert(bid) && bid != -1) {
         request->chosen = bid;
-        request->answered.TrySetResult();
+        Wake(request->answered);
         return;
     }
     if (logMissing) LogError(NoChosenBidMessage + Describe(context), logCategory);
     // A screen taken away without a bid would leave the board waiting for ever: it is shown again.
     request->reopen = true;
-    request->answered.TrySetResult();
+    Wake(request->answered);
+}
+
+void HumanPlayer::Wake(const std::weak_ptr<Runtime::TaskCompletionSource<>>& answered) {
+    if (auto source = answered.lock()) source->TrySetResult();
 }
 
 Runtime::Task<> HumanPlayer::WaitForAnswer(Runtime::Task<> answered) {
@@ -279,8 +288,9 @@ Runtime::Task<> HumanPlayer::WaitForBidAnswer(std::shared_ptr<BidRequest> reques
         auto frame = Runtime::NextFrame();
         co_await frame;
     } else {
-        request->answered = Runtime::TaskCompletionSource<>();
-        auto answer = WaitForAnswer(request->answered.GetTask());
+        _bidAnswer = std::make_shared<Runtime::TaskCompletionSource<>>();
+        request->answered = _bidAnswer;
+        auto answer = WaitForAnswer(_bidAnswer->GetTask());
         co_await answer;
     }
     if (!request->reopen || request->chosen != -1) co_return;
@@ -357,7 +367,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
                 // The first card taken is the answer; a second one before the board hears it stays.
                 if (!chosen || chosen->cardChosen) return;
                 chosen->cardChosen = CardExtensions::ToCard(selected.Card());
-                chosen->answered.TrySetResult();
+                Wake(chosen->answered);
             };
             playableControllers.emplace_back(view);
             if (selection) selection->RegisterCard(view->GetGameObject(), *view);
@@ -380,10 +390,10 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
     NotificationManager::AddObserver(ForfeitNotification, NotificationOwner(request),
                                      [forfeited](const NotificationPtr&) {
                                          forfeited->forfeitRequested = true;
-                                         forfeited->answered.TrySetResult();
+                                         Wake(forfeited->answered);
                                      });
     IHumanPlayer::SuperSpadeQueuedFlag::Listen([weak] {
-        if (auto waiting = weak.lock()) waiting->answered.TrySetResult();
+        if (auto waiting = weak.lock()) Wake(waiting->answered);
     });
     NotificationManager::Post(this, "CardsReadyAnimationTrigger", promptContext);
 
@@ -401,8 +411,9 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
         std::optional<Card> played = co_await queuedNow;
         if (played) request->cardChosen = played;
         if (request->cardChosen || request->forfeitRequested) continue;
-        request->answered = Runtime::TaskCompletionSource<>();
-        auto answer = WaitForAnswer(request->answered.GetTask());
+        _cardAnswer = std::make_shared<Runtime::TaskCompletionSource<>>();
+        request->answered = _cardAnswer;
+        auto answer = WaitForAnswer(_cardAnswer->GetTask());
         co_await answer;
     }
 

@@ -123,13 +123,13 @@ private:
         bool reopen = false;
         bool finished = false;
         // Completed when the bid is chosen, forfeited, or the screen must be shown again.
-        Runtime::TaskCompletionSource<> answered;
+        std::weak_ptr<Runtime::TaskCompletionSource<>> answered;
     };
     struct CardRequest {
         std::optional<Card> cardChosen;
         bool forfeitRequested = false;
         // Completed when a card is chosen, at a forfeit and when a Super Spade is queued.
-        Runtime::TaskCompletionSource<> answered;
+        std::weak_ptr<Runtime::TaskCompletionSource<>> answered;
     };
     // A canvas lifted over the tutorial overlay, and whether the lift added it.
     struct LiftedCanvas {
@@ -143,6 +143,7 @@ private:
     // The answer is taken up a frame after it came, out of the handler that gave it, so that the
     // board goes on from a frame of its own.
     static Runtime::Task<> WaitForAnswer(Runtime::Task<> answered);
+    static void Wake(const std::weak_ptr<Runtime::TaskCompletionSource<>>& answered);
     static void OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest, std::uint64_t opening,
                                   const ContextPtr& context, std::string_view key, bool logMissing,
                                   std::optional<std::string_view> logCategory);
@@ -170,6 +171,10 @@ private:
     std::shared_ptr<IFtueService> ftueService;
     ContextPtr promptContext;
     std::vector<LiftedCanvas> _highlights;
+    // The sources a waiting request wakes on. The player holds them, not the request's coroutine, so
+    // that a table that goes while the human is asked takes the waiting coroutine with it.
+    std::shared_ptr<Runtime::TaskCompletionSource<>> _bidAnswer;
+    std::shared_ptr<Runtime::TaskCompletionSource<>> _cardAnswer;
 };
 
 }  // namespace Tarnwick::Spades

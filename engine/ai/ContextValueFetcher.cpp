@@ -84,8 +84,8 @@ std::int32_t CappedRank(const Card& card) { return std::min(card.rank, 10); }
 
 }  // namespace
 
-ContextValueFetcher::ContextValueFetcher(std::shared_ptr<IDebug> debug) : debug(std::move(debug)) {
-    if (!this->debug) throw std::invalid_argument("ContextValueFetcher needs a logger");
+ContextValueFetcher::ContextValueFetcher(std::shared_ptr<IDebug> logger) : debug(std::move(logger)) {
+    if (!debug) throw std::invalid_argument("ContextValueFetcher needs a logger");
 }
 
 std::int64_t ContextValueFetcher::FetchValue(std::string_view contextKey, const Context& context,

@@ -129,8 +129,8 @@ private:
 // Orders card views by their place in a reference list; views missing from it come first.
 class RectTransformCardComparer {
 public:
-    explicit RectTransformCardComparer(std::vector<CardController*> cardControllers)
-        : cardControllers(std::move(cardControllers)) {}
+    explicit RectTransformCardComparer(std::vector<CardController*> order)
+        : cardControllers(std::move(order)) {}
 
     int Compare(const Runtime::GameObject& x, const Runtime::GameObject& y) const;
 

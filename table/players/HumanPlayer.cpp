@@ -83,21 +83,19 @@ std::string Describe(const ContextPtr& context) {
 
 }  // namespace
 
-HumanPlayer::HumanPlayer(Runtime::Ref<SpadesCardFanController> handController, std::int32_t seat, std::int32_t team,
-                         Runtime::Ref<Runtime::GameObject> bidLayoutGroup,
-                         Runtime::Ref<CardSelectController> cardSelectController,
-                         Runtime::Ref<CarouselBidPopup> bidPopupController,
-                         std::shared_ptr<IDailyDealPopup> dailyDealPopupController,
-                         std::shared_ptr<IFtueService> ftueService)
+HumanPlayer::HumanPlayer(Runtime::Ref<SpadesCardFanController> handFan, std::int32_t seat, std::int32_t team,
+                         Runtime::Ref<Runtime::GameObject> bidLayout, Runtime::Ref<CardSelectController> cardSelection,
+                         Runtime::Ref<CarouselBidPopup> bidPopup, std::shared_ptr<IDailyDealPopup> dailyDealPopup,
+                         std::shared_ptr<IFtueService> onboarding)
     : _seat(seat),
       _team(team),
-      cardSelectController(std::move(cardSelectController)),
-      handController(std::move(handController)),
-      bidLayoutGroup(std::move(bidLayoutGroup)),
+      cardSelectController(std::move(cardSelection)),
+      handController(std::move(handFan)),
+      bidLayoutGroup(std::move(bidLayout)),
       modifiableContext(MakeContext()),
-      bidPopupController(std::move(bidPopupController)),
-      dailyDealPopupController(std::move(dailyDealPopupController)),
-      ftueService(std::move(ftueService)),
+      bidPopupController(std::move(bidPopup)),
+      dailyDealPopupController(std::move(dailyDealPopup)),
+      ftueService(std::move(onboarding)),
       promptContext(MakeContext()) {}
 
 HumanPlayer::~HumanPlayer() {

@@ -88,8 +88,8 @@ private:
 // A weighted emote at fixed seats, whoever the context names.
 class WeightedPlayerEmoteAtSeats : public WeightedPlayerEmote {
 public:
-    WeightedPlayerEmoteAtSeats(std::weak_ptr<IGameSystemsContainer> systems, std::vector<std::int32_t> targetSeats)
-        : WeightedPlayerEmote(std::move(systems)), targetSeats(std::move(targetSeats)) {}
+    WeightedPlayerEmoteAtSeats(std::weak_ptr<IGameSystemsContainer> systems, std::vector<std::int32_t> seats)
+        : WeightedPlayerEmote(std::move(systems)), targetSeats(std::move(seats)) {}
     std::vector<std::int32_t> GetSeats(const ContextPtr&) const override { return targetSeats; }
 
     const std::vector<std::int32_t> targetSeats;

@@ -133,7 +133,7 @@ public:
         auto& templates = system->Templates();
         for (const std::string& id : ActionPopupIds())
             templates.Register(
-                id, [](Runtime::GameObject& root) { PopupTests::BuildPopup(root, PopupTests::ShowFrames, false); });
+                id, [](Runtime::GameObject& popupRoot) { PopupTests::BuildPopup(popupRoot, PopupTests::ShowFrames, false); });
         InstallServices(Catalogue(), "ActionPopups.json", debug, objectives);
         services->AddService<Tarnwick::IStatistics>(statistics);
         services->AddService<Tarnwick::IOfflineLeague>(league);

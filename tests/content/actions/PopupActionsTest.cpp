@@ -38,7 +38,7 @@ protected:
         int key = 800;
         for (const std::string& id : Popups()) {
             system->Templates().Register(
-                id, [](Runtime::GameObject& root) { PopupTests::BuildPopup(root, PopupTests::ShowFrames, false); });
+                id, [](Runtime::GameObject& popupRoot) { PopupTests::BuildPopup(popupRoot, PopupTests::ShowFrames, false); });
             if (!assets.empty()) assets += ",";
             assets += "\"" + id + "\": { \"key\": \"00000000-0000-4000-8000-000000000" + std::to_string(++key) +
                       "\", \"template\": \"" + id + "\" }";

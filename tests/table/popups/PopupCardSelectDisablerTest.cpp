@@ -163,7 +163,7 @@ const ClosePath paths[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PopupCardSelectDisablerPathTest, ::testing::ValuesIn(paths),
-                         [](const ::testing::TestParamInfo<ClosePath>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<ClosePath>& testInfo) { return std::string(testInfo.param.title); });
 
 TEST_F(PopupCardSelectDisablerTest, AReleaseWithoutAHoldOnlyWarns) {
     CardSelectController::UnlockPlaying(CardSelectControllerLock::ActivePopup);

@@ -18,8 +18,7 @@ class TeamWidget;
 
 // The table HUD's seat avatars and team score panels, and the bid-met overlays the panels lay over
 // themselves, on the 1080 x 1920 reference canvas. Each widget is built at its own size with a centred
-// pivot; the game scene places it (Placement below gives the table's places, in the table canvas's
-// centred space).
+// pivot; the table's HUD (TableHud) anchors each one at its place on the table.
 class HudWidgetTemplates {
 public:
     static constexpr const char* PlayerAvatarId = "Widget.Avatar.Player";                // seat 0
@@ -41,7 +40,8 @@ public:
     static constexpr float TeamWidgetWidth = 460;
     static constexpr float TeamWidgetHeight = 150;
 
-    // One seat's avatar: its template, orientation, hide direction, colour and place on the table.
+    // One seat's avatar: its template, orientation, hide direction, colour, and a place for it on a
+    // centred canvas of its own (the table anchors it by TableHud::AvatarPlaces instead).
     struct Seat {
         const char* templateId;
         AvatarWidgetOrientation orientation;
@@ -50,7 +50,8 @@ public:
         Runtime::Vector2 position;
     };
     static const std::array<Seat, 4>& Seats();
-    // The two team panels' places: the player's team on the left of the top bar, the opponents' on the right.
+    // The two team panels' places on a centred canvas of their own: the player's team on the left of
+    // the top bar, the opponents' on the right (the table anchors them by TableHud::TeamWidgetPlace).
     static Runtime::Vector2 TeamWidgetPosition(bool isPlayerWidget);
 
     static void Register(Runtime::TemplateRegistry& registry);

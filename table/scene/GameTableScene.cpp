@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/scene/SceneManager.h"
+#include "runtime/ui/Canvas.h"
 #include "table/CardSelectController.h"
 #include "table/GameController.h"
 #include "table/bidding/BiddingTemplates.h"
@@ -13,6 +14,7 @@
 #include "table/hand/SpadesCardFanController.h"
 #include "table/layout/CardShadowManager.h"
 #include "table/layout/OutsideScreenPositionsController.h"
+#include "ui/gradients/GradientFill.h"
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/screen/ScreenFit.h"
 #include "ui/themes/ThemeIdentifierSO.h"
@@ -35,7 +37,23 @@ SpadesCardFanController& MakeFan(Runtime::GameObject& parent, const std::string&
 
 }  // namespace
 
-GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
+Runtime::GameObject& GameTableScene::CreateCanvas() {
+    auto& root = Runtime::GameObject::Create("GameTable");
+    auto& canvas = root.AddComponent<Runtime::Canvas>();
+    canvas.SetSortingLayerName("Table");
+    ScreenFit::AddScaler(root);
+    // A deep green felt with a soft darkening towards the edges.
+    auto& felt = Runtime::GameObject::Create("Felt", &root);
+    felt.GetTransform().StretchToParent();
+    auto& gradient = felt.AddComponent<GradientFill>();
+    gradient.SetType(GradientFill::GradientType::Radial);
+    gradient.SetColor(Runtime::Color::FromRgba8(0x23, 0x7A, 0x4B));     // the lit centre
+    gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
+    gradient.SetRaycastTarget(false);
+    return root;
+}
+
+GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot, std::function<void()> onGameSceneLoaded) {
     GameTableScene scene;
     Runtime::SceneManager::AwakeDeferral deferral;
     scene.root = &canvasRoot;
@@ -142,6 +160,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot) {
     scene.controller->cardSelectController = *scene.cardSelect;
     scene.controller->_bidPopupController = *scene.bidPopup;
     scene.controller->gameOverIdentifier = ThemeSystem::ThemeIdentifierSO::Named(ThemeSystem::ThemeIdentifiers::AnnouncementGameOver);
+    scene.controller->onGameSceneLoaded = std::move(onGameSceneLoaded);
     return scene;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/core/IDebug.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/data/GameData.h"
 #include "rules/data/TriggerData.h"
@@ -83,7 +84,7 @@ struct Fixture {
     std::shared_ptr<NullProvider> provider = std::make_shared<NullProvider>();
 
     Fixture() {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previousStore = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
         auto debug = std::make_shared<QuietDebug>();
 
@@ -116,7 +117,7 @@ struct Fixture {
         for (const auto& row : gameData->GetAllOfType<TriggerData>()) system->RegisterObjective(*provider, *row, "row");
     }
     ~Fixture() {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 };

@@ -20,6 +20,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Task.h"
@@ -103,14 +104,14 @@ class Session {
 public:
     Session() {
         Loop();
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         _previousStore = Runtime::KeyValueStore::SetShared(store);
         container->AddService<IDebug>(debug);
         Tarnwick::GameSystems::SetContainer(container);
     }
     ~Session() {
         Tarnwick::GameSystems::SetContainer(nullptr);
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
     Session(const Session&) = delete;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/io/DataFolders.h"
 #include "runtime/io/Files.h"
@@ -28,16 +29,23 @@ struct WriteSlot {
     std::uint64_t lastApplied = 0;
 };
 
+// Files outlive scenes, and so does the order of their writes.
 struct Registry {
+    static constexpr std::string_view Name = "StorageUtils";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
     std::mutex mutex;
     std::map<fs::path, std::shared_ptr<WriteSlot>> slots;
     StorageUtils::SaveHook saveHook;
+
+    // The write slots are kept: a save still running on a worker holds a ticket of its slot, and a
+    // fresh slot would let it land over a newer text of the same file.
+    void Reset() {
+        std::lock_guard lock(mutex);
+        saveHook = {};
+    }
 };
 
-Registry& GetRegistry() {
-    static Registry registry;
-    return registry;
-}
+Registry& GetRegistry() { return Tarnwick::ProcessState::Of<Registry>(); }
 
 struct Ticket {
     std::shared_ptr<WriteSlot> slot;

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "runtime/util/Demangle.h"
 
@@ -101,10 +103,15 @@ private:
         std::function<PoolStatistics()> statistics;
     };
 
-    static std::unordered_map<std::type_index, Registration>& Pools() {
-        static std::unordered_map<std::type_index, Registration> pools;
-        return pools;
-    }
+    // A pool and its counters serve every scene; a pooled entry that refers to a scene object reads it
+    // through a Runtime::Ref and is dropped once that object is gone.
+    struct State {
+        static constexpr std::string_view Name = "ObjectPool";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        std::unordered_map<std::type_index, Registration> pools;
+    };
+
+    static std::unordered_map<std::type_index, Registration>& Pools() { return ProcessState::Of<State>().pools; }
 
     template <class T>
     static PoolDefinition<T>& Definition() {

@@ -65,13 +65,10 @@ public:
     // land whole with everything paid since the one before. False when the store could not save (the
     // writes stay pending and the next flushes try again).
     static bool Commit();
-    static bool NeedSave() { return _needSave; }
+    static bool NeedSave();
     // Saves that failed in a row since the last one that worked.
-    static int FailedSaves() { return _failedSaves; }
+    static int FailedSaves();
     static constexpr std::chrono::seconds RetryIntervalCap{30};
-
-    // Back to a fresh process: empty queues, no component (tests).
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -87,15 +84,9 @@ private:
     // the save goes through a save hold.
     static bool Flush(bool now, bool commit = false);
 
-    static inline PrefsManager* _instance = nullptr;
-    static inline bool _needSave = false;
-    static inline std::vector<FloatSave> floatSaves;
-    static inline std::vector<IntSave> intSaves;
-    static inline std::vector<StringSave> stringSaves;
-    static inline std::vector<ObjectSave> objectSaves;
-    static inline int _failedSaves = 0;
-    // Unscaled frame-loop time before which a failed save is not tried again.
-    static inline std::chrono::nanoseconds _retryAt{0};
+    // The queue and its component, kept in the process state.
+    struct State;
+    static State& GetState();
 };
 
 }  // namespace Tarnwick

@@ -1,18 +1,31 @@
 #include "foundation/platform/TestFlightUtility.h"
 
 #include <atomic>
+#include <string_view>
 
 #include "foundation/core/DebugManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/store/KeyValueStore.h"
 
 namespace Tarnwick {
 
 namespace {
-// -1: follow the build option; 0/1: a test's choice.
-std::atomic<int> developmentBuildForTests{-1};
+// What kind of build this is does not change with the scene; any thread may ask.
+struct BuildKindState {
+    static constexpr std::string_view Name = "TestFlightUtility";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    // -1: follow the build option; 0/1: a test's choice.
+    std::atomic<int> developmentBuildForTests{-1};
+    void Reset() {
+        developmentBuildForTests.store(-1);
+        DebugManager::RefreshDebugMode();
+    }
+};
+
+std::atomic<int>& DevelopmentBuildForTests() { return ProcessState::Of<BuildKindState>().developmentBuildForTests; }
 
 bool DevelopmentBuild() {
-    const int forced = developmentBuildForTests.load();
+    const int forced = DevelopmentBuildForTests().load();
     return forced < 0 ? TestFlightUtility::IsDevelopmentBuild() : forced == 1;
 }
 }  // namespace
@@ -41,7 +54,7 @@ bool TestFlightUtility::IsTestFlightBuild() {
 }
 
 void TestFlightUtility::SetDevelopmentBuildForTests(std::optional<bool> value) {
-    developmentBuildForTests.store(value ? (*value ? 1 : 0) : -1);
+    DevelopmentBuildForTests().store(value ? (*value ? 1 : 0) : -1);
     DebugManager::RefreshDebugMode();
 }
 

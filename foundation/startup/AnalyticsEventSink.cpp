@@ -1,14 +1,21 @@
 #include "foundation/startup/AnalyticsEventSink.h"
 
+#include <string_view>
 #include <utility>
+
+#include "foundation/core/ProcessState.h"
 
 namespace Tarnwick {
 
 namespace {
-AnalyticsEventSink::Sink& CurrentSink() {
-    static AnalyticsEventSink::Sink sink;
-    return sink;
-}
+// The composition root connects the stream once at start-up; every scene after that sends to it.
+struct SinkState {
+    static constexpr std::string_view Name = "AnalyticsEventSink";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    AnalyticsEventSink::Sink sink;
+};
+
+AnalyticsEventSink::Sink& CurrentSink() { return ProcessState::Of<SinkState>().sink; }
 }  // namespace
 
 void AnalyticsEventSink::SetSink(Sink sink) { CurrentSink() = std::move(sink); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "foundation/startup/ILoadingSequence.h"
@@ -17,21 +16,14 @@ public:
 
     // Null means nobody is told anything. Read afresh at every callback point, so a handler swapped
     // during a run receives the remaining callbacks.
-    static std::shared_ptr<ILoadingSequenceCallbacks> CallbackHandler() {
-        return _callbackHandler.load(std::memory_order_acquire);
-    }
-    static void SetCallbackHandler(std::shared_ptr<ILoadingSequenceCallbacks> handler) {
-        _callbackHandler.store(std::move(handler), std::memory_order_release);
-    }
+    static std::shared_ptr<ILoadingSequenceCallbacks> CallbackHandler();
+    static void SetCallbackHandler(std::shared_ptr<ILoadingSequenceCallbacks> handler);
 
     // Starts the steps one after another, each one frame after the previous one finished. Must be
     // started on the main thread. Ends cancelled when a step observes cancellation and fails when a
     // step's task fails; the remaining steps then do not run.
     static Runtime::Task<> RunSequence(std::shared_ptr<ILoadingSequence> sequence,
                                        Runtime::CancellationToken cancellationToken = {});
-
-private:
-    static inline std::atomic<std::shared_ptr<ILoadingSequenceCallbacks>> _callbackHandler;
 };
 
 }  // namespace Tarnwick::LoadingSequence

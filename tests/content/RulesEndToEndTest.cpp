@@ -87,6 +87,7 @@ decltype(auto) RunToCompletion(Runtime::FrameLoop& loop, const Runtime::Task<T>&
 class Launch {
 public:
     explicit Launch(Runtime::FrameLoop& loop) : _loop(loop) {
+        Tarnwick::ProcessState::ResetForTests();
         auto& c = *services.container;
         c.AddService<IDebug>(debug);
         c.AddService<Ads::IAdManager>(std::make_shared<Ads::NoAdManager>());
@@ -104,7 +105,6 @@ public:
         eventActions = std::make_shared<EventActionManager>();
         eventActions->Initialize();
 
-        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, GameSystems::Get<IObjectiveSystem>()));
 
@@ -138,7 +138,6 @@ TEST(RulesEndToEndTest, NotificationsDriveObjectivesActionsStatisticsAndSurviveA
     WriteFixtureTables(folder);
     auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
     auto previousStore = Runtime::KeyValueStore::SetShared(store);
-    PrefsManager::ResetForTests();
     {
         Runtime::FrameLoop loop;
         Launch first(loop);
@@ -165,7 +164,6 @@ TEST(RulesEndToEndTest, NotificationsDriveObjectivesActionsStatisticsAndSurviveA
             for (const auto& line : first.debug->GetLastKnownLogs(entry))
                 EXPECT_EQ(line.message.rfind("[Error]", 0), std::string::npos) << entry << ": " << line.message;
     }
-    PrefsManager::ResetForTests();
     {
         Runtime::FrameLoop loop;
         Launch second(loop);
@@ -184,7 +182,6 @@ TEST(RulesEndToEndTest, NotificationsDriveObjectivesActionsStatisticsAndSurviveA
         EXPECT_EQ(second.Stat("winPairs"), 0);
         EXPECT_EQ(second.Items("trophies"), 2);
     }
-    PrefsManager::ResetForTests();
     Runtime::KeyValueStore::SetShared(previousStore);
 }
 }  // namespace

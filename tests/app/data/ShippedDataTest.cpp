@@ -393,8 +393,8 @@ TEST_F(ShippedGameDataTest, EveryItemGoalTierAndStoreEntryHasItsTextsInEnglishAn
 class ShippedProgressionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Tarnwick::ProcessState::ResetForTests();
         _previousStore = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
-        PrefsManager::ResetForTests();
         auto& c = *services.container;
         c.AddService<IDebug>(debug);
         c.AddService<Ads::IAdManager>(std::make_shared<Ads::NoAdManager>());
@@ -414,7 +414,6 @@ protected:
         rewardedEvents = std::make_shared<RewardedEventsManager>();
         rewardedEvents->Initialize();
 
-        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, GameSystems::Get<IObjectiveSystem>()));
         NotificationManager::AddAwaitableListener(_listener, "LevelUp", [this](NotificationPtr notification) {
@@ -436,7 +435,6 @@ protected:
             if (line.text.find("found no") == std::string::npos)
                 ADD_FAILURE() << "[" << line.category << "] " << line.text;
         Tarnwick::ProcessState::ResetForTests();
-        PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
 

@@ -13,6 +13,7 @@
 #include "engine/decks/Deck.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/util/Random.h"
 
@@ -239,8 +240,8 @@ std::pair<std::int32_t, std::size_t> RoundInProgress(const GameLog::Event& event
 
 class SaveResume : public ::testing::Test {
 protected:
-    SaveResume() { Tarnwick::PrefsManager::ResetForTests(); }
-    ~SaveResume() override { Tarnwick::PrefsManager::ResetForTests(); }
+    SaveResume() { Tarnwick::ProcessState::ResetForTests(); }
+    ~SaveResume() override { Tarnwick::ProcessState::ResetForTests(); }
 
     void Await(const Runtime::Task<>& task) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -7,6 +7,7 @@
 
 #include "engine/rules/SpadesGameRulesHelper.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
@@ -38,14 +39,14 @@ constexpr const char* kRules = R"({
 class SpadesGameRulesHelperTest : public ::testing::Test {
 protected:
     SpadesGameRulesHelperTest() {
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previousStore = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<IDebug>(debug);
         UseRemote(kRules);
     }
     ~SpadesGameRulesHelperTest() override {
         SpadesGameRulesHelper::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

@@ -46,7 +46,6 @@ public:
         : _root(std::filesystem::temp_directory_path() /
                 ("spades-savedgames-" + std::to_string(::getpid()) + "-" + std::to_string(NextId()))),
           _previousStore(Runtime::KeyValueStore::SetShared(store)) {
-        Tarnwick::PrefsManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
@@ -57,7 +56,6 @@ public:
     ~SavedGamesFixture() {
         Runtime::DataFolders::ClearCurrent();
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
         std::error_code ignored;
         std::filesystem::remove_all(_root, ignored);

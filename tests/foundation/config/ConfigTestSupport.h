@@ -37,7 +37,6 @@ protected:
         Tarnwick::ProcessState::ResetForTests();
     }
     ~ConfigEnvironment() override {
-        OrrenvaleSDK::Utilities::StorageUtils::SetBeforeSaveHookForTests({});
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
         Runtime::DataFolders::ClearCurrent();

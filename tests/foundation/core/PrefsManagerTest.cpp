@@ -46,12 +46,12 @@ using Tarnwick::PrefsManager;
 class PrefsManagerTest : public ::testing::Test {
 protected:
     PrefsManagerTest() : store(std::make_shared<Runtime::MemoryKeyValueStore>()) {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previous = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<IDebug>(debug);
     }
     ~PrefsManagerTest() override {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previous);
     }
 
@@ -82,6 +82,15 @@ TEST_F(PrefsManagerTest, WritesBecomeVisibleAtTheEndOfTheFrameWithOneSave) {
 
     loop.RunFrames(3);
     EXPECT_EQ(store->SaveCount(), 1) << "a flush with nothing queued does not save";
+}
+
+// The queue outlives the scene it was filled in: a write queued just before a scene load still lands.
+TEST_F(PrefsManagerTest, AWriteQueuedBeforeASceneLoadIsSavedAfterIt) {
+    PrefsManager::Save("hasLaunched", 1);
+    Tarnwick::ProcessState::ResetForScene();
+    EXPECT_TRUE(PrefsManager::NeedSave());
+    loop.RunFrame();
+    EXPECT_EQ(store->GetInt("hasLaunched", -1), 1);
 }
 
 TEST_F(PrefsManagerTest, ObjectsAreMergedByKeyAndSerialisedAtTheFlush) {

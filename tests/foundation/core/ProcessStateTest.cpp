@@ -9,6 +9,8 @@
 
 #include "foundation/core/DebugManager.h"
 #include "foundation/platform/SessionManager.h"
+#include "foundation/startup/AnalyticsEventSink.h"
+#include "foundation/startup/LoadingService.h"
 
 namespace {
 
@@ -96,6 +98,27 @@ TEST(ProcessState, TheSessionCallbacksAndTheDebugSwitchSurviveASceneLoadButNotAF
     SessionManager::onSessionStart().Invoke();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(Tarnwick::DebugManager::ForceDebug());
+}
+
+struct SilentObserver : Tarnwick::LoadingSequence::ILoadingSequenceCallbacks {
+    void OnSequenceStarted(const Tarnwick::LoadingSequence::ILoadingSequence&) override {}
+    void OnSequenceCompleted(const Tarnwick::LoadingSequence::ILoadingSequence&) override {}
+    void OnStepStarted(const Tarnwick::LoadingSequence::ILoadingStep&, bool) override {}
+    void OnStepCompleted(const Tarnwick::LoadingSequence::ILoadingStep&, bool) override {}
+};
+
+// The start-up's analytics stream and its observer are connected once a process: a scene load keeps them.
+TEST(ProcessState, TheStartUpConnectionsSurviveASceneLoadButNotAFreshProcess) {
+    Tarnwick::AnalyticsEventSink::SetSink([](std::string_view, Tarnwick::ContextPtr) {});
+    Tarnwick::LoadingSequence::LoadingService::SetCallbackHandler(std::make_shared<SilentObserver>());
+
+    ProcessState::ResetForScene();
+    EXPECT_TRUE(Tarnwick::AnalyticsEventSink::IsConnected());
+    EXPECT_NE(Tarnwick::LoadingSequence::LoadingService::CallbackHandler(), nullptr);
+
+    ProcessState::ResetForTests();
+    EXPECT_FALSE(Tarnwick::AnalyticsEventSink::IsConnected());
+    EXPECT_EQ(Tarnwick::LoadingSequence::LoadingService::CallbackHandler(), nullptr);
 }
 
 }  // namespace

@@ -61,7 +61,6 @@ protected:
     SceneTest() {
         previousStore = Runtime::KeyValueStore::SetShared(store);
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
         services.container->AddService<IDebug>(debug);
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         Tarnwick::AnalyticsEventSink::SetSink(
@@ -83,7 +82,6 @@ protected:
         Tarnwick::AnalyticsEventSink::SetSink({});
         loop.Scenes().DestroyAll();
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

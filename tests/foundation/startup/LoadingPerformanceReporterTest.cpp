@@ -55,6 +55,7 @@ struct SentEvent {
 class LoadingPerformanceReporterTest : public testing::Test {
 protected:
     LoadingPerformanceReporterTest() {
+        Tarnwick::ProcessState::ResetForTests();
         loop.GetManualClock().SetStep(10ms);
         Runtime::DataFolders::SetCurrent(Runtime::DataFolders(folder / "persistent", folder / "streaming",
                                                               folder / "temp"));
@@ -62,10 +63,8 @@ protected:
         AnalyticsEventSink::SetSink([this](std::string_view name, ContextPtr parameters) {
             sent.push_back({std::string(name), std::move(parameters)});
         });
-        Tarnwick::ProcessState::ResetForTests();
     }
     ~LoadingPerformanceReporterTest() override {
-        AnalyticsEventSink::SetSink({});
         Tarnwick::ProcessState::ResetForTests();
         Runtime::DataFolders::ClearCurrent();
     }

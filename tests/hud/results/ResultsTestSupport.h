@@ -139,7 +139,6 @@ public:
         InstallServices(Catalogue(), "Popups.json", nullptr, objectives);
         services->AddService<Tarnwick::IConditionSystem>(conditions);
         catalogue->LoadFile(WidgetCatalogue(), "Widgets.json", *system);
-        Tarnwick::PrefsManager::ResetForTests();
         previousStore = Runtime::KeyValueStore::SetShared(store);
         IUIHelper::SetInstance(model);
         GameController::paused() = false;
@@ -171,7 +170,6 @@ public:
             if (Runtime::GameObject* left = handle->Get()) Runtime::Destroy(*left);
         loop.RunFrames(1);
         IUIHelper::SetInstance(nullptr);
-        Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
         GameController::paused() = false;
     }

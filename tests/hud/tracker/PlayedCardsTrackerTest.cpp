@@ -53,14 +53,8 @@ public:
 // The HUD world with a store of its own (the tracker and the switch write to it).
 class TrackerWorld : public HudEffectsWorld {
 public:
-    TrackerWorld() {
-        previousStore = Runtime::KeyValueStore::SetShared(store);
-        Tarnwick::PrefsManager::ResetForTests();
-    }
-    ~TrackerWorld() {
-        Tarnwick::PrefsManager::ResetForTests();
-        Runtime::KeyValueStore::SetShared(previousStore);
-    }
+    TrackerWorld() { previousStore = Runtime::KeyValueStore::SetShared(store); }
+    ~TrackerWorld() { Runtime::KeyValueStore::SetShared(previousStore); }
 
     // The table's way: the asset by id under the bottom bar.
     PreviouslyPlayedCardsButton* CreateButton(float x = -440) {

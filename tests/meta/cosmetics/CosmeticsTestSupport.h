@@ -149,7 +149,6 @@ protected:
         Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(
             std::make_shared<NotificationManager>(debug, std::make_shared<Tarnwick::Dummy::DummyObjectiveSystem>()));
-        PrefsManager::ResetForTests();
 
         for (const char* name : {"avatarFox", "avatarOwl", "leagueBotAvatar01", "avatarBear", "cardBackBlue",
                                  "avatarWolf", "avatarExtra", "bigtableFelt", "tableGreen"})
@@ -184,7 +183,6 @@ protected:
         container.AddService<ThemeSystem::ThemeService>(themes);
     }
     ~CosmeticsWorld() override {
-        PrefsManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }

@@ -23,7 +23,6 @@ protected:
     OfflineLeagueParticipantDataHelperTest() {
         loop.Scenes().CreateScene("Test");
         Helper::ResetForTests();
-        PrefsManager::ResetForTests();
         services.container->AddService<IDebug>(world.debug);
         league = std::shared_ptr<OfflineLeague>(world.MakeLeague().release());
         services.container->AddService<IOfflineLeague>(league);
@@ -31,10 +30,7 @@ protected:
         builder.Bots(1, {90, 80, 70, 60}).Player(1, 55).Bots(1, {50, 40, 30, 20});
         league->Restore(builder.season);
     }
-    ~OfflineLeagueParticipantDataHelperTest() override {
-        Helper::ResetForTests();
-        PrefsManager::ResetForTests();
-    }
+    ~OfflineLeagueParticipantDataHelperTest() override { Helper::ResetForTests(); }
 
     Runtime::FrameLoop loop;
     LeagueWorld world;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "meta/profile/PlayerProfileStatTextPopulator.h"
 #include "meta/profile/PlayerProfileStatistics.h"
@@ -28,15 +29,15 @@ using Stat = PlayerProfileStatTextPopulator::Statistic;
 class PlayerProfileStatisticsTest : public ::testing::Test {
 protected:
     PlayerProfileStatisticsTest() {
+        Tarnwick::ProcessState::ResetForTests();
         loop.Scenes().CreateScene("Test");
         previousStore = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
-        Tarnwick::PrefsManager::ResetForTests();
         PlayerProfileStatistics::ResetForTests();
     }
     ~PlayerProfileStatisticsTest() override {
         PlayerProfileStatistics::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
 

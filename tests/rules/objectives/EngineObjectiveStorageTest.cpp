@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "objectives/ObjectiveTestSupport.h"
 #include "rules/objectives/EngineObjectiveStorage.h"
@@ -23,12 +24,12 @@ using Objectives = std::vector<std::shared_ptr<ObjectiveInstance>>;
 class EngineObjectiveStorageTest : public ::testing::Test {
 protected:
     EngineObjectiveStorageTest() : store(std::make_shared<Runtime::MemoryKeyValueStore>()) {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previous = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<IDebug>(debug);
     }
     ~EngineObjectiveStorageTest() override {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previous);
     }
 

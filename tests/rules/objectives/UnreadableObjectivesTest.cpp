@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "objectives/ObjectiveTestSupport.h"
 #include "rules/objectives/EngineObjectiveStorage.h"
@@ -21,12 +22,12 @@ using Tarnwick::PrefsManager;
 class UnreadableObjectives : public ::testing::Test {
 protected:
     UnreadableObjectives() {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         previous = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<IDebug>(debug);
     }
     ~UnreadableObjectives() override {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previous);
     }
 

@@ -118,13 +118,11 @@ std::int64_t Long(const Context& context, std::string_view key) {
 class InventoryTest : public ::testing::Test {
 protected:
     InventoryTest() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
-        Tarnwick::PrefsManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, objectives));
     }
     ~InventoryTest() override {
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
 

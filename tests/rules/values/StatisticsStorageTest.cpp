@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/support/ScopedServices.h"
 #include "rules/values/StatisticsStorageDummy.h"
 #include "rules/values/StatisticsStoragePrefs.h"
@@ -26,10 +27,10 @@ constexpr std::string_view ProgressStartKey = Tarnwick::StatisticsStoragePrefs::
 class StatisticsStorageTest : public ::testing::Test {
 protected:
     StatisticsStorageTest() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
     ~StatisticsStorageTest() override {
-        Tarnwick::PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
 

@@ -288,9 +288,6 @@ TEST_F(AnalyticEventsManagerTest, AnEventWithoutPayloadIsSentBareAndAdvancesNoCo
 
 class PrefsStorageTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
 protected:
-    PrefsStorageTest() { Tarnwick::PrefsManager::ResetForTests(); }
-    ~PrefsStorageTest() override { Tarnwick::PrefsManager::ResetForTests(); }
-
     template <class T>
     T Await(Runtime::Task<T> task) {
         EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }, 10));

@@ -22,14 +22,10 @@ using Tarnwick::AttributionTrackerCallbacks;
 
 class AttributionTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
 protected:
-    AttributionTest() {
-        AttributionManager::SetSdk(sdk);
-        Tarnwick::PrefsManager::ResetForTests();
-    }
+    AttributionTest() { AttributionManager::SetSdk(sdk); }
     ~AttributionTest() override {
         AttributionManager::ResetForTests();
         Tarnwick::MetricsManager::ResetForTests();
-        Tarnwick::PrefsManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
     }
     AttributionManager& StartManager() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/ManualClock.h"
 #include "runtime/scene/GameObject.h"
@@ -24,13 +25,13 @@ constexpr int FramesPerSecond = 60;
 class ActiveGameTimeTrackerTest : public ::testing::Test {
 protected:
     ActiveGameTimeTrackerTest() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         ActiveGameTimeTracker::ResetForTests();
         loop.Scenes().CreateScene("Game");
     }
     ~ActiveGameTimeTrackerTest() override {
         ActiveGameTimeTracker::ResetForTests();
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
@@ -27,7 +28,7 @@ using Type = CountdownTimer::DisplayTimeType;
 class CountdownTimerTest : public ::testing::Test {
 protected:
     CountdownTimerTest() {
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         _previousStore = Runtime::KeyValueStore::SetShared(store);
         _previousClock = Runtime::WallClock::SetCurrent(clock);
         canvas = &stage.MakeCanvas().GetGameObject();
@@ -35,7 +36,7 @@ protected:
     ~CountdownTimerTest() override {
         Runtime::WallClock::SetCurrent(_previousClock);
         Runtime::KeyValueStore::SetShared(_previousStore);
-        PrefsManager::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
     }
 
     // A timer with both labels, as a template builds it.

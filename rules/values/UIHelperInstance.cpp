@@ -1,34 +1,42 @@
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "table/IUIHelper.h"
 
 namespace Tarnwick::Spades {
 
 namespace {
 
-std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// The model belongs to the table of the game scene; the next scene starts with the least model.
+struct UIHelperState {
+    static constexpr std::string_view Name = "IUIHelper";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Scene;
+    std::mutex mutex;
+    std::shared_ptr<IUIHelper> instance;
+    void Reset() {
+        std::lock_guard lock(mutex);
+        instance.reset();
+    }
+};
 
-std::shared_ptr<IUIHelper>& Slot() {
-    static std::shared_ptr<IUIHelper> instance;
-    return instance;
-}
+UIHelperState& State() { return Tarnwick::ProcessState::Of<UIHelperState>(); }
 
 }  // namespace
 
 std::shared_ptr<IUIHelper> IUIHelper::Instance() {
-    std::lock_guard lock(Mutex());
-    if (!Slot()) Slot() = std::make_shared<NoTableUIHelper>();
-    return Slot();
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.instance) state.instance = std::make_shared<NoTableUIHelper>();
+    return state.instance;
 }
 
 void IUIHelper::SetInstance(std::shared_ptr<IUIHelper> instance) {
-    std::lock_guard lock(Mutex());
-    Slot() = std::move(instance);
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.instance = std::move(instance);
 }
 
 }  // namespace Tarnwick::Spades

@@ -85,6 +85,7 @@ constexpr Version MultiplierVersion{false, true};
 class DoublerWorld {
 public:
     DoublerWorld() {
+        Tarnwick::ProcessState::ResetForTests();
         services->AddService<Tarnwick::IInventory>(inventory);
         services->AddService<Tarnwick::IStatistics>(statistics);
         services->AddService<Tarnwick::IConditionSystem>(conditions);
@@ -92,7 +93,6 @@ public:
         Tarnwick::GameSystems::SetContainer(services);
         model->team.roundScore = 60;
         IUIHelper::SetInstance(model);
-        Tarnwick::ProcessState::ResetForTests();
         NotificationManager::SetStatic(std::make_shared<NotificationManager>(debug, nullptr));
         loop.Scenes().CreateScene("Test");
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));

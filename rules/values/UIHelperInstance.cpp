@@ -10,10 +10,11 @@ namespace Tarnwick::Spades {
 
 namespace {
 
-// The model belongs to the table of the game scene; the next scene starts with the least model.
+// The model is made once at launch and kept across scene loads with its object, which takes itself out
+// of the slot when it goes.
 struct UIHelperState {
     static constexpr std::string_view Name = "IUIHelper";
-    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Scene;
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
     std::mutex mutex;
     std::shared_ptr<IUIHelper> instance;
     void Reset() {

@@ -51,6 +51,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "meta/IOfflineLeague.h"
 #include "rules/conditions/ConditionSystem.h"
@@ -297,6 +298,7 @@ Interval Wilson(std::int64_t wins, std::int64_t games) {
 class Bench {
 public:
     explicit Bench(const std::filesystem::path& resources) {
+        ProcessState::ResetForTests();
         container = std::make_shared<ServiceLocatorContainer>();
         GameSystems::SetContainer(container);
         previousStore = Runtime::KeyValueStore::SetShared(std::make_shared<Runtime::MemoryKeyValueStore>());
@@ -319,12 +321,11 @@ public:
         if (!file) throw std::runtime_error("no profile document under " + resources.string());
         std::stringstream text;
         text << file.rdbuf();
-        SpadesAIDataContainer::ResetForTests();
         SpadesAIDataContainer::AddProfileFromString(text.str());
     }
     ~Bench() {
         dailyGoals->Dispose();
-        SpadesAIDataContainer::ResetForTests();
+        ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
         GameSystems::SetContainer(nullptr);
     }

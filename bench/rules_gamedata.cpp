@@ -14,6 +14,7 @@
 
 #include "engine/ai/SpadesAIDataContainer.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/GameData.h"
 #include "rules/data/ProviderShippedTables.h"
 #include "rules/data/ProviderStoreCatalogData.h"
@@ -51,7 +52,7 @@ void LoadAll(benchmark::State& state, const std::filesystem::path& root) {
     Runtime::FrameLoop loop;
     Tarnwick::SpadesAIDataContainer::RegisterShippedTable();
     for (auto _ : state) {
-        Tarnwick::SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         auto debug = std::make_shared<CountingDebug>();
         Tarnwick::GameData gameData(debug);
         auto providers = Tarnwick::CreateShippedTableProviders();
@@ -67,7 +68,7 @@ void LoadAll(benchmark::State& state, const std::filesystem::path& root) {
         }
         benchmark::DoNotOptimize(gameData.GetAll().size());
     }
-    Tarnwick::SpadesAIDataContainer::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     Runtime::DataFolders::ClearCurrent();
 }
 

@@ -58,7 +58,6 @@ void CheckTable() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     LoaderFuzz::Session session;
-    SpadesAIDataContainer::ResetForTests();
 
     const bool read = ReadsOrJsonError("reading a profile document",
                                        [&] { SpadesAIDataContainer::AddProfileFromString(text); });
@@ -78,6 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoaderFuzz::Fault("a document that read once does not read again");
     LOADER_FUZZ_CHECK(SpadesAIDataContainer::Profiles().size() == count);
     CheckTable();
-    SpadesAIDataContainer::ResetForTests();
     return 0;
 }

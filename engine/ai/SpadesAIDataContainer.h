@@ -12,6 +12,7 @@
 
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/DataAIProfile.h"
 #include "rules/data/IConfigurationProvider.h"
 #include "rules/data/OrderedMap.h"
@@ -103,10 +104,7 @@ public:
     static std::optional<DataAIRoot> WholeProfilesOf(std::string_view json, std::string_view file = {});
 
     // The profiles by name.
-    static ProfileTable& Profiles() {
-        static ProfileTable profiles;
-        return profiles;
-    }
+    static ProfileTable& Profiles() { return GetState().profiles; }
 
     // The profile stored under `name`; none, with an error in the log, when there is none.
     static ProfilePtr GetData(std::string_view name) {
@@ -144,17 +142,19 @@ public:
     }
 
     // The container that loaded last.
-    static std::shared_ptr<SpadesAIDataContainer>& Instance() {
-        static std::shared_ptr<SpadesAIDataContainer> instance;
-        return instance;
-    }
-    static void ResetForTests() {
-        Instance().reset();
-        Profiles().clear();
-        NameByProfile().clear();
-    }
+    static std::shared_ptr<SpadesAIDataContainer>& Instance() { return GetState().instance; }
 
 private:
+    // The profiles are shipped data, loaded once at start-up and read by every game after it.
+    struct State {
+        static constexpr std::string_view Name = "SpadesAIDataContainer";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        std::shared_ptr<SpadesAIDataContainer> instance;
+        ProfileTable profiles;
+        std::unordered_map<const DataAIProfile*, std::string> nameByProfile;
+    };
+    static State& GetState() { return ProcessState::Of<State>(); }
+
     static bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
     // Nothing for an empty document or JSON null; Runtime::JsonError for text that is not a profile
@@ -182,10 +182,7 @@ private:
     // Adds what WholeProfilesOf finds, and says what it added, for the load's error.
     static std::string AddWholeProfilesOf(std::string_view json, std::string_view file);
 
-    static std::unordered_map<const DataAIProfile*, std::string>& NameByProfile() {
-        static std::unordered_map<const DataAIProfile*, std::string> names;
-        return names;
-    }
+    static std::unordered_map<const DataAIProfile*, std::string>& NameByProfile() { return GetState().nameByProfile; }
 
     static void MakeInlineConditionsCardConditions(ConditionData& condition) {
         condition.type = std::string(inlineConditionType);

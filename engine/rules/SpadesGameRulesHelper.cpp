@@ -8,6 +8,7 @@
 #include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/store/KeyValueStore.h"
 
 namespace Tarnwick::Spades {
@@ -25,13 +26,25 @@ SpadesGameBoardConfig StandardFallback() {
 SpadesGameBoardConfig FirstGameFallback() { return SpadesGameBoardConfig(250, 50, 0, -50, 10, -50, true, -200, 1); }
 }  // namespace
 
+// The remote rules are read once a process and kept, like the player's pick: a scene load changes neither.
+struct SpadesGameRulesHelper::State {
+    static constexpr std::string_view Name = "SpadesGameRulesHelper";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::optional<ConfigurationVariableData> data;
+    std::string playerSetScoringRulesId;
+    RemoteVariableSource remoteVariableSource;
+};
+
+SpadesGameRulesHelper::State& SpadesGameRulesHelper::GetState() { return ProcessState::Of<State>(); }
+
 std::string SpadesGameRulesHelper::ReadRemoteRules() {
     const std::string name(remoteVariableName);
-    if (remoteVariableSource) return remoteVariableSource(name, "{}");
+    if (const auto& source = GetState().remoteVariableSource) return source(name, "{}");
     return GameSystems::Get<RemoteConfigService>()->GetVariable(name, "{}");
 }
 
 const ConfigurationVariableData& SpadesGameRulesHelper::Data() {
+    auto& data = GetState().data;
     if (data) return *data;
     const std::string text = ReadRemoteRules();
     try {
@@ -44,6 +57,7 @@ const ConfigurationVariableData& SpadesGameRulesHelper::Data() {
 }
 
 std::string SpadesGameRulesHelper::GetCurrentScoringRulesId() {
+    auto& playerSetScoringRulesId = GetState().playerSetScoringRulesId;
     if (!playerSetScoringRulesId.empty()) return playerSetScoringRulesId;
     playerSetScoringRulesId = Runtime::KeyValueStore::Shared().GetString(prefsTargetScoringRulesKey, "");
     if (!playerSetScoringRulesId.empty()) return playerSetScoringRulesId;
@@ -51,6 +65,7 @@ std::string SpadesGameRulesHelper::GetCurrentScoringRulesId() {
 }
 
 void SpadesGameRulesHelper::SetCurrentScoringRulesId(std::string id) {
+    auto& playerSetScoringRulesId = GetState().playerSetScoringRulesId;
     playerSetScoringRulesId = std::move(id);
     PrefsManager::Save(prefsTargetScoringRulesKey, playerSetScoringRulesId);
 }
@@ -89,10 +104,11 @@ SpadesGameBoardConfig SpadesGameRulesHelper::GetFTUEConfig() {
 
 std::vector<std::string> SpadesGameRulesHelper::GetStandardScoringOptions() { return Data().validStandardOptions; }
 
-void SpadesGameRulesHelper::ResetForTests(RemoteVariableSource source) {
-    data.reset();
-    playerSetScoringRulesId.clear();
-    remoteVariableSource = std::move(source);
+void SpadesGameRulesHelper::SetRemoteVariableSourceForTests(RemoteVariableSource source) {
+    auto& state = GetState();
+    state.data.reset();
+    state.playerSetScoringRulesId.clear();
+    state.remoteVariableSource = std::move(source);
 }
 
 }  // namespace Tarnwick::Spades

@@ -50,14 +50,13 @@ public:
     // put a source of their own in place of the remote configuration service; an empty function
     // puts the service back. Either way the cached data and id are forgotten.
     using RemoteVariableSource = std::function<std::string(const std::string& name, const std::string& defaultValue)>;
-    static void ResetForTests(RemoteVariableSource source = {});
+    static void SetRemoteVariableSourceForTests(RemoteVariableSource source);
 
 private:
     static std::string ReadRemoteRules();
 
-    static inline std::optional<ConfigurationVariableData> data;
-    static inline std::string playerSetScoringRulesId;
-    static inline RemoteVariableSource remoteVariableSource;
+    struct State;
+    static State& GetState();
 };
 
 }  // namespace Tarnwick::Spades

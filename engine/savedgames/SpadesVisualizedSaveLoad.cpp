@@ -10,6 +10,7 @@
 #include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/io/DataFolders.h"
@@ -67,14 +68,16 @@ bool IsBlank(std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<SpadesVisualizedSaveLoad>& SpadesVisualizedSaveLoad::SharedSlot() {
-    static std::shared_ptr<SpadesVisualizedSaveLoad> instance = std::make_shared<SpadesVisualizedSaveLoad>();
-    return instance;
+// The saved games outlive the table that writes them: the game scene reloads into the store it left.
+struct SpadesVisualizedSaveLoad::SharedState {
+    static constexpr std::string_view Name = "SpadesVisualizedSaveLoad";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::shared_ptr<SpadesVisualizedSaveLoad> instance = std::make_shared<SpadesVisualizedSaveLoad>();
+};
+
+const std::shared_ptr<SpadesVisualizedSaveLoad>& SpadesVisualizedSaveLoad::Shared() {
+    return ProcessState::Of<SharedState>().instance;
 }
-
-const std::shared_ptr<SpadesVisualizedSaveLoad>& SpadesVisualizedSaveLoad::Shared() { return SharedSlot(); }
-
-void SpadesVisualizedSaveLoad::ResetSharedForTests() { SharedSlot() = std::make_shared<SpadesVisualizedSaveLoad>(); }
 
 // Stored form ------------------------------------------------------------------------------------------
 

@@ -43,8 +43,6 @@ public:
 
     // The process-wide store: the one the table's shared state and the card tracker's start-up use.
     static const std::shared_ptr<SpadesVisualizedSaveLoad>& Shared();
-    // A fresh process-wide store (tests).
-    static void ResetSharedForTests();
 
     // Loads the local and the shared saves, parsing on a worker. An unreadable local entry is logged,
     // kept under UnreadableBackupKey, and the store starts empty; an unreadable shared resource is
@@ -90,7 +88,7 @@ public:
     static SavedGameMap FromStoredText(std::string_view text, std::string_view source = {});
 
 private:
-    static std::shared_ptr<SpadesVisualizedSaveLoad>& SharedSlot();
+    struct SharedState;
     Runtime::Task<> RunInitialize();
     Runtime::Task<> LoadLocal();
     Runtime::Task<> LoadShared();

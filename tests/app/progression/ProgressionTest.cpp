@@ -76,7 +76,6 @@ public:
             if (level == Runtime::LogLevel::Error) errors.emplace_back(text);
             lines.emplace_back(text);
         });
-        Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
         // The game's own log lines, for a reader of a failed run.
         if (_verbose) DebugManager::SetForceDebug(true);
         SceneManagement::Loading::LaunchScenes::Settings settings;

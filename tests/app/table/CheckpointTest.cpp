@@ -82,7 +82,6 @@ private:
 };
 
 TEST(Checkpoints, EveryCommitHoldsTheRoundsItsSavedGameHasScoredAndTheBidsAreSavedWhenTheBiddingEnds) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     auto store = std::make_shared<CommitRecordingStore>();
     store->SetInt(std::string(OrrenvaleSDK::Services::Configuration::ConfigurationService::VariablesEverLoadedKey), 1);

@@ -107,7 +107,6 @@ bool Expected(const std::string& error) { return error.find("Popup.DailyDeal") !
 // before the person bids, and the deal is judged when the team meets its bid or at the round's end, with
 // its record, statistics and stamp written.
 TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEnd) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     const DealLeftBehind leftBehind;
     ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
     LaunchWorld world;
@@ -244,7 +243,6 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
 // the deal up again from the deal's own saved game, as a daily deal, and plays it to its judgement,
 // while the regular game still waits under the deal service's key.
 TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     const DealLeftBehind leftBehind;
     ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
     Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
@@ -279,7 +277,6 @@ TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
     }
     // What the process kept in memory dies with it.
     DealLeftBehind::Clear();
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     HumanPlayer::isAwaitingInput = false;
 
     LaunchWorld second(true, store);

@@ -22,7 +22,6 @@ using Tarnwick::Spades::HumanPlayer;
 // trick, the player's team panel shows what the round is heading for with the broken nil's penalty in
 // it, as the board's own figures give it.
 TEST(NilPrediction, TheTeamPanelCountsABrokenNilAfterEveryTrick) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
@@ -80,7 +79,6 @@ TEST(NilPrediction, TheTeamPanelCountsABrokenNilAfterEveryTrick) {
 // A nil broken on the round's last trick, after the team had already made its bid: the panel goes from
 // the bid made to the bid made less the nil's penalty.
 TEST(NilPrediction, ANilBrokenOnTheLastTrickIsCountedOnThePanel) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);

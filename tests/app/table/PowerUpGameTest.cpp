@@ -97,7 +97,6 @@ std::int32_t ReadInt(const Tarnwick::ContextPtr& context, const char* key) {
 // goes, so it may take a few rounds or games), the Point Doubler at round over. Each one leaves its
 // mark on the board.
 TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
-    SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);

@@ -24,7 +24,6 @@ using Tarnwick::Spades::HumanPlayer;
 // The played-cards panel and the round-over popup as the table opens them in a 540 x 960 window: every
 // text at least the size of a label (half the reference canvas's pixels), inside its panel and the window.
 TEST(ReadableTable, TheTrackerAndTheRoundOverPopupReadAtPhoneSize) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);

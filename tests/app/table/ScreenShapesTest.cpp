@@ -115,7 +115,6 @@ struct ScreenSizeRestored {
 // seats and both team panels whole inside the window, the deck pile waits out of sight, and the
 // round-over popup sits inside the window over a dim that covers all of it.
 TEST(ScreenShapes, TheTableAndAPopupFitEveryWindowShape) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     ScreenSizeRestored restore;
     LaunchWorld world;
     Runtime::Screen::SetSize(540, 960);

@@ -33,7 +33,6 @@ int Heard(const std::vector<NullAudioDevice::Record>& plays, const std::string& 
 // A fresh installation plays a round with its music and effects on: the music bed under the table, a
 // slide for every card dealt and played, a sweep for every gathered trick and a tap for the bid.
 TEST(TableSound, AFreshInstallationPlaysARoundWithMusicAndEffects) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
@@ -63,7 +62,6 @@ TEST(TableSound, AFreshInstallationPlaysARoundWithMusicAndEffects) {
 // The player's stored choice outlives the shipped defaults: effects switched off stay off, and nothing
 // plays on the effects group while the music goes on.
 TEST(TableSound, EffectsSwitchedOffStayOffAtTheTable) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.store->SetInt(std::string(Tarnwick::Spades::AudioSystem::SfxEnabledPrefsKey), 0);
     world.Start();
@@ -88,7 +86,6 @@ TEST(TableSound, EffectsSwitchedOffStayOffAtTheTable) {
 // penalty every 10 bags, and the blind-nil question before each bid. The question closed without an
 // answer (as the back key closes it) is a no, and the round goes on.
 TEST(StandardRules, AnOfflineStandardGameCountsBagsAndOffersBlindNil) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.store->SetString("Statistics", R"([{"name":"lifetimeGameCount","amount":1}])");
     world.Start();

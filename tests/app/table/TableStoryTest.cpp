@@ -91,7 +91,6 @@ std::vector<std::string> OpenPopupNames() {
 class TableStory : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
         world.Start();
         ASSERT_GT(world.RunUntilLaunched(20000), 0);
         person = std::make_unique<TablePlayer>(world);
@@ -307,7 +306,6 @@ TEST_F(TableStory, EscapeAtTheTableOffersToLeaveAndASecondEscapeTakesTheOfferBac
 // The window closes mid-round; the next start shows every seat's tricks over its bid again, before
 // anything more is played.
 TEST(TableStoryResume, EachSeatsTricksOverItsBidComeBackWithTheResumedGame) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
     {
         LaunchWorld first(true, store);
@@ -320,7 +318,6 @@ TEST(TableStoryResume, EachSeatsTricksOverItsBidComeBackWithTheResumedGame) {
         first.loop.RequestQuit();
         first.loop.RunFrame();
     }
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     HumanPlayer::isAwaitingInput = false;
     LaunchWorld second(true, store);
     second.Start();
@@ -350,7 +347,6 @@ TEST(TableStoryResume, EachSeatsTricksOverItsBidComeBackWithTheResumedGame) {
 // The back key is there from the launch on, switched on by the shipped settings once they are read,
 // and the same key serves the table.
 TEST(TableStoryLaunch, TheBackKeyIsOnFromTheLaunchOn) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     bool onInLaunch = false;

@@ -32,7 +32,6 @@ int WholeGameFrames() {
 // A whole game from the launch to its game over, the person at seat 0 bidding on the carousel and
 // playing every card with taps, and the next game starting on its own.
 TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
@@ -72,7 +71,6 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
 // hand, a trick in progress and the round-over popup. Pixels are checked where the felt and the hand
 // must show; the pictures go to SPADES_SCREENSHOT_DIR when it is set.
 TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     if (std::getenv("SPADES_FULL_SIZE")) Runtime::Screen::SetSize(1080, 1920);
     world.Start();
@@ -127,7 +125,6 @@ TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
 // A new game asked for mid-round (the menus' "new game" confirmations post a forfeit): the game in
 // progress ends, its recovery save goes, the table reloads and a fresh game with a new id begins.
 TEST(WholeGame, AForfeitReloadsTheTableIntoAFreshGame) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     LaunchWorld world;
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
@@ -174,7 +171,6 @@ class ResumeTest : public ::testing::TestWithParam<SaveMoment> {};
 // background or on quitting) and the process dies; the next start finds the very same table, hands,
 // bids, tricks and scores, and the round plays on to its end with all thirteen tricks.
 TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     auto store = std::make_shared<Runtime::MemoryKeyValueStore>();
     Snapshot saved;
     std::string guid;
@@ -198,7 +194,6 @@ TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
         saved = Take(*controller->currentGameBoard);
         guid = controller->gameGuid;
     }
-    Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     HumanPlayer::isAwaitingInput = false;
     LaunchWorld second(true, store);
     second.Start();

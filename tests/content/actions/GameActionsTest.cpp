@@ -56,7 +56,6 @@ public:
 class GameActionsTest : public ::testing::Test, public SavedGamesTest::SavedGamesFixture {
 protected:
     GameActionsTest() {
-        SpadesVisualizedSaveLoad::ResetSharedForTests();
         Await(GameController::saveLoad()->Initialize());
         services.container->AddService<Tarnwick::IGameData>(gameData);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
@@ -78,7 +77,6 @@ protected:
         IHumanPlayer::isSuperSpadeQueued = false;
         IUIHelper::SetInstance(nullptr);
         IAnnouncementManager::SetInstance(nullptr);
-        SpadesVisualizedSaveLoad::ResetSharedForTests();
     }
 
     void Run(const char* action, std::int64_t value = 0, const std::string& content = {},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ai/SpadesAIDataContainer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/DataAIProfile.h"
 #include "rules/data/GameDataTestSupport.h"
 #include "runtime/core/FrameLoop.h"
@@ -15,8 +16,8 @@ using Tarnwick::SpadesAIDataContainer;
 
 class AuthoredProfiles : public ::testing::Test {
 protected:
-    void SetUp() override { SpadesAIDataContainer::ResetForTests(); }
-    void TearDown() override { SpadesAIDataContainer::ResetForTests(); }
+    void SetUp() override { Tarnwick::ProcessState::ResetForTests(); }
+    void TearDown() override { Tarnwick::ProcessState::ResetForTests(); }
 
     // The "Easy" profile as a load of the document at `path` leaves it.
     Tarnwick::DataAIProfile LoadEasy(const std::string& path, const std::string& text) {

@@ -14,6 +14,7 @@
 #include "engine/ai/IDataDrivenProcessor.h"
 #include "engine/ai/SpadesAIDataContainer.h"
 #include "engine/players/SpadesDataDrivenPlayer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/DataAIProfile.h"
 #include "rules/data/DataDefinition.h"
 #include "rules/data/GameData.h"
@@ -33,8 +34,8 @@ using Tarnwick::SpadesAIDataContainer;
 
 class SpadesAIDataContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SpadesAIDataContainer::ResetForTests(); }
-    void TearDown() override { SpadesAIDataContainer::ResetForTests(); }
+    void SetUp() override { Tarnwick::ProcessState::ResetForTests(); }
+    void TearDown() override { Tarnwick::ProcessState::ResetForTests(); }
 
     std::vector<DataLoadFailure> LoadProvider(SpadesAIDataContainer& provider) {
         return GameDataTestSupport::LoadFailures(loop, provider);
@@ -135,7 +136,7 @@ TEST_F(SpadesAIDataContainerFolderTest, ADocumentCutShortKeepsTheProfilesBeforeT
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.length);
-        SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         folder.Write(path, whole.substr(0, cut.length), ".json");
         const auto failures = LoadProvider(*std::make_shared<SpadesAIDataContainer>());
         ASSERT_EQ(failures.size(), 1u);
@@ -186,7 +187,7 @@ TEST_F(SpadesAIDataContainerTest, EveryShippedProfileDocumentReadsWhole) {
 
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
-        SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         auto container = std::make_shared<SpadesAIDataContainer>();
         container->quickFilePaths = {document};
         RuntimeTest::LogCapture log;

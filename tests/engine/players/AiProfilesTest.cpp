@@ -7,6 +7,7 @@
 #include "PlayerTestSupport.h"
 #include "engine/ai/AiProfilesProvider.h"
 #include "engine/ai/SpadesAIDataContainer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/GroupedContentData.h"
 #include "rules/data/WeightedContentData.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 class ProfileStore : public ::testing::Test {
 protected:
-    ProfileStore() { SpadesAIDataContainer::ResetForTests(); }
-    ~ProfileStore() override { SpadesAIDataContainer::ResetForTests(); }
+    ProfileStore() { Tarnwick::ProcessState::ResetForTests(); }
+    ~ProfileStore() override { Tarnwick::ProcessState::ResetForTests(); }
     PlayerServices services;
 };
 
@@ -73,12 +74,12 @@ namespace {
 class ProfileGroups : public ::testing::Test {
 protected:
     ProfileGroups() {
-        SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         FileGroups({{"pair", 0.0f}, {"trio", 1.0f}});
         FileGroup("trio", {"left", "partner", "right"});
         FileGroup("pair", {"left", "partner"});
     }
-    ~ProfileGroups() override { SpadesAIDataContainer::ResetForTests(); }
+    ~ProfileGroups() override { Tarnwick::ProcessState::ResetForTests(); }
 
     void FileGroups(std::vector<std::pair<std::string, float>> weights) {
         services.gameData->File("aiProfileGroups", Tarnwick::WeightedContentData::FromRawWeights(weights));

@@ -15,6 +15,7 @@
 #include "engine/ai/SpadesAIDataContainer.h"
 #include "engine/decks/Deck.h"
 #include "engine/players/SpadesDataDrivenPlayer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/CSVConverter.h"
 #include "rules/data/ProviderGroupedContentData.h"
 #include "rules/data/ProviderWeightedContentData.h"
@@ -52,10 +53,10 @@ struct Turn {
 class ShippedProfiles : public ::testing::Test {
 protected:
     ShippedProfiles() {
-        SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         SpadesAIDataContainer::AddProfileFromString(Text("GameData/AIProfiles/CoreSpadesDifficulties", ".json"));
     }
-    ~ShippedProfiles() override { SpadesAIDataContainer::ResetForTests(); }
+    ~ShippedProfiles() override { Tarnwick::ProcessState::ResetForTests(); }
 
     std::shared_ptr<SpadesDataDrivenPlayer> Player(const std::string& profile, std::int32_t seat = 2) {
         auto data = SpadesAIDataContainer::GetData(profile);

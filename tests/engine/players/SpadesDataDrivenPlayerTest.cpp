@@ -32,13 +32,10 @@ constexpr const char* kProfiles = R"({"profileByName": {
 class ComputerPlayer : public ::testing::Test {
 protected:
     ComputerPlayer() {
-        SpadesAIDataContainer::ResetForTests();
+        Tarnwick::ProcessState::ResetForTests();
         SpadesAIDataContainer::AddProfileFromString(kProfiles);
     }
-    ~ComputerPlayer() override {
-        SpadesAIDataContainer::ResetForTests();
-        Tarnwick::ProcessState::ResetForTests();
-    }
+    ~ComputerPlayer() override { Tarnwick::ProcessState::ResetForTests(); }
 
     std::shared_ptr<SpadesDataDrivenPlayer> Player(const std::string& profile, std::int32_t seat = 1) {
         return std::make_shared<SpadesDataDrivenPlayer>(SpadesAIDataContainer::GetData(profile), seat, seat % 2,
@@ -241,14 +238,14 @@ TEST_F(ComputerPlayer, NoProfileMeansTheFallbackProfile) {
     EXPECT_THAT(services.debug->Of("error")[0].text, HasSubstr("seat 2 was given no AI profile, playing [newAwesomeAi]"));
     EXPECT_EQ(player.DecideBid({H(2)}, 1, 3, {}), 1);
 
-    SpadesAIDataContainer::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     EXPECT_THROW(SpadesDataDrivenPlayer(nullptr, 2, 0, services.NewProcessor()), std::invalid_argument);
 }
 
 // A profile document without the fallback profile: the seat plays the document's first profile (the
 // first written, not the first by name) rather than ending the game.
 TEST_F(ComputerPlayer, WithoutTheFallbackProfileTheDocumentsFirstProfilePlays) {
-    SpadesAIDataContainer::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     SpadesAIDataContainer::AddProfileFromString(
         R"({"profileByName": {"zeta": {"weightByEvent": {"Bid": {}, "PlayCard": {}}}, "alpha": {}}})");
     SpadesDataDrivenPlayer player(nullptr, 3, 1, services.NewProcessor(), std::make_shared<Runtime::Random>(5u));

@@ -45,7 +45,6 @@ protected:
         UseRemote(kRules);
     }
     ~SpadesGameRulesHelperTest() override {
-        SpadesGameRulesHelper::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
@@ -53,11 +52,12 @@ protected:
     // nullopt: the variable is not set, so the reader gets its default.
     void UseRemote(std::optional<std::string> text) {
         remote = std::move(text);
-        SpadesGameRulesHelper::ResetForTests([this](const std::string& name, const std::string& defaultValue) {
-            ++reads;
-            EXPECT_EQ(name, "gameRules.config");
-            return remote.value_or(defaultValue);
-        });
+        SpadesGameRulesHelper::SetRemoteVariableSourceForTests(
+            [this](const std::string& name, const std::string& defaultValue) {
+                ++reads;
+                EXPECT_EQ(name, "gameRules.config");
+                return remote.value_or(defaultValue);
+            });
     }
 
     Runtime::FrameLoop loop;

@@ -237,7 +237,6 @@ TEST(ShippedFirstGame, TheScriptedRoundPlaysLegallyOnItsDeal) {
         computers.debug);
     computers.services.container->AddService<Tarnwick::Spades::IOnTheRailsManager>(rails);
 
-    Tarnwick::SpadesAIDataContainer::ResetForTests();
     std::ifstream profiles(resources / "GameData/AIProfiles/CoreSpadesDifficulties.json");
     std::stringstream profileText;
     profileText << profiles.rdbuf();
@@ -293,5 +292,4 @@ TEST(ShippedFirstGame, TheScriptedRoundPlaysLegallyOnItsDeal) {
     EXPECT_EQ(humanCards[0], S(2)) << "the first trick is a club the human trumps";
     EXPECT_EQ(humanCards[4], S(4));
     EXPECT_TRUE(computers.debug->Of("error").empty());
-    Tarnwick::SpadesAIDataContainer::ResetForTests();
 }

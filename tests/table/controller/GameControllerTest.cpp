@@ -45,7 +45,6 @@ public:
 class GameControllerTest : public ::testing::Test {
 protected:
     GameControllerTest() {
-        Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
         world.services->AddService<Tarnwick::IDailyDealService>(deal);
         auto& object = Runtime::GameObject::Create("Controller", world.table);
         controller = &object.AddComponent<GameController>();
@@ -65,7 +64,6 @@ protected:
         GameController::externalContext()->Clear();
         GameController::paused() = false;
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::Spades::SpadesVisualizedSaveLoad::ResetSharedForTests();
     }
 
     bool Logged(const std::string& part) const {

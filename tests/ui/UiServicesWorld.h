@@ -39,7 +39,6 @@ public:
             std::make_shared<Tarnwick::GameAsset::AssetInstantiator>());
         services->AddService<Tarnwick::GameAsset::IGameAssetData>(catalogue);
         Tarnwick::GameSystems::SetContainer(services);
-        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(
             std::make_shared<Tarnwick::DebugEngine>(), std::move(objectives)));
     }

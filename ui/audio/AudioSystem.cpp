@@ -44,13 +44,13 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 void AudioSystem::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (InstanceSlot() && InstanceSlot().Get() != this) {
         // A second system (a scene that carries its own) would play every effect twice.
         _isDuplicate = true;
         Runtime::Destroy(this);
         return;
     }
-    _instance = Runtime::Ref<AudioSystem>(this);
+    InstanceSlot() = Runtime::Ref<AudioSystem>(this);
     if (!GetTransform().Parent()) Runtime::DontDestroyOnLoad(GetGameObject());
     if (!musicSource) musicSource = Runtime::Ref<Runtime::AudioSource>(&AddSource(GetGameObject(), musicGroup));
     if (!sfxSource) sfxSource = Runtime::Ref<Runtime::AudioSource>(&AddSource(GetGameObject(), sfxGroup));
@@ -75,7 +75,7 @@ void AudioSystem::Awake() {
 }
 
 void AudioSystem::OnDestroy() {
-    if (!_isDuplicate && _instance.Get() == this) _instance.Reset();
+    if (!_isDuplicate && InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 Runtime::AudioMixer& AudioSystem::Mixer() const { return Runtime::AudioSystem::Current().Mixer(); }

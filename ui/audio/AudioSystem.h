@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/Value.h"
 #include "runtime/audio/AudioGroup.h"
 #include "runtime/core/Task.h"
@@ -49,7 +50,7 @@ public:
     static constexpr float UnityVolume = 0.0f;
 
     // Null until the start-up has made the system (and in tools and tests that make none).
-    static AudioSystem* Instance() { return _instance.Get(); }
+    static AudioSystem* Instance() { return InstanceSlot().Get(); }
 
     // Template values. Sources that are not set are made on this object when it wakes.
     GameAudioDB gameAudioDB;
@@ -124,7 +125,13 @@ private:
     Runtime::Task<> FadeOut(Runtime::Ref<Runtime::AudioSource> source, float duration);
     int FrameCountNow(float duration) const;
 
-    static inline Runtime::Ref<AudioSystem> _instance;
+    // The music and its settings are kept across scene changes with their object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "AudioSystem";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<AudioSystem> _instance;
+    };
+    static Runtime::Ref<AudioSystem>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     float _mutedVolume = -80.0f;
     float _unmutedVolume = 0.0f;
     Runtime::Ref<MusicPlayer> _musicPlayer;

@@ -20,7 +20,7 @@ void HapticsManager::Awake() {
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<HapticsManager>(this);
+    InstanceSlot() = Runtime::Ref<HapticsManager>(this);
     if (!GetTransform().Parent()) Runtime::DontDestroyOnLoad(GetGameObject());
 }
 
@@ -52,7 +52,7 @@ Runtime::Task<> HapticsManager::Start() {
 }
 
 void HapticsManager::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 void HapticsManager::PlayVibration(VibrationType targetType) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "ui/haptics/VibrationType.h"
@@ -23,7 +24,7 @@ public:
     using RemoteSwitchSource = std::function<std::optional<bool>()>;
 
     // The live instance, or null.
-    static HapticsManager* Instance() { return _instance.Get(); }
+    static HapticsManager* Instance() { return InstanceSlot().Get(); }
 
     bool IsVibrationEnabled() const { return _isVibrationEnabled; }
     void SetIsVibrationEnabled(bool enabled) { _isVibrationEnabled = enabled; }
@@ -44,7 +45,13 @@ protected:
 private:
     static void Play(VibrationType targetType);
 
-    static inline Runtime::Ref<HapticsManager> _instance;
+    // The vibration switch is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "HapticsManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<HapticsManager> _instance;
+    };
+    static Runtime::Ref<HapticsManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     bool _isVibrationEnabled = false;
     bool _isDuplicate = false;
     std::shared_ptr<IDebug> _debug;

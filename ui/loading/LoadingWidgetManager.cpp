@@ -17,7 +17,7 @@ void LoadingWidgetManager::Awake() {
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<LoadingWidgetManager>(this);
+    InstanceSlot() = Runtime::Ref<LoadingWidgetManager>(this);
     if (!GetTransform().Parent()) Runtime::DontDestroyOnLoad(GetGameObject());
 }
 
@@ -32,7 +32,7 @@ Runtime::Task<> LoadingWidgetManager::Start() {
 
 void LoadingWidgetManager::OnDestroy() {
     _fade.Kill();
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 void LoadingWidgetManager::Show() {

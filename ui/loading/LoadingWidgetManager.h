@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -18,7 +21,7 @@ namespace Tarnwick::Spades {
 // cancels that hide, so the overlay stays up and spinning.
 class LoadingWidgetManager : public Runtime::Component {
 public:
-    static LoadingWidgetManager* Instance() { return _instance.Get(); }
+    static LoadingWidgetManager* Instance() { return InstanceSlot().Get(); }
 
     // --- Template values ---
     void SetMainCanvasGroup(Runtime::CanvasGroup* group);
@@ -43,7 +46,13 @@ protected:
 private:
     void FinishHide();
 
-    static inline Runtime::Ref<LoadingWidgetManager> _instance;
+    // The loading overlay is kept across scene changes: it covers the loads.
+    struct InstanceState {
+        static constexpr std::string_view Name = "LoadingWidgetManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<LoadingWidgetManager> _instance;
+    };
+    static Runtime::Ref<LoadingWidgetManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 
     Runtime::Ref<Runtime::CanvasGroup> _mainCanvasGroup;
     float _appearanceDurationSeconds = 0.3f;

@@ -89,7 +89,7 @@ void LocalizationManager::Awake() {
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<LocalizationManager>(this);
+    InstanceSlot() = Runtime::Ref<LocalizationManager>(this);
     if (!GetTransform().Parent()) Runtime::DontDestroyOnLoad(GetGameObject());
     _debug = GameSystems::TryGet<IDebug>();
     _localeChanged = Settings().SelectedLocaleChanged().Subscribe([this](const Locale& locale) { UpdateText(locale); });
@@ -164,7 +164,7 @@ void LocalizationManager::LogLine(const std::string& text) const {
 
 void LocalizationManager::OnDestroy() {
     _localeChanged.Unsubscribe();
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 }  // namespace Tarnwick::Spades

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/scene/Component.h"
@@ -48,7 +49,7 @@ public:
     std::function<void(Runtime::Text*)> OnGetStringReference;
 
     // The live manager, or null.
-    static LocalizationManager* Instance() { return _instance.Get(); }
+    static LocalizationManager* Instance() { return InstanceSlot().Get(); }
 
     // Through the live manager; without one (tools, tests that need no texts) the key itself, formatted.
     static std::string Localize(std::string_view locId, const LocParameters& parameters = {});
@@ -99,7 +100,13 @@ private:
     std::string ChooseLanguage(bool& fromStore) const;
     LocalizationSettings& Settings() const;
 
-    static inline Runtime::Ref<LocalizationManager> _instance;
+    // The loaded texts are kept across scene changes with their object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "LocalizationManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<LocalizationManager> _instance;
+    };
+    static Runtime::Ref<LocalizationManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     bool _isDuplicate = false;
     bool _ready = false;
     std::shared_ptr<IDebug> _debug;

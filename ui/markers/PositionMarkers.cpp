@@ -2,7 +2,7 @@
 
 namespace Tarnwick {
 
-void PositionMarkers::Awake() { _instance = Ref<PositionMarkers>(this); }
+void PositionMarkers::Awake() { InstanceSlot() = Ref<PositionMarkers>(this); }
 
 Runtime::Task<> PositionMarkers::Start() {
     if (const auto& provider = AnnouncementProvider()) announcementCanvas = Ref<Runtime::Canvas>(provider());
@@ -10,7 +10,7 @@ Runtime::Task<> PositionMarkers::Start() {
 }
 
 void PositionMarkers::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 void PositionMarkers::RegisterAvatarMarker(int avatarPosition, Runtime::RectTransform* targetRectTransform) {

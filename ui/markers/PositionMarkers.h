@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/RectTransform.h"
 #include "runtime/scene/Ref.h"
@@ -25,7 +27,7 @@ public:
     using Marker = std::shared_ptr<MarkerSO>;
 
     // The component created last, or null when it is gone.
-    static PositionMarkers* Instance() { return _instance.Get(); }
+    static PositionMarkers* Instance() { return InstanceSlot().Get(); }
 
     // Where the announcement canvas comes from: the announcement manager, which lives above this
     // folder, hands it in through the start-up. Read once, at start.
@@ -78,7 +80,13 @@ private:
         static AnnouncementCanvasProvider provider;
         return provider;
     }
-    static inline Ref<PositionMarkers> _instance;
+    // The markers belong to the table they point at.
+    struct InstanceState {
+        static constexpr std::string_view Name = "PositionMarkers";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Ref<PositionMarkers> _instance;
+    };
+    static Ref<PositionMarkers>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 };
 
 }  // namespace Tarnwick

@@ -30,7 +30,7 @@ ToolTipSystem::HintEnded NothingShown() {
 }  // namespace
 
 void ToolTipSystem::Awake() {
-    _instance = this;
+    InstanceSlot() = this;
     _assetInstantiator = GameSystems::TryGet<GameAsset::IAssetInstantiator>();
     _gameAssetDataHolder = GameSystems::TryGet<GameAsset::IGameAssetData>();
 }

@@ -9,6 +9,7 @@
 #include "foundation/assets/IAssetInstantiator.h"
 #include "foundation/assets/IGameAssetData.h"
 #include "foundation/core/ObjectPool.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/GameObject.h"
@@ -40,7 +41,7 @@ public:
     using CreationAction = std::function<HintEnded()>;
 
     // The system created last, or null once it is gone.
-    static ToolTipSystem* Instance() { return _instance.Get(); }
+    static ToolTipSystem* Instance() { return InstanceSlot().Get(); }
 
     Runtime::Ref<Runtime::GameObject> toolTipsContainer;
     std::deque<CreationAction> textTooltipQueue;
@@ -99,7 +100,13 @@ private:
     T* Create(const GameAsset::ObjectReferencePtr& reference, std::string_view assetId);
     bool HasServices();
 
-    static inline Runtime::Ref<ToolTipSystem> _instance;
+    // The tooltips belong to the table they are shown over.
+    struct InstanceState {
+        static constexpr std::string_view Name = "ToolTipSystem";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<ToolTipSystem> _instance;
+    };
+    static Runtime::Ref<ToolTipSystem>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     std::shared_ptr<GameAsset::IAssetInstantiator> _assetInstantiator;
     std::shared_ptr<GameAsset::IGameAssetData> _gameAssetDataHolder;
     Runtime::Ref<Runtime::GameObject> _activeToolTip;

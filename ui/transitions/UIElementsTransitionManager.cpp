@@ -19,11 +19,11 @@ void LogWarning(std::string_view text) {
 }  // namespace
 
 void UIElementsTransitionManager::Awake() {
-    if (UIElementsTransitionManager* existing = _instance.Get(); existing && existing != this) {
+    if (UIElementsTransitionManager* existing = InstanceSlot().Get(); existing && existing != this) {
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<UIElementsTransitionManager>(this);
+    InstanceSlot() = Runtime::Ref<UIElementsTransitionManager>(this);
     Runtime::DontDestroyOnLoad(GetGameObject());
 }
 

@@ -168,7 +168,7 @@ TEST(LayerOrderTrackerTest, OrdersIncreaseFromAHundredAndOne) {
     const int first = LayerOrderTracker::NextOrderInLayer();
     EXPECT_GE(first, 101);
     EXPECT_EQ(LayerOrderTracker::NextOrderInLayer(), first + 1);
-    EXPECT_EQ(LayerOrderTracker::lastOrderInLayer, first + 1);
+    EXPECT_EQ(LayerOrderTracker::lastOrderInLayer(), first + 1);
 }
 
 TEST_F(ScreenUtilitiesTest, LayoutSettlingEndsWhenTheElementMovesOrAfterTheMostFrames) {

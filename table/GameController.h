@@ -12,6 +12,7 @@
 #include "engine/savedgames/SavedGame.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/CancellationTokenSource.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
@@ -56,19 +57,21 @@ public:
     // The game's facts that conditions, statistics, objectives and notifications read.
     static const ContextPtr& externalContext() { return GameExternalContext(); }
     // The running controller, null while no game scene is loaded.
-    static GameController* instance() { return Slots().instance.Get(); }
-    static void SetInstance(GameController* controller) { Slots().instance = Runtime::Ref<GameController>(controller); }
+    static GameController* instance() { return ProcessState::Of<SceneSlots>().instance.Get(); }
+    static void SetInstance(GameController* controller) {
+        ProcessState::Of<SceneSlots>().instance = Runtime::Ref<GameController>(controller);
+    }
     static const std::shared_ptr<SpadesVisualizedSaveLoad>& saveLoad() { return SpadesVisualizedSaveLoad::Shared(); }
     // While true the table holds back the presentation of the board's next event (the team-score
     // explanation is open).
-    static bool& paused() { return Slots().paused; }
+    static bool& paused() { return ProcessState::Of<SceneSlots>().paused; }
     static void TogglePause() { paused() = !paused(); }
     // True until the first round of the app's first session has run the onboarding popups.
-    static bool& isFirstRound() { return Slots().isFirstRound; }
+    static bool& isFirstRound() { return ProcessState::Of<ProcessSlots>().isFirstRound; }
     // The deck the next new game deals while a daily deal is active; emptied when used.
-    static std::shared_ptr<IDeck>& nextCustomDeck() { return Slots().nextCustomDeck; }
+    static std::shared_ptr<IDeck>& nextCustomDeck() { return ProcessState::Of<ProcessSlots>().nextCustomDeck; }
     // The custom deck row the next new game deals from; emptied when used.
-    static std::string& nextCustomDeckName() { return Slots().nextCustomDeckName; }
+    static std::string& nextCustomDeckName() { return ProcessState::Of<ProcessSlots>().nextCustomDeckName; }
 
     // The developer's round-trip check of a saved-game structure, with the settings real saves use;
     // false (and logged) when it does not come back the same. Never throws.
@@ -159,17 +162,21 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    struct ProcessSlots {
+    // The controller and its pause belong to the game scene: the next scene starts without either.
+    struct SceneSlots {
+        static constexpr std::string_view Name = "GameController";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
         Runtime::Ref<GameController> instance;
+        bool paused = false;
+    };
+    // Set before the game scene loads and read by it.
+    struct ProcessSlots {
+        static constexpr std::string_view Name = "GameController.nextGame";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
         std::string nextCustomDeckName;
         std::shared_ptr<IDeck> nextCustomDeck;
-        bool paused = false;
         bool isFirstRound = true;
     };
-    static ProcessSlots& Slots() {
-        static const std::shared_ptr<ProcessSlots> slots = std::make_shared<ProcessSlots>();
-        return *slots;
-    }
 
     Runtime::Task<> StartSequence();
     // After a restart, the deal that was being played, taken up again (when the calendar is on).

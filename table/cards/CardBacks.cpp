@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/render/Texture.h"
 
@@ -31,6 +33,13 @@ Runtime::Color Mix(const Runtime::Color& a, const Runtime::Color& b, float t) {
     return Runtime::Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }
 
+// A back is drawn once a process and shown by every table after it.
+struct DrawnBacks {
+    static constexpr std::string_view Name = "CardBacks";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::map<std::string, std::shared_ptr<const Runtime::Sprite>, std::less<>> drawn;
+};
+
 }  // namespace
 
 const std::vector<CardBacks::Style>& CardBacks::All() {
@@ -45,7 +54,7 @@ const std::vector<CardBacks::Style>& CardBacks::All() {
 }
 
 std::shared_ptr<const Runtime::Sprite> CardBacks::Get(std::string_view id) {
-    static std::map<std::string, std::shared_ptr<const Runtime::Sprite>, std::less<>> drawn;
+    auto& drawn = ProcessState::Of<DrawnBacks>().drawn;
     if (auto it = drawn.find(id); it != drawn.end()) return it->second;
     const auto& styles = All();
     auto style = std::find_if(styles.begin(), styles.end(), [id](const Style& s) { return s.id == id; });

@@ -1,23 +1,30 @@
 #include "table/cards/CardParametersCache.h"
 
+#include <string_view>
+
+#include "foundation/core/ProcessState.h"
 #include "table/cards/DefaultCardStyle.h"
 
 namespace Tarnwick::Spades {
 
-std::optional<CardStyleParametres>& CardParametersCache::Style() {
-    static std::optional<CardStyleParametres> style;
-    return style;
-}
+namespace {
+// The card style is shipped data, read once and used by every table after it.
+struct CacheState {
+    static constexpr std::string_view Name = "CardParametersCache";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::optional<CardStyleParametres> style;
+    std::map<char, CardColorScheme> schemes;
+    std::map<std::string, std::string, std::less<>> sprites;
+};
 
-std::map<char, CardColorScheme>& CardParametersCache::SchemesBySuit() {
-    static std::map<char, CardColorScheme> schemes;
-    return schemes;
-}
+CacheState& State() { return ProcessState::Of<CacheState>(); }
+}  // namespace
 
-std::map<std::string, std::string, std::less<>>& CardParametersCache::SpritesById() {
-    static std::map<std::string, std::string, std::less<>> sprites;
-    return sprites;
-}
+std::optional<CardStyleParametres>& CardParametersCache::Style() { return State().style; }
+
+std::map<char, CardColorScheme>& CardParametersCache::SchemesBySuit() { return State().schemes; }
+
+std::map<std::string, std::string, std::less<>>& CardParametersCache::SpritesById() { return State().sprites; }
 
 Runtime::Task<> CardParametersCache::Initialize() {
     if (!Style()) Initialize(DefaultCardStyle::Styles());
@@ -99,11 +106,5 @@ bool CardParametersCache::IsOnlySuitSprite() { return Style() && Style()->isOnly
 const std::string& CardParametersCache::CardFrontTemplate() { return Require("The card front").cardFrontTemplate; }
 
 FontParametres CardParametersCache::FontParametr() { return Style() ? Style()->fontParametres : FontParametres{}; }
-
-void CardParametersCache::ResetForTests() {
-    Style().reset();
-    SchemesBySuit().clear();
-    SpritesById().clear();
-}
 
 }  // namespace Tarnwick::Spades

@@ -44,9 +44,6 @@ public:
     static const std::string& CardFrontTemplate();
     static FontParametres FontParametr();
 
-    // Forgets the style and every remembered lookup.
-    static void ResetForTests();
-
 private:
     static std::optional<CardStyleParametres>& Style();
     static const CardStyleParametres& Require(const char* what);

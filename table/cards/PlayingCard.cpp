@@ -2,26 +2,38 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/cards/CardExtensions.h"
 #include "engine/cards/GameplayModelExtensions.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/util/Random.h"
 
 namespace Tarnwick::Spades::CardLibrary {
 
-std::int64_t HaldruneCard::lastSeed = 0;
+namespace {
+// Ids stay apart for the whole run: a card made in one scene may be logged beside one of the next.
+struct SeedState {
+    static constexpr std::string_view Name = "HaldruneCard.lastSeed";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::int64_t lastSeed = 0;
+};
+}  // namespace
+
+std::int64_t& HaldruneCard::lastSeed() { return ProcessState::Of<SeedState>().lastSeed; }
 
 HaldruneCard::HaldruneCard() : uniqueId(NewGuid()) {}
 
 std::string HaldruneCard::NewGuid() {
     // Ids start just above a random number so that two runs' logs do not look alike.
-    if (lastSeed == 0) {
+    std::int64_t& seed = lastSeed();
+    if (seed == 0) {
         Runtime::Random random;
-        lastSeed = random.Range64(1, 2147483647);
+        seed = random.Range64(1, 2147483647);
     }
-    ++lastSeed;
-    return std::to_string(lastSeed);
+    ++seed;
+    return std::to_string(seed);
 }
 
 PlayingCard::PlayingCard(std::string_view cardString) {

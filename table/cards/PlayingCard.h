@@ -25,7 +25,7 @@ public:
     void SetUniqueId(std::string id) { uniqueId = std::move(id); }
 
     // The last id handed out in this run; 0 until the first card.
-    static std::int64_t lastSeed;
+    static std::int64_t& lastSeed();
 
 protected:
     CardState currentState = CardState::FaceDown;

@@ -6,11 +6,11 @@
 namespace Tarnwick::Spades {
 
 void TableShaker::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (InstanceSlot() && InstanceSlot().Get() != this) {
         Runtime::Destroy(*this);
         return;
     }
-    _instance = Runtime::Ref<TableShaker>(*this);
+    InstanceSlot() = Runtime::Ref<TableShaker>(*this);
 }
 
 Runtime::Task<> TableShaker::Start() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/effects/EffectSequence.h"
 #include "runtime/scene/Component.h"
@@ -16,7 +18,7 @@ public:
     std::vector<Runtime::Ref<Runtime::EffectSequence>> mmPlayers;
 
     // Null while no table scene holds one.
-    static TableShaker* Instance() { return _instance.Get(); }
+    static TableShaker* Instance() { return InstanceSlot().Get(); }
 
     // Plays every effect player, in list order.
     void ShakeTable();
@@ -26,7 +28,13 @@ protected:
     Runtime::Task<> Start() override;
 
 private:
-    static inline Runtime::Ref<TableShaker> _instance;
+    // The shaker moves the table of the running scene.
+    struct InstanceState {
+        static constexpr std::string_view Name = "TableShaker";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<TableShaker> _instance;
+    };
+    static Runtime::Ref<TableShaker>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 };
 
 }  // namespace Tarnwick::Spades

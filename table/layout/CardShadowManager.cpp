@@ -11,7 +11,7 @@
 namespace Tarnwick::Spades {
 
 void CardShadowManager::Awake() {
-    _instance = Runtime::Ref<CardShadowManager>(this);
+    InstanceSlot() = Runtime::Ref<CardShadowManager>(this);
     _shadows.reserve(ExpectedShadows);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/math/Vector2.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -27,7 +29,7 @@ public:
     std::string _shadowTemplate = ShadowTemplateId;
     Runtime::Vector2 _shadowOffset{0, 0};
 
-    static CardShadowManager* Instance() { return _instance.Get(); }
+    static CardShadowManager* Instance() { return InstanceSlot().Get(); }
 
     void AddShadowToCard(CardController& card);
     const std::vector<CardShadowRecord>& Shadows() const { return _shadows; }
@@ -37,7 +39,13 @@ protected:
     void Update() override;
 
 private:
-    static inline Runtime::Ref<CardShadowManager> _instance;
+    // The shadows belong to the table of the running scene.
+    struct InstanceState {
+        static constexpr std::string_view Name = "CardShadowManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<CardShadowManager> _instance;
+    };
+    static Runtime::Ref<CardShadowManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     std::vector<CardShadowRecord> _shadows;
 };
 

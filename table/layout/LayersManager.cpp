@@ -13,11 +13,11 @@
 namespace Tarnwick::Spades {
 
 void LayersManager::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (InstanceSlot() && InstanceSlot().Get() != this) {
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<LayersManager>(this);
+    InstanceSlot() = Runtime::Ref<LayersManager>(this);
     _debug = GameSystems::TryGet<IDebug>();
     Runtime::SceneManager::Current().DontDestroyOnLoad(GetGameObject());
 }

@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "runtime/ui/Canvas.h"
@@ -29,7 +31,7 @@ public:
 
     bool enableLayerLogDump = false;
 
-    static LayersManager* Instance() { return _instance.Get(); }
+    static LayersManager* Instance() { return InstanceSlot().Get(); }
 
     void ChangeLayer(Runtime::Canvas& canvas, UILayerName layerName, int sortingOrder);
     void RestoreDefaultState(Runtime::Canvas& canvas);
@@ -49,7 +51,13 @@ private:
     void DropDestroyed();
     void Log(const std::string& text);
 
-    static inline Runtime::Ref<LayersManager> _instance;
+    // The layers are made once at launch and kept across scene loads with their object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "LayersManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<LayersManager> _instance;
+    };
+    static Runtime::Ref<LayersManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     std::shared_ptr<IDebug> _debug;
     std::vector<Record> canvasDefaultState;
 };

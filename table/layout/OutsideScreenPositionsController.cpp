@@ -5,7 +5,7 @@
 namespace Tarnwick::Spades {
 
 void OutsideScreenPositionsController::Awake() {
-    _instance = Runtime::Ref<OutsideScreenPositionsController>(this);
+    InstanceSlot() = Runtime::Ref<OutsideScreenPositionsController>(this);
     const float h = static_cast<float>(Runtime::Screen::Height());
     const float w = static_cast<float>(Runtime::Screen::Width());
     const float p = paddingToScreenEdge;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "ui/markers/RectRef.h"
@@ -16,13 +19,21 @@ public:
     RectRef rightMarker;
     RectRef centerMarker;
 
-    static OutsideScreenPositionsController* Instance() { return _instance.Get(); }
+    static OutsideScreenPositionsController* Instance() { return InstanceSlot().Get(); }
 
 protected:
     void Awake() override;
 
 private:
-    static inline Runtime::Ref<OutsideScreenPositionsController> _instance;
+    // The positions belong to the table of the running scene.
+    struct InstanceState {
+        static constexpr std::string_view Name = "OutsideScreenPositionsController";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<OutsideScreenPositionsController> _instance;
+    };
+    static Runtime::Ref<OutsideScreenPositionsController>& InstanceSlot() {
+        return ProcessState::Of<InstanceState>()._instance;
+    }
 };
 
 }  // namespace Tarnwick::Spades

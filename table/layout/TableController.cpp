@@ -5,11 +5,11 @@
 namespace Tarnwick::Spades {
 
 void TableController::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (InstanceSlot() && InstanceSlot().Get() != this) {
         Runtime::Destroy(*this);
         return;
     }
-    _instance = Runtime::Ref<TableController>(this);
+    InstanceSlot() = Runtime::Ref<TableController>(this);
     if (_tableLogoImage) _tableLogoImage->GetGameObject().SetActive(false);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -18,7 +20,7 @@ public:
     Runtime::Ref<Runtime::Image> tableImage;
     Runtime::Ref<Runtime::Image> _tableLogoImage;
 
-    static TableController* Instance() { return _instance.Get(); }
+    static TableController* Instance() { return InstanceSlot().Get(); }
 
     void ShowTemporaryTableLogo(std::shared_ptr<const Runtime::Sprite> sprite);
 
@@ -26,7 +28,13 @@ protected:
     void Awake() override;
 
 private:
-    static inline Runtime::Ref<TableController> _instance;
+    // The table of the running scene.
+    struct InstanceState {
+        static constexpr std::string_view Name = "TableController";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<TableController> _instance;
+    };
+    static Runtime::Ref<TableController>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 };
 
 }  // namespace Tarnwick::Spades

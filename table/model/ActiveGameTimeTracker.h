@@ -22,7 +22,7 @@ public:
     // becomes the instance; the lifetime total is read back from the key-value store.
     static ActiveGameTimeTracker& Create(Runtime::GameObject* hierarchyParent);
     // The tracker of the running game scene; null before the first one and after it is destroyed.
-    static ActiveGameTimeTracker* Instance() { return instance.Get(); }
+    static ActiveGameTimeTracker* Instance();
 
     float GetActiveTime() const { return currentGameTime; }
     // 0 starts a new game and banks the one before it first; any other value is a resumed game's saved
@@ -35,10 +35,7 @@ public:
     static float GetTotalGameTime();
 
     // Seconds of all earlier games; outlives the scene.
-    static inline float totalPastGameTime = 0.0f;
-
-    // Back to a fresh process (tests).
-    static void ResetForTests();
+    static float& totalPastGameTime();
 
 protected:
     void Update() override;
@@ -52,7 +49,9 @@ private:
     void SetPaused(bool paused);
     static float StoredTotal();
 
-    static inline Runtime::Ref<ActiveGameTimeTracker> instance;
+    struct SceneState;
+    struct TotalState;
+    static SceneState& GetSceneState();
 
     float currentGameTime = 0.0f;
     bool isPaused = false;

@@ -49,12 +49,12 @@ std::string SeatText(const std::shared_ptr<ISpadesPlayer>& player) {
 // Lifecycle ------------------------------------------------------------------------------------------
 
 void UIHelper::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (InstanceSlot() && InstanceSlot().Get() != this) {
         _duplicate = true;
         Runtime::Destroy(GetGameObject());
         return;
     }
-    _instance = Runtime::Ref<UIHelper>(this);
+    InstanceSlot() = Runtime::Ref<UIHelper>(this);
     // The rules layer holds the model through a shared pointer; the object owns it, so the pointer
     // must not delete it.
     IUIHelper::SetInstance(std::shared_ptr<IUIHelper>(static_cast<IUIHelper*>(this), [](IUIHelper*) {}));
@@ -68,7 +68,7 @@ void UIHelper::OnDestroy() {
     if (_duplicate) return;
     NotificationManager::RemoveObserver(this);
     // A destroyed object's references already read null here, so the instance is told by the flag.
-    _instance = {};
+    InstanceSlot() = {};
     if (IUIHelper::Instance().get() == static_cast<IUIHelper*>(this)) IUIHelper::SetInstance(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "table/IUIHelper.h"
@@ -43,7 +44,7 @@ public:
     static constexpr const char* RedTeamRoundBags = "redTeamRoundBags";
 
     // Null until one is made and after it is destroyed.
-    static UIHelper* Instance() { return _instance.Get(); }
+    static UIHelper* Instance() { return InstanceSlot().Get(); }
 
     // The rules of the current game, the board running it, and the saved frame it was resumed from
     // (none in a game started fresh). The rules figures the screens quote are currentGameConfigData().
@@ -125,7 +126,13 @@ private:
     void LogWarning(const std::string& text) const;
     void LogError(const std::string& text) const;
 
-    static inline Runtime::Ref<UIHelper> _instance;
+    // The model is made once at launch and kept across scene loads with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "UIHelper";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<UIHelper> _instance;
+    };
+    static Runtime::Ref<UIHelper>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 
     TeamData _playerTeamData;
     TeamData _opponentTeamData;

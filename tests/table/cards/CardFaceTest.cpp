@@ -135,9 +135,7 @@ CardStyleParametres Style(std::string id) {
 }
 
 TEST(CardFaces, TheLastStyleNamedDefaultIsTakenAndAMissingOneIsLookedForAgain) {
-    CardWorld world;
-    CardParametersCache::ResetForTests();
-    CardParametersCache::Initialize({Style("Other")});
+    CardWorld world({Style("Other")});
     EXPECT_EQ(CardParametersCache::CardStyleParameters(), nullptr);
     EXPECT_THROW(CardParametersCache::CardFrontTemplate(), std::logic_error);
 
@@ -152,15 +150,13 @@ TEST(CardFaces, TheLastStyleNamedDefaultIsTakenAndAMissingOneIsLookedForAgain) {
 }
 
 TEST(CardFaces, LookupsPickTheirEntryOnceAndRememberIt) {
-    CardWorld world;
-    CardParametersCache::ResetForTests();
     auto style = Style("Default");
     style.cardSuitSprites = {{"S", "first spade"}, {"S", "last spade"}};
     style.cardRankSpites = {{"10", "first ten"}, {"10", "last ten"}};
     style.specialRankSprites = {{"QS", "first queen"}, {"QS", "last queen"}};
     style.colorCardSchemeDatas = {CardColorSchemeData{"CS", {}}, CardColorSchemeData{"S", {}}};
     style.colorCardSchemeDatas[0].cardColorScheme.gradientColors = {{"Rank", Runtime::Color::White(), {}}};
-    CardParametersCache::Initialize({style});
+    CardWorld world({style});
 
     EXPECT_EQ(CardParametersCache::GetSuitSprite('S'), "last spade");
     EXPECT_EQ(CardParametersCache::GetRankSprite("10"), "first ten");
@@ -181,11 +177,9 @@ TEST(CardFaces, LookupsPickTheirEntryOnceAndRememberIt) {
 }
 
 TEST(CardFaces, BrokenStyleDataIsLoggedNamingTheCardAndTheRestIsStillDrawn) {
-    CardWorld world;
-    CardParametersCache::ResetForTests();
     auto style = Style("Default");
     std::erase_if(style.specialRankSprites, [](const CardSprite& s) { return s.spriteID == "KH"; });
-    CardParametersCache::Initialize({style});
+    CardWorld world({style});
     world.ClearLog();
     auto& view = world.MakeCard(CardWorld::FaceUp("KH"));
     ASSERT_NE(view.ExistingFace(), nullptr);

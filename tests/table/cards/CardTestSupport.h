@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "foundation/core/ProcessState.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/store/KeyValueStore.h"
@@ -34,10 +34,10 @@ using Tarnwick::Spades::CardLibrary::PlayingCard;
 // 1080 x 1920 screen, the card factory and the shadow manager.
 class CardWorld : public UiTest::UiServicesWorld {
 public:
-    CardWorld() {
+    // `styles`: what the card style is read from (the shipped ones unless a test brings its own).
+    explicit CardWorld(const std::vector<Tarnwick::Spades::CardStyleParametres>& styles = DefaultCardStyle::Styles()) {
         Tarnwick::Spades::TableTemplates::RegisterTableTemplates(system->Templates());
-        CardParametersCache::ResetForTests();
-        CardParametersCache::Initialize(DefaultCardStyle::Styles());
+        CardParametersCache::Initialize(styles);
         canvasObject = &Runtime::GameObject::Create("TableCanvas");
         canvas = &canvasObject->AddComponent<Runtime::Canvas>();
         canvasObject->AddComponent<Runtime::CanvasScaler>();
@@ -51,14 +51,12 @@ public:
         shadows->_shadowOffset = {8, -10};
     }
     ~CardWorld() {
-        CardParametersCache::ResetForTests();
         if (store) Runtime::KeyValueStore::SetShared(previousStore);
     }
 
     // The notification bus and a fresh key-value store, for the parts that post and store.
     void InstallBusAndStore() {
         Tarnwick::GameSystems::SetContainer(services);
-        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(
             std::make_shared<Tarnwick::NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), nullptr));
         store = std::make_shared<Runtime::MemoryKeyValueStore>();

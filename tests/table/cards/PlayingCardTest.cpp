@@ -68,9 +68,9 @@ TEST(PlayingCard, ACopySharesTheIdButNotTheSortIndex) {
 TEST(PlayingCard, IdsCountUpByOneFromTheRandomStart) {
     const PlayingCard first;
     const PlayingCard second;
-    EXPECT_NE(HaldruneCard::lastSeed, 0);
+    EXPECT_NE(HaldruneCard::lastSeed(), 0);
     EXPECT_EQ(std::stoll(second.UniqueId()), std::stoll(first.UniqueId()) + 1);
-    EXPECT_EQ(std::to_string(HaldruneCard::lastSeed), second.UniqueId());
+    EXPECT_EQ(std::to_string(HaldruneCard::lastSeed()), second.UniqueId());
 }
 
 TEST(PlayingCard, EqualityIgnoresSideAndIdButNotTheType) {

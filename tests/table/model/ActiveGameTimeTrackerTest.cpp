@@ -26,11 +26,9 @@ class ActiveGameTimeTrackerTest : public ::testing::Test {
 protected:
     ActiveGameTimeTrackerTest() : _previousStore(Runtime::KeyValueStore::SetShared(store)) {
         Tarnwick::ProcessState::ResetForTests();
-        ActiveGameTimeTracker::ResetForTests();
         loop.Scenes().CreateScene("Game");
     }
     ~ActiveGameTimeTrackerTest() override {
-        ActiveGameTimeTracker::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(_previousStore);
     }
@@ -47,6 +45,19 @@ protected:
 private:
     std::shared_ptr<Runtime::IKeyValueStore> _previousStore;
 };
+
+// The next game scene makes its own tracker; the seconds banked by the one before stay counted.
+TEST_F(ActiveGameTimeTrackerTest, ASceneLoadForgetsTheTrackerButKeepsTheBankedTotal) {
+    ActiveGameTimeTracker& tracker = ActiveGameTimeTracker::Create(nullptr);
+    Play(10);
+    tracker.SetGameTime(0.0f);
+    const float banked = ActiveGameTimeTracker::totalPastGameTime();
+    EXPECT_NEAR(banked, 10.0f, 2 * Frame);
+
+    Tarnwick::ProcessState::ResetForScene();
+    EXPECT_EQ(ActiveGameTimeTracker::Instance(), nullptr);
+    EXPECT_EQ(ActiveGameTimeTracker::totalPastGameTime(), banked);
+}
 
 TEST_F(ActiveGameTimeTrackerTest, CountsOnlyWhileFocusedUnpausedAndEnabled) {
     auto& parent = Runtime::GameObject::Create("GameController");
@@ -89,7 +100,7 @@ TEST_F(ActiveGameTimeTrackerTest, TimeAwayWithoutFramesIsNotCounted) {
 TEST_F(ActiveGameTimeTrackerTest, ANewGameBanksTheLastOneOnceAndAResumedOneGoesOnFromItsSavedTime) {
     store->SetFloat(ActiveGameTimeTracker::pastGameTimePrefsKey, 100.0f);
     ActiveGameTimeTracker& tracker = ActiveGameTimeTracker::Create(nullptr);
-    EXPECT_FLOAT_EQ(ActiveGameTimeTracker::totalPastGameTime, 100.0f);
+    EXPECT_FLOAT_EQ(ActiveGameTimeTracker::totalPastGameTime(), 100.0f);
 
     tracker.SetGameTime(120.0f);
     Play(30);
@@ -115,7 +126,7 @@ TEST_F(ActiveGameTimeTrackerTest, TheLifetimeTotalRoundsHalvesToEvenWithATracker
     for (const Rounding& c : {Rounding{41.5f, 1.0f, 42.0f}, Rounding{41.5f, 0.0f, 42.0f}, Rounding{40.5f, 0.0f, 40.0f},
                               Rounding{2.0f, 0.5f, 2.0f}, Rounding{2.0f, 1.5f, 4.0f}}) {
         tracker.SetGameTime(c.current);  // 0 banks the case before, so the total is set afterwards
-        ActiveGameTimeTracker::totalPastGameTime = c.banked;
+        ActiveGameTimeTracker::totalPastGameTime() = c.banked;
         EXPECT_FLOAT_EQ(ActiveGameTimeTracker::GetTotalGameTime(), c.total) << c.banked << " + " << c.current;
     }
     Runtime::Destroy(tracker.GetGameObject());

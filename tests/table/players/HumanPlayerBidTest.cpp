@@ -89,7 +89,6 @@ protected:
         screen = &world.MakeScreen();
 
         Tarnwick::Spades::TableTemplates::RegisterTableTemplates(world.system->Templates());
-        CardParametersCache::ResetForTests();
         CardParametersCache::Initialize(Tarnwick::Spades::DefaultCardStyle::Styles());
         Runtime::GameObject::Create("CardFactory").AddComponent<CardFactory>();
         auto& handObject = Runtime::GameObject::Create("PlayerHand", world.root);
@@ -104,10 +103,7 @@ protected:
         heard.Listen("HotHandAnalyticEvent");
         heard.Listen("BiddingScreenOpened");
     }
-    ~BidRequestTest() override {
-        player.reset();
-        CardParametersCache::ResetForTests();
-    }
+    ~BidRequestTest() override { player.reset(); }
 
     void MakePlayer(std::shared_ptr<Tarnwick::IDailyDealPopup> popup) {
         player = std::make_shared<HumanPlayer>(Runtime::Ref<SpadesCardFanController>(fan), 0, 0, nullptr, nullptr,

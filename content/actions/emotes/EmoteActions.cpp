@@ -83,11 +83,6 @@ WeightedPlayerEmote::WeightedPlayerEmote(std::weak_ptr<IGameSystemsContainer> sy
     : ServiceAction(std::move(systems)),
       _random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-void WeightedPlayerEmote::ResetForTests() {
-    _emotesDisplayed = 0;
-    _showingForSeat.clear();
-}
-
 bool WeightedPlayerEmote::IsEmotesEnabled(const ContextPtr& context) const {
     const Context empty;
     return Get<IConditionSystem>()->Evaluate(EmotesEnabledConditionName, context ? *context : empty);
@@ -134,7 +129,7 @@ void WeightedPlayerEmote::Execute(std::int64_t calculatedValue, std::string_view
     const std::string emote = ChooseEmote(content, context);
     if (emote.empty()) return;
     for (std::int32_t seat : GetSeats(context)) {
-        if (!_showingForSeat.insert(seat).second) continue;
+        if (!Bubbles().showingForSeat.insert(seat).second) continue;
         DisplayRandomDelayedEmote(calculatedValue, emote, seat);
     }
 }
@@ -146,8 +141,8 @@ Runtime::Task<> WeightedPlayerEmote::ExecuteAwaitable(std::int64_t calculatedVal
     const auto systems = _gameSystems;
     const std::vector<std::int32_t> seats = GetSeats(context);
     for (std::int32_t seat : seats) {
-        if (!_showingForSeat.insert(seat).second) continue;
-        ++_emotesDisplayed;
+        if (!Bubbles().showingForSeat.insert(seat).second) continue;
+        ++Bubbles().emotesDisplayed;
         LogActionLine(systems, fmt::format("WeightedPlayerEmote text: {} for seat {}", emote, seat), ActionsCategory);
         ShowBubble(systems, emote, seat);
         auto pause = Runtime::Delay(Pause(calculatedValue));
@@ -157,7 +152,7 @@ Runtime::Task<> WeightedPlayerEmote::ExecuteAwaitable(std::int64_t calculatedVal
 
 void WeightedPlayerEmote::DisplayRandomDelayedEmote(std::int64_t millisecondMaximum, std::string emoteString,
                                                     std::int32_t seat) {
-    ++_emotesDisplayed;
+    ++Bubbles().emotesDisplayed;
     std::int64_t delay = 0;
     if (millisecondMaximum >= 1) {
         const std::int64_t upper = millisecondMaximum == std::numeric_limits<std::int64_t>::max()
@@ -178,7 +173,7 @@ Runtime::Task<> WeightedPlayerEmote::DelayedEmote(std::weak_ptr<IGameSystemsCont
     LogActionLine(systems,
                   fmt::format("WeightedPlayerEmote text: {} for seat {} with a random delay of {:.2f} seconds, total "
                               "emotes displayed: {}",
-                              emote, seat, static_cast<double>(delayMilliseconds) / 1000.0, _emotesDisplayed),
+                              emote, seat, static_cast<double>(delayMilliseconds) / 1000.0, Bubbles().emotesDisplayed),
                   ActionsCategory);
     ShowBubble(systems, emote, seat);
 }
@@ -217,12 +212,14 @@ Runtime::Task<> WeightedPlayerEmote::ExpireLostBubble(std::weak_ptr<IGameSystems
 
 void WeightedPlayerEmote::DecrementEmotesDisplayed(const std::weak_ptr<IGameSystemsContainer>& systems,
                                                    std::int32_t seat) {
-    --_emotesDisplayed;
-    _showingForSeat.erase(seat);
+    BubbleState& bubbles = Bubbles();
+    // A bubble of a table that has since been unloaded no longer counts: its seat was given back then.
+    if (bubbles.showingForSeat.erase(seat) == 0) return;
+    --bubbles.emotesDisplayed;
     LogActionLine(
         systems,
         fmt::format("WeightedPlayerEmote emote presentation expired, emotes currently displayed afterwards: {}",
-                    _emotesDisplayed),
+                    bubbles.emotesDisplayed),
         ActionsCategory);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/actions/ActionSupport.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/ActionLibrary.h"
 #include "runtime/util/Random.h"
 
@@ -60,10 +61,8 @@ public:
     // Fire and forget.
     void DisplayRandomDelayedEmote(std::int64_t millisecondMaximum, std::string emoteString, std::int32_t seat);
 
-    static std::int32_t EmotesDisplayed() { return _emotesDisplayed; }
-    static const std::set<std::int32_t>& ShowingForSeat() { return _showingForSeat; }
-    // Back to a process that never showed an emote (tests).
-    static void ResetForTests();
+    static std::int32_t EmotesDisplayed() { return Bubbles().emotesDisplayed; }
+    static const std::set<std::int32_t>& ShowingForSeat() { return Bubbles().showingForSeat; }
 
 protected:
     // The emote text to show, or empty when nothing is to be shown (logged where the data is wrong).
@@ -81,8 +80,15 @@ private:
 
     Runtime::Random _random;
 
-    static inline std::int32_t _emotesDisplayed = 0;
-    static inline std::set<std::int32_t> _showingForSeat;
+    // The bubbles belong to the table they are shown at: a scene load takes them away, and a bubble
+    // that never reported its end must not hold a seat (or the batch wait) of the next table.
+    struct BubbleState {
+        static constexpr std::string_view Name = "WeightedPlayerEmote";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        std::int32_t emotesDisplayed = 0;
+        std::set<std::int32_t> showingForSeat;
+    };
+    static BubbleState& Bubbles() { return ProcessState::Of<BubbleState>(); }
 };
 
 // A weighted emote at fixed seats, whoever the context names.

@@ -121,13 +121,13 @@ void OfflineLeagueRankUpAnimation::Execute(std::int64_t calculatedValue, std::st
 }
 
 Runtime::Task<> OfflineLeagueRankUpAnimation::ExecuteAwaitable(std::int64_t, std::string, ContextPtr context) {
-    if (!_needToShow) co_return;
+    if (!NeedToShow()) co_return;
     auto showing = ShowLeaguesPopup(std::move(context));
     co_await showing;
 }
 
 Runtime::Task<> OfflineLeagueRankUpAnimation::ShowLeaguesPopup(ContextPtr context) {
-    _needToShow = false;
+    NeedToShow() = false;
     ContextPtr data = context ? std::move(context) : MakeContext();
     data->Set("showAnimation", true);
     Runtime::TaskCompletionSource<> closed;

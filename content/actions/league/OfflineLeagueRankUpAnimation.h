@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "rules/objectives/ActionLibrary.h"
 #include "runtime/util/EnumNames.h"
 
@@ -74,12 +75,18 @@ public:
     // already there: the same context travels through several rows).
     Runtime::Task<> ShowLeaguesPopup(ContextPtr context);
 
-    static void SetNeedsToShow() { _needToShow = true; }
-    static bool NeedsToShow() { return _needToShow; }
-    static void ResetForTests() { _needToShow = false; }
+    static void SetNeedsToShow() { NeedToShow() = true; }
+    static bool NeedsToShow() { return NeedToShow(); }
 
 private:
-    static inline bool _needToShow = false;
+    // The owed animation waits from the game that earned it to the next opening of the window, through
+    // any number of scene loads; only a restart forgets it.
+    struct PendingState {
+        static constexpr std::string_view Name = "OfflineLeagueRankUpAnimation";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        bool needToShow = false;
+    };
+    static bool& NeedToShow() { return ProcessState::Of<PendingState>().needToShow; }
 };
 
 }  // namespace Tarnwick::Actions

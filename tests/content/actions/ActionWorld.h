@@ -160,8 +160,6 @@ public:
     }
 
     static void ResetProcessState() {
-        Tarnwick::Actions::OfflineLeagueRankUpAnimation::ResetForTests();
-        Tarnwick::Actions::WeightedPlayerEmote::ResetForTests();
         Tarnwick::OfflineLeagueParticipantDataHelper::ResetForTests();
         Tarnwick::PlayerProfileStatistics::ResetForTests();
     }

@@ -9,6 +9,7 @@
 
 #include "engine/ai/IDataDrivenProcessor.h"
 #include "engine/board/ISpadesPlayer.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "runtime/core/Time.h"
 #include "table/IPlayerEmotePresenter.h"
@@ -275,6 +276,25 @@ TEST_F(EmoteActionsTest, ABubbleThatNeverEndsIsTakenAsEndedAfterTheTimeoutAndOnl
     Fire("WeightedPlayerEmotePartner", 0, "cheer", MakeContext());
     EXPECT_EQ(bubbles->shown.size(), 2u);
     EXPECT_EQ(Emote::EmotesDisplayed(), 1);
+}
+
+TEST_F(EmoteActionsTest, ASceneLoadGivesTheSeatsBackAndTheOldTablesLateBubbleEndIsIgnored) {
+    Fire("WeightedPlayerEmotePartner", 0, "cheer", MakeContext());
+    ASSERT_EQ(Emote::EmotesDisplayed(), 1);
+    Tarnwick::ProcessState::ResetForScene();
+    EXPECT_EQ(Emote::EmotesDisplayed(), 0);
+    EXPECT_TRUE(Emote::ShowingForSeat().empty());
+
+    Fire("WeightedPlayerEmoteHuman", 0, "cheer", MakeContext());
+    auto waiting = Await("WeightedPlayerEmoteBatchWait");
+    bubbles->End(0);
+    loop.RunFrames(2);
+    EXPECT_EQ(Emote::EmotesDisplayed(), 1);
+    EXPECT_EQ(Emote::ShowingForSeat(), (std::set<std::int32_t>{0}));
+    EXPECT_FALSE(waiting.IsCompleted());
+    bubbles->End(1);
+    loop.RunFrames(2);
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct StandInService : IService {
 };
 
 struct InstalledService : IService {
-    explicit InstalledService(int id) : id(id) {}
+    explicit InstalledService(int serviceId) : id(serviceId) {}
     int Id() const override { return id; }
     int id;
 };

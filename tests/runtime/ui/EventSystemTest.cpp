@@ -122,7 +122,7 @@ TEST(EventSystem, APressThatMovesPastTheThresholdBecomesTheDragOfTheNearestDragH
 TEST(EventSystem, ADragHandlerMayTakeThePressFromItsFirstPixel) {
     // Follows the finger at once: it waives the threshold when a drag may begin.
     struct Follower : Component, IPointerDownHandler, IInitializePotentialDragHandler, IDragHandler {
-        explicit Follower(Journal& journal) : journal(journal) {}
+        explicit Follower(Journal& log) : journal(log) {}
         void OnPointerDown(PointerEventData&) override { journal.push_back("down"); }
         void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
         void OnDrag(PointerEventData& e) override { journal.push_back("drag " + std::to_string(int(e.position.y))); }

@@ -122,7 +122,7 @@ void TableTemplates::BuildSuperSpadeAnimation(Runtime::GameObject& root, CardCon
     border.SetActive(false);
     morph.lightningBorder = borderBolt;
 
-    const auto makeParticles = [&morphObject](const char* name, Runtime::Color colour, float size, float rate) {
+    const auto makeParticles = [&morphObject](const char* name, Runtime::Color colour, float particleSize, float rate) {
         auto& object = Runtime::GameObject::Create(name, &morphObject);
         object.GetTransform().SetSizeDelta({DefaultCardStyle::Width, DefaultCardStyle::Height});
         auto& particles = object.AddComponent<Runtime::ParticleSystem>();
@@ -131,7 +131,7 @@ void TableTemplates::BuildSuperSpadeAnimation(Runtime::GameObject& root, CardCon
         particles.SetShape(Runtime::ParticleShape::Rectangle);
         particles.SetStartLifetime({0.6f, 1.2f});
         particles.SetStartSpeed({20, 60});
-        particles.SetStartSize({size * 0.6f, size});
+        particles.SetStartSize({particleSize * 0.6f, particleSize});
         particles.SetStartColor(colour);
         particles.SetRateOverTime(rate);
         particles.SetMaxParticles(40);

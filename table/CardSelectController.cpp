@@ -34,8 +34,6 @@ double Now() { return Runtime::FrameLoop::Current().GetTime().ScaledTime(); }
 void CardSelectController::Awake() {
     ClearTouchState();
     iDebug = GameSystems::TryGet<IDebug>();
-    // Every game scene starts with play open, whatever an earlier scene left held.
-    CanPlayLock.Reset();
 }
 
 Runtime::Task<> CardSelectController::Start() {
@@ -90,7 +88,7 @@ void CardSelectController::ClearTouchState() {
     path.clear();
 }
 
-bool CardSelectController::Reading() const { return !CanPlayLock.IsLocked() && ableToTouch && isPlayerTurn; }
+bool CardSelectController::Reading() const { return !CanPlayLock().IsLocked() && ableToTouch && isPlayerTurn; }
 
 CardGestureThresholds CardSelectController::Thresholds() const {
     return {minimumSwipeTriggerDistance, throwTimeThreshold, upwardSwipeMinAngle, upwardSwipeMaxAngle};

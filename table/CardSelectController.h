@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/core/MultiLock.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Task.h"
 #include "runtime/math/Vector2.h"
@@ -50,6 +52,14 @@ class CardController;
 // there. Card play is shared state: any part of the game may hold it locked for a reason, and it
 // stays locked until every hold of every reason is released.
 class CardSelectController : public Runtime::Component {
+    // The holds are the running game scene's: every game scene starts with play open, whatever an
+    // earlier scene left held.
+    struct PlayLockState {
+        static constexpr std::string_view Name = "CardSelectController.CanPlayLock";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        MultiLock<CardSelectControllerLock> lock;
+    };
+
 public:
     static constexpr const char* cardDraggingEnabledPrefsKey = "cardDraggingEnabled";
     static constexpr const char* DraggingChangeNotification = "playerCardDraggingChange";
@@ -59,13 +69,13 @@ public:
     static constexpr float FlightDuration = 0.2f;
 
     // One more hold of the reason.
-    static void LockPlaying(CardSelectControllerLock lock) { CanPlayLock.Lock(lock); }
+    static void LockPlaying(CardSelectControllerLock lock) { CanPlayLock().Lock(lock); }
     // One hold less; releasing a reason nobody holds only logs a warning.
-    static void UnlockPlaying(CardSelectControllerLock lock) { CanPlayLock.Unlock(lock); }
-    static bool IsLocked() { return CanPlayLock.IsLocked(); }
-    static bool CanPlay() { return !CanPlayLock.IsLocked(); }
+    static void UnlockPlaying(CardSelectControllerLock lock) { CanPlayLock().Unlock(lock); }
+    static bool IsLocked() { return CanPlayLock().IsLocked(); }
+    static bool CanPlay() { return !CanPlayLock().IsLocked(); }
 
-    static inline MultiLock<CardSelectControllerLock> CanPlayLock;
+    static MultiLock<CardSelectControllerLock>& CanPlayLock() { return ProcessState::Of<PlayLockState>().lock; }
 
     bool isPlayerTurn = false;
     Runtime::Ref<Runtime::Camera> mainCamera;

@@ -76,7 +76,7 @@ void AnnouncementManager::SetAnnouncementCanvas(Runtime::Canvas* canvas) {
 }
 
 void AnnouncementManager::Awake() {
-    _instance = this;
+    InstanceSlot() = this;
     _handle = std::make_shared<ManagerHandle>(*this);
     IAnnouncementManager::SetInstance(_handle);
     NotificationManager::AddObserver(std::string(SkippableNotification), *this,
@@ -92,7 +92,7 @@ void AnnouncementManager::Awake() {
 void AnnouncementManager::OnDestroy() {
     NotificationManager::RemoveObserver(this);
     if (IAnnouncementManager::Instance() == _handle) IAnnouncementManager::SetInstance(nullptr);
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
     // The plays' callbacks point here: none may run once the manager is gone.
     for (const PlayPtr& play : _plays) {
         play->started.Unsubscribe();

@@ -11,6 +11,7 @@
 #include "foundation/assets/IGameAssetData.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/effects/EffectSequence.h"
 #include "runtime/scene/Component.h"
@@ -43,7 +44,7 @@ public:
     ~AnnouncementManager() override;
 
     // Null when there is none (or it has been destroyed).
-    static AnnouncementManager* Instance() { return _instance.Get(); }
+    static AnnouncementManager* Instance() { return InstanceSlot().Get(); }
 
     // The skip gate, opened and closed by "AnnouncementSkippable" and "AnnouncementFinished".
     bool isSkippable = false;
@@ -93,7 +94,13 @@ private:
     void EndPlay(const PlayPtr& play);
     void SkipAnnouncements();
 
-    static inline Runtime::Ref<AnnouncementManager> _instance;
+    // The manager plays over the running table's HUD, which goes with its scene.
+    struct InstanceState {
+        static constexpr std::string_view Name = "AnnouncementManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        Runtime::Ref<AnnouncementManager> instance;
+    };
+    static Runtime::Ref<AnnouncementManager>& InstanceSlot() { return ProcessState::Of<InstanceState>().instance; }
 
     Runtime::Ref<Runtime::GameObject> _parent;
     std::map<std::string, PlayPtr, std::less<>> _skippableAwaiters;

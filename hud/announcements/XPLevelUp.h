@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "hud/announcements/AnnouncementContextSetter.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -29,10 +31,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    static ScoreBoardSlider& Slider() {
-        static ScoreBoardSlider slider;
-        return slider;
-    }
+    // Set by the table's HUD as its scene is built; a scene without that HUD slides nothing.
+    struct SliderState {
+        static constexpr std::string_view Name = "XPLevelUp.ScoreBoardSlider";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        ScoreBoardSlider slider;
+    };
+    static ScoreBoardSlider& Slider() { return ProcessState::Of<SliderState>().slider; }
 };
 
 }  // namespace Tarnwick::Spades

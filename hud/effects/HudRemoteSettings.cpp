@@ -1,10 +1,12 @@
 #include "hud/effects/HudRemoteSettings.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick::Spades {
@@ -30,10 +32,16 @@ std::shared_ptr<RemoteConfigService> ReadyService(const std::string& name) {
 
 }  // namespace
 
-HudRemoteSettings::Reader& HudRemoteSettings::CurrentReader() {
-    static Reader reader;
-    return reader;
-}
+namespace {
+// Where the settings are read from is the process's configuration, not a scene's.
+struct ReaderState {
+    static constexpr std::string_view Name = "HudRemoteSettings";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    HudRemoteSettings::Reader reader;
+};
+}  // namespace
+
+HudRemoteSettings::Reader& HudRemoteSettings::CurrentReader() { return ProcessState::Of<ReaderState>().reader; }
 
 void HudRemoteSettings::SetReader(Reader reader) { CurrentReader() = std::move(reader); }
 

@@ -196,7 +196,7 @@ void PowerUpActionLibrary::ExecuteSuperSpade(const NotificationPtr& notification
     if (HumanPlayer::isSuperSpadeQueued) return;
     const ContextPtr request = notification ? notification->data : nullptr;
     const ContextPtr& external = GameController::externalContext();
-    external->Set("isPlayerTurnSS", HumanPlayer::isAwaitingInput);
+    external->Set("isPlayerTurnSS", HumanPlayer::isAwaitingInput());
     HumanPlayer::isSuperSpadeQueued = true;
     if (auto statistics = GameSystems::TryGet<IStatistics>()) statistics->Increment("SuperSpadeUsed", 1, external);
     std::int64_t amount = 0;

@@ -19,7 +19,7 @@ const Runtime::TemplateRegistry& Templates() { return Runtime::AssetSystem::Curr
 }  // namespace
 
 void CardFactory::Awake() {
-    shared = Runtime::Ref<CardFactory>(this);
+    SharedSlot() = Runtime::Ref<CardFactory>(this);
     Runtime::SceneManager::Current().DontDestroyOnLoad(GetGameObject());
 }
 

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/scene/Component.h"
@@ -23,7 +25,7 @@ public:
 
     bool debugMode = false;
 
-    static CardFactory* Shared() { return shared.Get(); }
+    static CardFactory* Shared() { return SharedSlot().Get(); }
     static void SetDefaultCardBack(std::shared_ptr<const Runtime::Sprite> sprite);
 
     // A new view showing `card` under `parent`; null, logged, when the card template is missing.
@@ -49,7 +51,14 @@ private:
     Runtime::Ref<CardController> MakeController(const std::string& templateId, const CardLibrary::PlayingCard& card,
                                                 Runtime::GameObject& parent);
 
-    static inline Runtime::Ref<CardFactory> shared;
+    // The factory is kept across scene loads (its object is never unloaded), so every table after the
+    // first uses it; the slot empties by itself when the object is destroyed.
+    struct SharedState {
+        static constexpr std::string_view Name = "CardFactory";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<CardFactory> shared;
+    };
+    static Runtime::Ref<CardFactory>& SharedSlot() { return ProcessState::Of<SharedState>().shared; }
     std::shared_ptr<const Runtime::Sprite> defaultCardBack;
     std::map<std::string, std::string, std::less<>> templateCache;
     int cardFaceCount = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/cards/CardValue.h"
@@ -14,6 +15,7 @@
 #include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
@@ -215,9 +217,18 @@ void TableCardChoreographer::MoveAllCards(SpadesCardFanController& origin, Spade
     }
 }
 
+namespace {
+// Who was dealt each card of the running table's deal: a scene load leaves no deal behind, and no
+// player of an unloaded table kept alive.
+struct DealtState {
+    static constexpr std::string_view Name = "TableCardChoreographer.cardsDealtToPlayerMap";
+    static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+    std::map<Card, std::shared_ptr<ISpadesPlayer>> map;
+};
+}  // namespace
+
 std::map<Card, std::shared_ptr<ISpadesPlayer>>& TableCardChoreographer::cardsDealtToPlayerMap() {
-    static std::map<Card, std::shared_ptr<ISpadesPlayer>> map;
-    return map;
+    return ProcessState::Of<DealtState>().map;
 }
 
 Runtime::Task<> TableCardChoreographer::Wait(float seconds, Runtime::CancellationToken token) {

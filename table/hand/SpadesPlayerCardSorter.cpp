@@ -1,15 +1,26 @@
 #include "table/hand/SpadesPlayerCardSorter.h"
 
+#include <string_view>
+
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/store/KeyValueStore.h"
 #include "table/GameController.h"
 #include "table/cards/CardController.h"
 
 namespace Tarnwick::Spades {
 
+namespace {
+// The player's choice, read from the store once a process and kept through every scene.
+struct StyleState {
+    static constexpr std::string_view Name = "SpadesPlayerCardSorter";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::optional<SpadesPlayerCardSorter::Style> style;
+};
+}  // namespace
+
 std::optional<SpadesPlayerCardSorter::Style>& SpadesPlayerCardSorter::Current() {
-    static std::optional<Style> style;
-    return style;
+    return ProcessState::Of<StyleState>().style;
 }
 
 SpadesPlayerCardSorter::Style SpadesPlayerCardSorter::CurrentStyle() {

@@ -22,8 +22,6 @@ public:
     static void SetCurrentStyle(Style style);
     static int CompareCardsSuitRank(const CardController& a, const CardController& b);
 
-    static void ResetForTests() { Current().reset(); }
-
 private:
     static std::optional<Style>& Current();
 };

@@ -139,7 +139,7 @@ void HumanPlayer::ForgetSelf(Context& context) const {
 void HumanPlayer::LeaveTable() {
     ForgetSelf(*modifiableContext);
     ForgetSelf(*promptContext);
-    isAwaitingInput = false;
+    isAwaitingInput() = false;
     // A wait still open ends with the table: its coroutines (and the board's above them, which hold
     // this player) are let go without resuming when the sources go.
     IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
@@ -152,7 +152,7 @@ void HumanPlayer::LeaveTable() {
 Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std::int32_t minimum,
                                              std::int32_t maximum, ContextPtr gameContext) {
     auto request = std::make_shared<BidRequest>();
-    isAwaitingInput = true;
+    isAwaitingInput() = true;
     modifiableContext->Clear();
     if (gameContext)
         for (const auto& [key, value] : *gameContext) modifiableContext->Set(key, value);
@@ -200,7 +200,7 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
     }
     request->finished = true;
     NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
-    isAwaitingInput = false;
+    isAwaitingInput() = false;
     ForgetSelf(*modifiableContext);
     co_return request->chosen;
 }
@@ -317,7 +317,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
     const std::optional<Card> superSpade = co_await queued;
     if (superSpade) co_return *superSpade;
 
-    isAwaitingInput = true;
+    isAwaitingInput() = true;
     std::optional<Card> scripted;
     const auto onTheRails = GameSystems::TryGet<IOnTheRailsManager>();
     Card scriptedCard;
@@ -400,7 +400,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
             // The board is being finished: any card of the hand will do, and the table is torn down next.
             NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
             IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
-            isAwaitingInput = false;
+            isAwaitingInput() = false;
             ForgetSelf(*promptContext);
             co_return hand.front();
         }
@@ -438,7 +438,7 @@ void HumanPlayer::FinishCardRequest(const std::shared_ptr<CardRequest>& request,
         for (const auto& ref : fan->cards)
             if (CardController* view = ref.Get(); view && !GameplayModelExtensions::IsSame(chosen, view->Card()))
                 view->SetSelectableVisualState(false);
-    isAwaitingInput = false;
+    isAwaitingInput() = false;
     ForgetSelf(*promptContext);
 }
 

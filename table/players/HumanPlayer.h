@@ -10,6 +10,7 @@
 #include "engine/board/ISpadesPlayer.h"
 #include "rules/cards/Card.h"
 #include "foundation/core/Context.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/core/TaskOwner.h"
@@ -46,6 +47,13 @@ class HumanPlayer final : public ISpadesPlayer,
                           public IHumanPlayer,
                           public Runtime::TaskOwner,
                           public std::enable_shared_from_this<HumanPlayer> {
+    // A request waits at the table of the running scene: a scene load leaves no request waiting.
+    struct InputState {
+        static constexpr std::string_view Name = "HumanPlayer.isAwaitingInput";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        bool isAwaitingInput = false;
+    };
+
 public:
     static constexpr const char* ForfeitNotification = "RequestForfeit";
     static constexpr const char* ChosenKey = "chosen";
@@ -60,7 +68,7 @@ public:
 
     // True while a bid or card request waits for the human; the Super Spade reads it to tell whether
     // the human is choosing right now.
-    static inline bool isAwaitingInput = false;
+    static bool& isAwaitingInput() { return ProcessState::Of<InputState>().isAwaitingInput; }
 
     // Where the running table's parts are found: the game controller's, for every part a test does not
     // set here.

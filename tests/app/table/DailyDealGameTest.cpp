@@ -118,7 +118,7 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
     TablePlayer person(world);
 
-    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput); ++frame)
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();
     ASSERT_GE(person.humanCards, 2);
     const std::string regularGame = GameController::instance()->gameGuid;
@@ -256,7 +256,7 @@ TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
         first.Start(settings);
         ASSERT_GT(first.RunUntilLaunched(20000), 0);
         TablePlayer person(first);
-        for (int frame = 0; frame < 20000 && !(person.humanCards >= 1 && HumanPlayer::isAwaitingInput); ++frame)
+        for (int frame = 0; frame < 20000 && !(person.humanCards >= 1 && HumanPlayer::isAwaitingInput()); ++frame)
             person.Step();
         regularGame = GameController::instance()->gameGuid;
         auto service = GameSystems::Get<IDailyDealService>();
@@ -277,7 +277,7 @@ TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
     }
     // What the process kept in memory dies with it.
     DealLeftBehind::Clear();
-    HumanPlayer::isAwaitingInput = false;
+    HumanPlayer::isAwaitingInput() = false;
 
     LaunchWorld second(true, store);
     CacheRemoteVariablesWithTheCalendarOn();

@@ -35,7 +35,7 @@ TEST(NilPrediction, TheTeamPanelCountsABrokenNilAfterEveryTrick) {
             }
             return false;
         }
-        if (!HumanPlayer::isAwaitingInput || !controller->currentGameBoard) return false;
+        if (!HumanPlayer::isAwaitingInput() || !controller->currentGameBoard) return false;
         auto human = std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
         if (!human || human->PlayableCards().empty()) return false;
         const Tarnwick::Spades::CardController* best = nullptr;

@@ -37,7 +37,7 @@ using namespace Tarnwick::Spades;
 // the screen while the person is asked for a card: it belongs out of sight in the deck pile.
 bool SpareViewOnScreen() {
     GameController* controller = GameController::instance();
-    if (!controller || !controller->choreographer || !HumanPlayer::isAwaitingInput) return false;
+    if (!controller || !controller->choreographer || !HumanPlayer::isAwaitingInput()) return false;
     const auto& views = controller->choreographer->cardControllerByName;
     const auto found = views.find(Card::SuperSpade().ToString());
     if (found == views.end() || !found->second || !found->second->GetGameObject().ActiveInHierarchy()) return false;
@@ -214,7 +214,7 @@ TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
                 p.TapObject(arrow->GetGameObject());
                 return true;
             }
-        if (!superSpade && HumanPlayer::isAwaitingInput && !HumanPlayer::isSuperSpadeQueued &&
+        if (!superSpade && HumanPlayer::isAwaitingInput() && !HumanPlayer::isSuperSpadeQueued &&
             !(bidding && bidding->IsOpen())) {
             auto* spade = FindInGame<SuperSpadeButton>(world);
             if (Runtime::Button* button = Ready(spade ? spade->_button.Get() : nullptr)) {
@@ -224,7 +224,7 @@ TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
                 return true;
             }
         }
-        if (!changeBid && HumanPlayer::isAwaitingInput && !HumanPlayer::isSuperSpadeQueued && controller &&
+        if (!changeBid && HumanPlayer::isAwaitingInput() && !HumanPlayer::isSuperSpadeQueued && controller &&
             controller->currentGameBoard && !(bidding && bidding->IsOpen()))
             if (auto human = SeatZero(); human && !human->PlayableCards().empty()) {
                 const auto& board = *controller->currentGameBoard;
@@ -284,7 +284,7 @@ TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
         GameController* controller = GameController::instance();
         auto* bidding = controller ? controller->_bidPopupController.Get() : nullptr;
         return "the person " + lastAct + "; bidding open " + std::to_string(bidding && bidding->IsOpen()) +
-               ", awaiting a card " + std::to_string(HumanPlayer::isAwaitingInput) + ", popups " + popups;
+               ", awaiting a card " + std::to_string(HumanPlayer::isAwaitingInput()) + ", popups " + popups;
     };
 
     // Once every power-up has shown its effect, the game runs on to the next bidding or game over, so

@@ -32,7 +32,7 @@ TEST(ReadableTable, TheTrackerAndTheRoundOverPopupReadAtPhoneSize) {
     const float scale = 0.5f;  // 540 x 960 on the 1080 x 1920 reference
 
     // Mid-round, the played-cards panel opened from its button: its 52 cards inside it and the window.
-    for (int frame = 0; frame < 20000 && !(person.humanCards >= 4 && HumanPlayer::isAwaitingInput); ++frame)
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 4 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();
     Tarnwick::Spades::PreviouslyPlayedCardsButton* tracker = nullptr;
     Runtime::GameObject* table = Runtime::GameObject::Find("GameTable");

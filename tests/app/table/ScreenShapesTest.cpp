@@ -136,9 +136,9 @@ TEST(ScreenShapes, TheTableAndAPopupFitEveryWindowShape) {
         ExpectInside(list, &bidding->normalPlaceBidButton->GetGameObject(), "the place-bid button", shape);
     }
     Runtime::Screen::SetSize(540, 960);
-    for (int frame = 0; frame < 20000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput); ++frame)
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();
-    ASSERT_TRUE(HumanPlayer::isAwaitingInput);
+    ASSERT_TRUE(HumanPlayer::isAwaitingInput());
     for (int frame = 0; frame < 20; ++frame) person.Step(false);
 
     GameController* controller = GameController::instance();

@@ -96,7 +96,7 @@ public:
             Tap(CentreOf(bidding->normalPlaceBidButton->GetGameObject()));
             return;
         }
-        if (HumanPlayer::isAwaitingInput && _human && !_human->PlayableCards().empty()) {
+        if (HumanPlayer::isAwaitingInput() && _human && !_human->PlayableCards().empty()) {
             if (const auto& view = _human->PlayableCards().front()) {
                 Tap(CentreOf(view->GetGameObject()));
                 return;
@@ -135,7 +135,7 @@ public:
     bool Stalled() const { return _quietFrames > 2400; }
     std::string StallReport() const {
         std::string report = "no bid, card or round for " + std::to_string(_quietFrames / 20) + " s of game time";
-        report += "; awaiting input " + std::to_string(HumanPlayer::isAwaitingInput);
+        report += "; awaiting input " + std::to_string(HumanPlayer::isAwaitingInput());
         if (_human) report += ", playable cards " + std::to_string(_human->PlayableCards().size());
         if (_lastTap) {
             report += "; last tap at " + std::to_string(_lastTap->x) + "," + std::to_string(_lastTap->y) + " hit";

@@ -219,7 +219,7 @@ TEST_F(TableStory, TheTurnMarkFollowsEveryCardAndEachSeatShowsItsTricksOverItsBi
     int checks = 0;
     bool shot = false;
     PlayUntil([&] {
-        if (HumanPlayer::isAwaitingInput && person->humanBids.size() == 1 && !person->Pressing()) {
+        if (HumanPlayer::isAwaitingInput() && person->humanBids.size() == 1 && !person->Pressing()) {
             const auto& board = *GameController::instance()->currentGameBoard;
             ++checks;
             for (int seat = 0; seat < 4; ++seat) {
@@ -273,7 +273,7 @@ protected:
 };
 
 TEST_F(TableStoryAfterAGame, ATapOnEitherTeamPanelExplainsItsScoreAndTheBackKeyClosesIt) {
-    PlayUntil([&] { return person->humanCards >= 1 && HumanPlayer::isAwaitingInput && !person->Pressing(); });
+    PlayUntil([&] { return person->humanCards >= 1 && HumanPlayer::isAwaitingInput() && !person->Pressing(); });
     GameController* controller = GameController::instance();
     for (const bool player : {true, false}) {
         SCOPED_TRACE(player ? "the player's team" : "the opponents");
@@ -292,7 +292,7 @@ TEST_F(TableStoryAfterAGame, ATapOnEitherTeamPanelExplainsItsScoreAndTheBackKeyC
 }
 
 TEST_F(TableStory, EscapeAtTheTableOffersToLeaveAndASecondEscapeTakesTheOfferBack) {
-    PlayUntil([&] { return person->humanCards >= 1 && HumanPlayer::isAwaitingInput && !person->Pressing(); });
+    PlayUntil([&] { return person->humanCards >= 1 && HumanPlayer::isAwaitingInput() && !person->Pressing(); });
     PressEscape(*person);
     EXPECT_EQ(OpenPopupNames(), std::vector<std::string>{"Popup.GenericDialogPopup"});
     PressEscape(*person);
@@ -312,13 +312,13 @@ TEST(TableStoryResume, EachSeatsTricksOverItsBidComeBackWithTheResumedGame) {
         first.Start();
         ASSERT_GT(first.RunUntilLaunched(20000), 0);
         TablePlayer person(first);
-        for (int frame = 0; frame < 40000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput); ++frame)
+        for (int frame = 0; frame < 40000 && !(person.humanCards >= 3 && HumanPlayer::isAwaitingInput()); ++frame)
             person.Step();
         ASSERT_GE(person.humanCards, 3);
         first.loop.RequestQuit();
         first.loop.RunFrame();
     }
-    HumanPlayer::isAwaitingInput = false;
+    HumanPlayer::isAwaitingInput() = false;
     LaunchWorld second(true, store);
     second.Start();
     ASSERT_GT(second.RunUntilLaunched(20000), 0);

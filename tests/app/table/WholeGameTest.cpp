@@ -45,7 +45,7 @@ TEST(WholeGame, APersonPlaysAWholeGameWithTapsAndTheNextOneStarts) {
     if (person.gamesOver != 1)
         for (const std::string& error : world.errors) ADD_FAILURE() << error.substr(0, 600);
     ASSERT_EQ(person.gamesOver, 1) << "rounds over: " << person.roundsOver << ", bids " << person.humanBids.size()
-                                   << ", cards " << person.humanCards << ", awaiting " << HumanPlayer::isAwaitingInput;
+                                   << ", cards " << person.humanCards << ", awaiting " << HumanPlayer::isAwaitingInput();
     EXPECT_GE(person.roundsOver, 1);
     EXPECT_EQ(person.humanBids.size(), static_cast<std::size_t>(person.roundsOver));
     EXPECT_EQ(person.humanCards, 13 * person.roundsOver);
@@ -93,7 +93,7 @@ TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
     auto bidding = shoot("bidding");
     ASSERT_TRUE(bidding);
     // Mid-trick: the person has played four cards and waits for the fifth.
-    for (int frame = 0; frame < 20000 && !(person.humanCards >= 4 && HumanPlayer::isAwaitingInput); ++frame)
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 4 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();
     for (int frame = 0; frame < 20; ++frame) person.Step(false);
     auto trick = shoot("trick");
@@ -129,7 +129,7 @@ TEST(WholeGame, AForfeitReloadsTheTableIntoAFreshGame) {
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
     TablePlayer person(world);
-    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput); ++frame)
+    for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();
     GameController* first = GameController::instance();
     ASSERT_NE(first, nullptr);
@@ -179,7 +179,7 @@ TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
         first.Start();
         ASSERT_GT(first.RunUntilLaunched(20000), 0);
         TablePlayer person(first);
-        for (int frame = 0; frame < 40000 && !(person.humanCards >= 5 && HumanPlayer::isAwaitingInput); ++frame) {
+        for (int frame = 0; frame < 40000 && !(person.humanCards >= 5 && HumanPlayer::isAwaitingInput()); ++frame) {
             person.Step();
             }
         ASSERT_GE(person.humanCards, 5);
@@ -194,7 +194,7 @@ TEST_P(ResumeTest, AGameClosedMidRoundResumesWhereItWasAndFinishesTheRound) {
         saved = Take(*controller->currentGameBoard);
         guid = controller->gameGuid;
     }
-    HumanPlayer::isAwaitingInput = false;
+    HumanPlayer::isAwaitingInput() = false;
     LaunchWorld second(true, store);
     second.Start();
     ASSERT_GT(second.RunUntilLaunched(20000), 0);

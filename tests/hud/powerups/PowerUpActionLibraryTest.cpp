@@ -253,7 +253,7 @@ TEST_F(PowerUpActionLibraryTest, AUseTheBoardDeclinesLeavesNothingUnderWay) {
 // Executors -----------------------------------------------------------------------------------------------
 
 TEST_F(PowerUpActionLibraryTest, SuperSpadeQueuesTellsTheDataAndCountsOnce) {
-    HumanPlayer::isAwaitingInput = true;
+    HumanPlayer::isAwaitingInput() = true;
     NotificationManager::Post(nullptr, SuperSpadeExecute, Request("superSpade", SuperSpadeExecute, 3));
     EXPECT_TRUE(HumanPlayer::isSuperSpadeQueued);
     EXPECT_EQ(statistics->Get("SuperSpadeUsed"), 1);

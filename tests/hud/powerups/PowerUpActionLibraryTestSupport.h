@@ -208,7 +208,7 @@ public:
 private:
     static void ResetStatics() {
         Tarnwick::Spades::HumanPlayer::isSuperSpadeQueued = false;
-        Tarnwick::Spades::HumanPlayer::isAwaitingInput = false;
+        Tarnwick::Spades::HumanPlayer::isAwaitingInput() = false;
         External()->Clear();
     }
 };

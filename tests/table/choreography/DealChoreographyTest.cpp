@@ -257,7 +257,6 @@ TEST(DealChoreography, ANewSortStyleResortsTheHumansHand) {
             EXPECT_GT(high(*cards[i - 1]), high(*cards[i])) << cards[i]->CardIdentifier();
         }
     SpadesPlayerCardSorter::SetCurrentStyle(SpadesPlayerCardSorter::Style::standard);
-    SpadesPlayerCardSorter::ResetForTests();
 }
 
 }  // namespace

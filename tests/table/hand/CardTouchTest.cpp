@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/ManualClock.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
@@ -36,7 +37,6 @@ protected:
         world.InstallBusAndStore();
         world.loop.GetManualClock().SetStep(std::chrono::milliseconds(10));
         Runtime::GameObject::Create("LayersManager").AddComponent<LayersManager>();
-        CardSelectController::CanPlayLock.Reset();
 
         auto& target = Runtime::GameObject::Create("PlayPoint", world.table);
         target.GetTransform().SetPosition({PlayPoint.x, PlayPoint.y, 0});
@@ -76,7 +76,6 @@ protected:
                                                    [this](const Tarnwick::NotificationPtr&) { ++tapped; });
         world.loop.RunFrames(2);
     }
-    ~CardTouchTest() override { CardSelectController::CanPlayLock.Reset(); }
 
     static Runtime::Vector2 At(const CardController* view) {
         const auto p = view->GetTransform().Position();
@@ -225,6 +224,15 @@ TEST_F(CardTouchTest, PlayWaitsForEveryHeldReasonAndThenTakesTheWaitingRelease) 
     CardSelectController::UnlockPlaying(CardSelectControllerLock::GamesBar);
     world.loop.RunFrames(1);
     EXPECT_EQ(played, std::vector<std::string>{"AH"}) << "the press from before the lock is released now";
+}
+
+TEST_F(CardTouchTest, ASceneLoadOpensPlayWhateverTheLastSceneHeld) {
+    CardSelectController::LockPlaying(CardSelectControllerLock::ActivePopup);
+    CardSelectController::LockPlaying(CardSelectControllerLock::ActivePopup);
+    ASSERT_FALSE(CardSelectController::CanPlay());
+    Tarnwick::ProcessState::ResetForScene();
+    EXPECT_TRUE(CardSelectController::CanPlay());
+    EXPECT_EQ(CardSelectController::CanPlayLock()[CardSelectControllerLock::ActivePopup], 0u);
 }
 
 // The event system gives a press to what is drawn on top: a popup over the hand takes it.

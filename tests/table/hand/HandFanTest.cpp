@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/ManualClock.h"
 #include "table/hand/GameBoardArea.h"
 #include "table/hand/SpadesCardFanController.h"
@@ -31,7 +32,6 @@ protected:
         fan = &object.AddComponent<SpadesCardFanController>();
         fan->_isPlayerHand = true;
     }
-    ~HandFanTest() override { SpadesPlayerCardSorter::ResetForTests(); }
 
     std::vector<CardController*> Deal(int count) {
         std::vector<CardController*> made;
@@ -311,9 +311,13 @@ TEST(HandSorter, SortsBySuitThenRankWithTheAceHighInEitherDirection) {
     EXPECT_EQ(posted, 1);
     fan.SortAndRearrangeWithoutForcingVisualState();
     EXPECT_EQ(order(), "2D 3C AS KS ");
-    SpadesPlayerCardSorter::ResetForTests();
+    world.store->SetInt(SpadesPlayerCardSorter::PrefsKey, 0);
+    Tarnwick::ProcessState::ResetForScene();
+    EXPECT_EQ(SpadesPlayerCardSorter::CurrentStyle(), SpadesPlayerCardSorter::Style::inverted)
+        << "a scene load keeps the choice";
+    world.store->SetInt(SpadesPlayerCardSorter::PrefsKey, 1);
+    Tarnwick::ProcessState::ResetForTests();
     EXPECT_EQ(SpadesPlayerCardSorter::CurrentStyle(), SpadesPlayerCardSorter::Style::inverted) << "read back";
-    SpadesPlayerCardSorter::ResetForTests();
 }
 
 TEST(TrickArea, TheWinnerFollowsSuitAndTrumpsAndTheSuperSpadeBeatsAll) {

@@ -157,7 +157,7 @@ TEST_F(BidRequestTest, TheBiddingScreenGetsTheBidContextAndItsPlacedBidIsTheAnsw
     world.Frames(20);
     ASSERT_TRUE(screen->IsOpen());
     ASSERT_FALSE(bid.IsCompleted());
-    EXPECT_TRUE(HumanPlayer::isAwaitingInput);
+    EXPECT_TRUE(HumanPlayer::isAwaitingInput());
 
     const ContextPtr& context = screen->CurrentContext();
     ASSERT_EQ(context, player->ModifiableContext());
@@ -177,7 +177,7 @@ TEST_F(BidRequestTest, TheBiddingScreenGetsTheBidContextAndItsPlacedBidIsTheAnsw
     ASSERT_TRUE(bid.IsCompleted());
     EXPECT_EQ(bid.Result(), screen->GetCurrentBidValue());
     EXPECT_EQ(Read<std::int32_t>(context, "chosen"), bid.Result());
-    EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
     EXPECT_TRUE(NoChosenErrors().empty());
     std::shared_ptr<ISpadesPlayer> kept;
     EXPECT_FALSE(context->TryGetAs("player", kept) && kept) << "the bid context must not keep the player alive";
@@ -266,7 +266,7 @@ TEST_F(BidRequestTest, AForfeitAnswersAWaitingBidWithOneAndTheNextBidStartsClean
     world.Frames(1);
     ASSERT_TRUE(bid.IsCompleted());
     EXPECT_EQ(bid.Result(), 1);
-    EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
 
     // The screen still showed the first request: the next opening ends it, unanswered, and that is no
     // reason to open it again.

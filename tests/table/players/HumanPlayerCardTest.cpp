@@ -50,7 +50,6 @@ protected:
         world.services->AddService<Tarnwick::IObjectiveSystem>(objectives);
         rails->onTheRails = false;
         Runtime::GameObject::Create("LayersManager").AddComponent<LayersManager>();
-        CardSelectController::CanPlayLock.Reset();
 
         auto& felt = Runtime::GameObject::Create("Felt", world.canvasObject);
         felt.GetTransform().StretchToParent();
@@ -102,7 +101,6 @@ protected:
         // would end it.
         Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
         world.loop.RunFrames(2);
-        CardSelectController::CanPlayLock.Reset();
     }
 
     // The hearts follow the king led: the board offers them, the ace as 14.
@@ -168,7 +166,7 @@ TEST_F(CardRequestTest, ARequestOffersTheBoardsCardsAndATapOnTheAcePlaysItAsFour
     auto request = Request();
     Settle();
     ASSERT_FALSE(request.IsCompleted());
-    EXPECT_TRUE(HumanPlayer::isAwaitingInput);
+    EXPECT_TRUE(HumanPlayer::isAwaitingInput());
     EXPECT_TRUE(selection->isPlayerTurn);
     // The board's ace is 14, the view's 1: the ace of hearts is among the playable views.
     EXPECT_EQ(Playable(), (std::vector<std::string>{"2H", "6H", "JH", "AH"}));
@@ -201,7 +199,7 @@ TEST_F(CardRequestTest, ARequestOffersTheBoardsCardsAndATapOnTheAcePlaysItAsFour
     EXPECT_EQ(request.Result(), Card(14, Suit::Heart));
 
     // Closed: no turn, no hover, no callbacks, and every card but the one played dimmed.
-    EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
     EXPECT_FALSE(selection->isPlayerTurn);
     for (const char* id : {"2H", "6H", "JH", "AH"}) {
         EXPECT_FALSE(View(id)->HilightOnHover()) << id;
@@ -276,7 +274,7 @@ TEST_F(CardRequestTest, AQueuedSuperSpadeIsPlayedWithoutAPromptAndAResumedGameKe
         ASSERT_TRUE(request.IsCompleted());
         EXPECT_EQ(request.Result(), Card::SuperSpade());
         EXPECT_FALSE(HumanPlayer::isSuperSpadeQueued);
-        EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+        EXPECT_FALSE(HumanPlayer::isAwaitingInput());
         EXPECT_EQ(board.swapsAsked, c.expectedBoardSwaps);
         ASSERT_EQ(heard.Names(), std::vector<std::string>{"SuperSpadeVisualSwap"}) << "no prompt is posted";
         Card replaced, superSpade;
@@ -303,7 +301,7 @@ TEST_F(CardRequestTest, ASuperSpadeQueuedWhileTheHumanChoosesEndsTheWaitAtOnce) 
     ASSERT_TRUE(request.IsCompleted());
     EXPECT_EQ(request.Result(), Card::SuperSpade());
     EXPECT_FALSE(HumanPlayer::isSuperSpadeQueued);
-    EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
     EXPECT_FALSE(selection->isPlayerTurn);
     EXPECT_FALSE(View("AH")->CardSelected);
 }
@@ -318,7 +316,7 @@ TEST_F(CardRequestTest, AFailedSuperSpadeClearsTheQueueAndTheRequestWaitsForATap
               (std::vector<std::string>{"SuperSpadeFailed", "PromptToPlayCard", "CardsReadyAnimationTrigger"}));
     EXPECT_EQ(heard.posts[0].sender, nullptr);
     EXPECT_EQ(debug->Texts("exception"), std::vector<std::string>{HumanPlayer::SuperSpadeFailedMessage});
-    EXPECT_TRUE(HumanPlayer::isAwaitingInput);
+    EXPECT_TRUE(HumanPlayer::isAwaitingInput());
 
     View("6H")->CardSelected(*View("6H"));
     world.loop.RunFrames(2);
@@ -382,7 +380,7 @@ TEST_F(CardRequestTest, AForfeitAnswersWithTheFirstOfferedCardAndOnlyThatRequest
     world.loop.RunFrames(1);
     ASSERT_TRUE(request.IsCompleted());
     EXPECT_EQ(request.Result(), Card(2, Suit::Heart));
-    EXPECT_FALSE(HumanPlayer::isAwaitingInput);
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
 
     // The next request starts clean: an earlier forfeit does not answer it, its own does.
     auto next = Request({Card(11, Suit::Heart), Card(14, Suit::Heart)});

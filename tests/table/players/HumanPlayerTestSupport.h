@@ -112,7 +112,7 @@ struct ProcessStateReset {
     ~ProcessStateReset() { Reset(); }
     static void Reset() {
         HumanPlayer::isSuperSpadeQueued = false;
-        HumanPlayer::isAwaitingInput = false;
+        HumanPlayer::isAwaitingInput() = false;
         Tarnwick::Spades::GameController::externalContext()->Clear();
     }
 };

@@ -16,16 +16,14 @@ using Tarnwick::Spades::CardSelectControllerLock;
 using Tarnwick::Spades::PopupCardSelectDisabler;
 using Level = TestSupport::RecordingDebug::Level;
 
-std::uint32_t Holds() { return CardSelectController::CanPlayLock[CardSelectControllerLock::ActivePopup]; }
+std::uint32_t Holds() { return CardSelectController::CanPlayLock()[CardSelectControllerLock::ActivePopup]; }
 
 class PopupCardSelectDisablerTest : public ::testing::Test {
 protected:
     PopupCardSelectDisablerTest() {
-        CardSelectController::CanPlayLock.Reset();
         disablerObject = &Runtime::GameObject::Create("PopupCardSelectDisabler");
         disabler = &disablerObject->AddComponent<PopupCardSelectDisabler>();
     }
-    ~PopupCardSelectDisablerTest() override { CardSelectController::CanPlayLock.Reset(); }
 
     PopupWorld world;
     Runtime::GameObject* disablerObject = nullptr;
@@ -64,7 +62,6 @@ std::vector<Runtime::Task<>> keep;
 class PopupCardSelectDisablerPathTest : public ::testing::TestWithParam<ClosePath> {};
 
 TEST_P(PopupCardSelectDisablerPathTest, ReleasesItsHold) {
-    CardSelectController::CanPlayLock.Reset();
     {
         PopupWorld world;
         auto& object = Runtime::GameObject::Create("PopupCardSelectDisabler");
@@ -80,7 +77,6 @@ TEST_P(PopupCardSelectDisablerPathTest, ReleasesItsHold) {
         }
         keep.clear();
     }
-    CardSelectController::CanPlayLock.Reset();
 }
 
 

@@ -153,7 +153,7 @@ void AnalyticEventsManager::RegisterObjectives() {
             TrackCompositeEvent(row);
         }
     }
-    isReady = true;
+    ProcessState::Of<ReadyState>().isReady = true;
 }
 
 void AnalyticEventsManager::TrackCompositeEvent(const std::shared_ptr<const AnalyticEventData>& row) {

@@ -10,6 +10,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/AnalyticEventData.h"
 #include "rules/data/IGameData.h"
 #include "rules/objectives/IObjectiveProvider.h"
@@ -44,8 +45,7 @@ public:
     static constexpr std::string_view TestReportCategory = "Test Analytic Report";
 
     // Set once the objectives have been registered.
-    static bool IsReady() { return isReady; }
-    static void ResetForTests() { isReady = false; }
+    static bool IsReady() { return ProcessState::Of<ReadyState>().isReady; }
 
     AnalyticEventsManager();
     AnalyticEventsManager(std::shared_ptr<IGameData> gameData, std::shared_ptr<IObjectiveSystem> objectiveSystem,
@@ -75,7 +75,12 @@ private:
     void TrackCompositeEvent(const std::shared_ptr<const AnalyticEventData>& row);
     std::int32_t GetUIHelperNumber(std::string_view name);
 
-    static inline bool isReady = false;
+    // Set once the shipped events are loaded; the loaded events serve every scene after it.
+    struct ReadyState {
+        static constexpr std::string_view Name = "AnalyticEventsManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        bool isReady = false;
+    };
 
     std::shared_ptr<IGameData> _gameData;
     std::weak_ptr<IObjectiveSystem> _objectiveSystem;

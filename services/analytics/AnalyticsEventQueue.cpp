@@ -47,22 +47,30 @@ std::string KeysOf(const std::optional<Runtime::OrderedJson>& data) {
 
 }  // namespace
 
+namespace {
+// Listeners stay subscribed across scene changes, as the queue does.
+struct FlushedState {
+    static constexpr std::string_view Name = "AnalyticsEventQueue.flushed";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    Runtime::Event<int> flushed;
+};
+}  // namespace
+
 Runtime::Event<int>& AnalyticsEventQueue::QueueFlushed() {
-    static Runtime::Event<int> flushed;
-    return flushed;
+    return Tarnwick::ProcessState::Of<FlushedState>().flushed;
 }
 
 AnalyticsEventQueue::~AnalyticsEventQueue() = default;
 
 AnalyticsEventQueue& AnalyticsEventQueue::Instance() {
-    if (auto* queue = s_sharedQueue.Get()) return *queue;
+    if (auto* queue = InstanceSlot().Get()) return *queue;
     auto& object =
         Runtime::SceneManager::Current().DontDestroyOnLoadScene().CreateGameObject("AnalyticsEventQueue");
     return object.AddComponent<AnalyticsEventQueue>();
 }
 
 void AnalyticsEventQueue::Awake() {
-    if (!s_sharedQueue) s_sharedQueue = this;
+    if (!InstanceSlot()) InstanceSlot() = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
 }
 
@@ -85,7 +93,7 @@ void AnalyticsEventQueue::OnApplicationQuit() {
 }
 
 void AnalyticsEventQueue::OnDestroy() {
-    if (s_sharedQueue.Get() == this) s_sharedQueue.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 std::size_t AnalyticsEventQueue::Count() { return Instance()._queue.size(); }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/CancellationTokenSource.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Subscription.h"
@@ -90,7 +91,15 @@ private:
     void KeepInMemory(std::vector<std::string> batch);
     static void DropOldestFiles();
 
-    static inline Runtime::Ref<AnalyticsEventQueue> s_sharedQueue;
+    // The queue is kept across scene changes with its object: events are logged during the loads.
+    struct InstanceState {
+        static constexpr std::string_view Name = "AnalyticsEventQueue";
+        static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+        Runtime::Ref<AnalyticsEventQueue> sharedQueue;
+    };
+    static Runtime::Ref<AnalyticsEventQueue>& InstanceSlot() {
+        return Tarnwick::ProcessState::Of<InstanceState>().sharedQueue;
+    }
     static Runtime::Event<int>& QueueFlushed();
 
     std::vector<std::string> _queue;

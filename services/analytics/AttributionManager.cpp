@@ -2,6 +2,7 @@
 
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/LoggerFallback.h"
 #include "foundation/platform/TarnwickAppConfig.h"
 #include "foundation/platform/UserProperties.h"
@@ -12,10 +13,16 @@
 namespace Tarnwick {
 
 namespace {
-std::shared_ptr<IAttributionSdk>& SdkSlot() {
-    static std::shared_ptr<IAttributionSdk> sdk = std::make_shared<StandInAttributionSdk>();
-    return sdk;
-}
+// The SDK is chosen once at launch; until then the stand-in takes the calls. Events logged before
+// the manager is ready wait with it.
+struct SdkState {
+    static constexpr std::string_view Name = "AttributionManager.sdk";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::shared_ptr<IAttributionSdk> sdk = std::make_shared<StandInAttributionSdk>();
+    std::vector<std::pair<std::string, std::optional<TextParameters>>> queued;
+};
+
+std::shared_ptr<IAttributionSdk>& SdkSlot() { return ProcessState::Of<SdkState>().sdk; }
 }  // namespace
 
 IAttributionSdk& AttributionManager::Sdk() { return *SdkSlot(); }
@@ -26,24 +33,17 @@ void AttributionManager::SetSdk(std::shared_ptr<IAttributionSdk> sdk) {
 }
 
 std::vector<std::pair<std::string, std::optional<TextParameters>>>& AttributionManager::QueuedEvents() {
-    static std::vector<std::pair<std::string, std::optional<TextParameters>>> queued;
-    return queued;
-}
-
-void AttributionManager::ResetForTests() {
-    SdkSlot() = std::make_shared<StandInAttributionSdk>();
-    QueuedEvents().clear();
-    sharedManager.Reset();
+    return ProcessState::Of<SdkState>().queued;
 }
 
 void AttributionManager::Awake() {
-    sharedManager = this;
+    InstanceSlot() = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
 }
 
 void AttributionManager::OnDestroy() {
     NotificationManager::RemoveObserver(std::shared_ptr<const AttributionManager>(_alive, this));
-    if (sharedManager.Get() == this) sharedManager.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 Runtime::Task<> AttributionManager::Start() {
@@ -75,7 +75,7 @@ Runtime::Task<> AttributionManager::Start() {
 }
 
 void AttributionManager::SendEvent(const std::string& eventName, std::optional<TextParameters> parameters) {
-    if (auto* manager = sharedManager.Get(); manager != nullptr && manager->initialized) {
+    if (auto* manager = InstanceSlot().Get(); manager != nullptr && manager->initialized) {
         Sdk().SendEvent(eventName, parameters);
         return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -23,7 +24,7 @@ public:
 
     static IAttributionSdk& Sdk();
     static void SetSdk(std::shared_ptr<IAttributionSdk> sdk);
-    static AttributionManager* SharedManager() { return sharedManager.Get(); }
+    static AttributionManager* SharedManager() { return InstanceSlot().Get(); }
 
     // Sent at once when the manager has started, else kept (for the life of the process) until then.
     static void SendEvent(const std::string& eventName, std::optional<TextParameters> parameters);
@@ -33,15 +34,19 @@ public:
     bool IsInitialized() const { return initialized; }
     AttributionTrackerCallbacks* Callbacks() const { return _callbacks.Get(); }
 
-    static void ResetForTests();
-
 protected:
     void Awake() override;
     Runtime::Task<> Start() override;
     void OnDestroy() override;
 
 private:
-    static inline Runtime::Ref<AttributionManager> sharedManager;
+    // The manager is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "AttributionManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<AttributionManager> sharedManager;
+    };
+    static Runtime::Ref<AttributionManager>& InstanceSlot() { return ProcessState::Of<InstanceState>().sharedManager; }
     static std::vector<std::pair<std::string, std::optional<TextParameters>>>& QueuedEvents();
 
     bool initialized = false;

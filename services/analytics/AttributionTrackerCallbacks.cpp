@@ -6,6 +6,7 @@
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/platform/LoggerFallback.h"
 #include "runtime/json/JsonError.h"
 #include "runtime/json/JsonSerializer.h"
@@ -22,14 +23,22 @@ void DebugLine(const std::string& text) {
 }
 }  // namespace
 
+namespace {
+// The conversion data and the deep link arrive once a process, whichever scene is loaded then.
+struct CallbacksState {
+    static constexpr std::string_view Name = "AttributionTrackerCallbacks";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    Runtime::Event<const TextParameters&> receivedConversionData;
+    ContextPtr deepLinkParameters;
+};
+}  // namespace
+
 Runtime::Event<const TextParameters&>& AttributionTrackerCallbacks::ReceivedConversionData() {
-    static Runtime::Event<const TextParameters&> event;
-    return event;
+    return ProcessState::Of<CallbacksState>().receivedConversionData;
 }
 
 ContextPtr& AttributionTrackerCallbacks::DeepLinkSlot() {
-    static ContextPtr parameters;
-    return parameters;
+    return ProcessState::Of<CallbacksState>().deepLinkParameters;
 }
 
 Runtime::Subscription AttributionTrackerCallbacks::SubscribeReceivedConversionData(
@@ -41,7 +50,6 @@ bool AttributionTrackerCallbacks::HasConversionDataSubscribers() { return Receiv
 
 const ContextPtr& AttributionTrackerCallbacks::LastDeepLinkParameters() { return DeepLinkSlot(); }
 void AttributionTrackerCallbacks::ClearDeepLinkParameters() { DeepLinkSlot() = nullptr; }
-void AttributionTrackerCallbacks::ResetForTests() { DeepLinkSlot() = nullptr; }
 
 void AttributionTrackerCallbacks::Awake() {
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());

@@ -32,8 +32,6 @@ public:
     void OnAppOpenAttribution(const std::string& attributionData);
     void OnAppOpenAttributionFailure(const std::string& error);
 
-    static void ResetForTests();
-
 protected:
     void Awake() override;
     Runtime::Task<> Start() override;

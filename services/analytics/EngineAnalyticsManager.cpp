@@ -21,7 +21,7 @@ EngineAnalyticsManager::EngineAnalyticsManager(std::shared_ptr<IEngineAnalyticsS
 }
 
 void EngineAnalyticsManager::Awake() {
-    sharedManager = this;
+    InstanceSlot() = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
     // Listened to from the start: an answer given before the service is ready must not be lost, or
     // the service would go on without knowing whether it may collect.
@@ -31,7 +31,7 @@ void EngineAnalyticsManager::Awake() {
 
 void EngineAnalyticsManager::OnDestroy() {
     NotificationManager::RemoveObserver(std::shared_ptr<const EngineAnalyticsManager>(_alive, this));
-    if (sharedManager.Get() == this) sharedManager.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 Runtime::Task<> EngineAnalyticsManager::Initialize() {
@@ -89,7 +89,7 @@ void EngineAnalyticsManager::ApplyConsent() {
 }
 
 void EngineAnalyticsManager::RecordEvent(const std::string& eventName, ContextPtr eventParams) {
-    auto* manager = sharedManager.Get();
+    auto* manager = InstanceSlot().Get();
     if (manager == nullptr || manager->_disabled) return;
     manager->_pending.emplace_back(eventName, std::move(eventParams));
     if (manager->_initialized) manager->SendPending();

@@ -8,6 +8,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -25,7 +26,7 @@ public:
 
     explicit EngineAnalyticsManager(std::shared_ptr<IEngineAnalyticsSdk> sdk = std::make_shared<StandInEngineAnalyticsSdk>());
 
-    static EngineAnalyticsManager* SharedManager() { return sharedManager.Get(); }
+    static EngineAnalyticsManager* SharedManager() { return InstanceSlot().Get(); }
 
     Runtime::Task<> Initialize();
     bool IsInitialized() const { return _initialized; }
@@ -46,7 +47,15 @@ private:
     void ApplyConsent();
     void SendPending();
 
-    static inline Runtime::Ref<EngineAnalyticsManager> sharedManager;
+    // The manager is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "EngineAnalyticsManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<EngineAnalyticsManager> sharedManager;
+    };
+    static Runtime::Ref<EngineAnalyticsManager>& InstanceSlot() {
+        return ProcessState::Of<InstanceState>().sharedManager;
+    }
 
     std::shared_ptr<IEngineAnalyticsSdk> _sdk;
     bool _disabled = false;

@@ -31,12 +31,12 @@ void FpsReporter::AfterLaunchSceneLoaded() {
 }
 
 void FpsReporter::Awake() {
-    if (auto* existing = instance.Get(); existing != nullptr && existing != this) {
+    if (auto* existing = InstanceSlot().Get(); existing != nullptr && existing != this) {
         _duplicate = true;
         Runtime::Destroy(GetGameObject());
         return;
     }
-    instance = this;
+    InstanceSlot() = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
     Analytics::TarnwickAnalytics::LogEvent(
         "FirstFrame", MakeContext({{"description", std::string("Reported when the frame-rate reporter, which lives in "
@@ -58,7 +58,7 @@ Runtime::Task<> FpsReporter::Start() {
 void FpsReporter::OnDestroy() {
     NotificationManager::RemoveObserver(std::shared_ptr<const FpsReporter>(_alive, this));
     _lateFrame = {};
-    if (instance.Get() == this) instance.Reset();
+    if (InstanceSlot().Get() == this) InstanceSlot().Reset();
 }
 
 void FpsReporter::OnApplicationFocus(bool focused) {

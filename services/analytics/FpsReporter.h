@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
@@ -21,7 +22,7 @@ public:
     static constexpr std::int32_t OverFlowFpsValue = 61;
     static constexpr std::size_t BucketCount = 10;
 
-    static FpsReporter* Instance() { return instance.Get(); }
+    static FpsReporter* Instance() { return InstanceSlot().Get(); }
 
     // The report text, also kept as the text the next "FrameReport" carries in "logReport".
     std::string GetFpsReport();
@@ -47,7 +48,13 @@ protected:
 private:
     void LateFrame();
 
-    static inline Runtime::Ref<FpsReporter> instance;
+    // The reporter is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "FpsReporter";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<FpsReporter> instance;
+    };
+    static Runtime::Ref<FpsReporter>& InstanceSlot() { return ProcessState::Of<InstanceState>().instance; }
 
     std::string _sessionStringBuilder;
     std::int32_t _totalSessionFrames = 0;

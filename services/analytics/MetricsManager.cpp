@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
@@ -10,10 +11,14 @@
 namespace Tarnwick {
 
 namespace {
-std::shared_ptr<IMetricsSdk>& SdkSlot() {
-    static std::shared_ptr<IMetricsSdk> sdk = std::make_shared<StandInMetricsSdk>();
-    return sdk;
-}
+// The SDK is chosen once at launch; until then the stand-in takes the calls.
+struct SdkState {
+    static constexpr std::string_view Name = "MetricsManager.sdk";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::shared_ptr<IMetricsSdk> sdk = std::make_shared<StandInMetricsSdk>();
+};
+
+std::shared_ptr<IMetricsSdk>& SdkSlot() { return ProcessState::Of<SdkState>().sdk; }
 
 std::string StatusName(MetricsDependencyStatus status) {
     switch (status) {
@@ -33,15 +38,9 @@ void MetricsManager::SetSdk(std::shared_ptr<IMetricsSdk> sdk) {
     SdkSlot() = std::move(sdk);
 }
 
-void MetricsManager::ResetForTests() {
-    SdkSlot() = std::make_shared<StandInMetricsSdk>();
-    _installationId.reset();
-    sharedManager.Reset();
-}
-
 void MetricsManager::Awake() {
     Runtime::PlatformLog::Info("MetricsManager created");
-    sharedManager = this;
+    Slots().sharedManager = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
     Runtime::Task<> check = CheckDependencies();
     check.Forget();
@@ -71,7 +70,7 @@ Runtime::Task<> MetricsManager::Start() {
 }
 
 void MetricsManager::LogEvent(const std::string& eventName, std::vector<MetricsParameter> parameters) {
-    auto* manager = sharedManager.Get();
+    auto* manager = Slots().sharedManager.Get();
     if (manager == nullptr) {
         Runtime::PlatformLog::Error("MetricsManager shared instance is null");
         return;
@@ -81,7 +80,7 @@ void MetricsManager::LogEvent(const std::string& eventName, std::vector<MetricsP
 }
 
 void MetricsManager::FetchIdentifier(std::function<void(std::optional<std::string>)> handler) {
-    auto* manager = sharedManager.Get();
+    auto* manager = Slots().sharedManager.Get();
     if (manager == nullptr) {
         Runtime::PlatformLog::Error("MetricsManager shared instance is null");
         return;
@@ -94,13 +93,13 @@ Runtime::Task<> MetricsManager::FetchIdentifierWhenReady(std::function<void(std:
     const Runtime::Ref<MetricsManager> self = this;
     Runtime::Task<> ready = Runtime::WaitUntil([self] { return !self || self->IsInitialized(); });
     co_await ready;
-    if (_installationId) {
-        handler(_installationId);
+    if (Slots().installationId) {
+        handler(Slots().installationId);
         co_return;
     }
     Runtime::Task<std::optional<std::string>> requesting = Sdk().GetAnalyticsInstanceId();
     std::optional<std::string> id = co_await requesting;
-    _installationId = id;
+    Slots().installationId = id;
     if (!id)
         Runtime::PlatformLog::Error("Metrics tried to fetch an InstallID but can't at the moment, need to investigate "
                                     "and fix some assembly issues");

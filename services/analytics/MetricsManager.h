@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -24,13 +25,12 @@ public:
     static IMetricsSdk& Sdk();
     static void SetSdk(std::shared_ptr<IMetricsSdk> sdk);
 
-    static MetricsManager* SharedManager() { return sharedManager.Get(); }
+    static MetricsManager* SharedManager() { return Slots().sharedManager.Get(); }
     bool IsInitialized() const { return initialized.load(std::memory_order_acquire); }
 
     // The handler gets the SDK's installation id (or none) once the SDK is set up.
     static void FetchIdentifier(std::function<void(std::optional<std::string>)> handler);
     static void LogEvent(const std::string& eventName, std::vector<MetricsParameter> parameters);
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -40,8 +40,14 @@ private:
     Runtime::Task<> CheckDependencies();
     Runtime::Task<> FetchIdentifierWhenReady(std::function<void(std::optional<std::string>)> handler);
 
-    static inline Runtime::Ref<MetricsManager> sharedManager;
-    static inline std::optional<std::string> _installationId;
+    // The manager and the installation id it fetched are kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "MetricsManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<MetricsManager> sharedManager;
+        std::optional<std::string> installationId;
+    };
+    static InstanceState& Slots() { return ProcessState::Of<InstanceState>(); }
 
     std::atomic<bool> initialized{false};
     std::vector<std::pair<std::string, std::vector<MetricsParameter>>> pendingEvents;

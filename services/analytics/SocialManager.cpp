@@ -12,21 +12,16 @@ SocialManager::SocialManager(std::shared_ptr<ISocialSdk> sdk) : _sdk(std::move(s
     if (!_sdk) throw std::invalid_argument("SocialManager needs the social SDK");
 }
 
-void SocialManager::ResetForTests() {
-    sharedManager.Reset();
-    _state = ManagerState::Uninitialized;
-}
-
 void SocialManager::Awake() {
-    if (sharedManager) {
+    if (Slots().sharedManager) {
         Runtime::PlatformLog::Error("Social manager is being initialized more than once");
         _duplicate = true;
         Runtime::Destroy(GetGameObject());
         return;
     }
-    sharedManager = this;
+    Slots().sharedManager = this;
     if (GetGameObject().Parent() == nullptr) Runtime::DontDestroyOnLoad(GetGameObject());
-    _state = ManagerState::Initializing;
+    Slots().state = ManagerState::Initializing;
     if (_sdk->IsInitialized()) {
         Runtime::PlatformLog::Warning("Skipping social initialization");
         OnSocialInitComplete();
@@ -41,21 +36,21 @@ void SocialManager::Awake() {
 }
 
 void SocialManager::OnDestroy() {
-    if (!_duplicate && sharedManager.Get() == this) {
-        sharedManager.Reset();
-        _state = ManagerState::Uninitialized;
+    if (!_duplicate && Slots().sharedManager.Get() == this) {
+        Slots().sharedManager.Reset();
+        Slots().state = ManagerState::Uninitialized;
     }
 }
 
 void SocialManager::OnSocialInitComplete() {
     Runtime::PlatformLog::Info("OnSocialInitComplete");
-    _state = ManagerState::Initialized;
+    Slots().state = ManagerState::Initialized;
     _sdk->EnableAdvertiserTracking();
     _sdk->ActivateApp();
 }
 
 void SocialManager::OnApplicationPause(bool paused) {
-    if (paused || _duplicate || _state == ManagerState::Initializing) return;
+    if (paused || _duplicate || Slots().state == ManagerState::Initializing) return;
     if (_sdk->IsInitialized()) {
         _sdk->ActivateApp();
         return;
@@ -74,7 +69,7 @@ void SocialManager::Update() {
 }
 
 void SocialManager::LogAppEvent(const std::string& eventName, std::optional<float> value, ContextPtr parameters) {
-    auto* manager = sharedManager.Get();
+    auto* manager = Slots().sharedManager.Get();
     if (manager == nullptr) {
         Runtime::PlatformLog::Error("SocialManager shared instance is null");
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/Context.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "services/analytics/ISocialSdk.h"
@@ -21,12 +22,11 @@ public:
 
     explicit SocialManager(std::shared_ptr<ISocialSdk> sdk = std::make_shared<StandInSocialSdk>());
 
-    static SocialManager* SharedManager() { return sharedManager.Get(); }
-    static ManagerState State() { return _state; }
+    static SocialManager* SharedManager() { return Slots().sharedManager.Get(); }
+    static ManagerState State() { return Slots().state; }
     // Logged once the SDK is initialised, in the order of the calls.
     static void LogAppEvent(const std::string& eventName, std::optional<float> value, ContextPtr parameters);
     ISocialSdk& Sdk() const { return *_sdk; }
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -37,8 +37,14 @@ protected:
 private:
     void OnSocialInitComplete();
 
-    static inline Runtime::Ref<SocialManager> sharedManager;
-    static inline ManagerState _state = ManagerState::Uninitialized;
+    // The manager and how far its SDK got are kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "SocialManager";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<SocialManager> sharedManager;
+        ManagerState state = ManagerState::Uninitialized;
+    };
+    static InstanceState& Slots() { return ProcessState::Of<InstanceState>(); }
 
     std::shared_ptr<ISocialSdk> _sdk;
     bool _duplicate = false;

@@ -1,12 +1,18 @@
 #include "services/analytics/StandardEventParameters.h"
 
+#include "foundation/core/ProcessState.h"
+
 namespace OrrenvaleSDK::Services::Analytics {
 
 namespace {
-Tarnwick::Context& Parameters() {
-    static Tarnwick::Context parameters;
-    return parameters;
-}
+// Set once the engine analytics service runs and copied into every event after it.
+struct ParametersState {
+    static constexpr std::string_view Name = "StandardEventParameters";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    Tarnwick::Context parameters;
+};
+
+Tarnwick::Context& Parameters() { return Tarnwick::ProcessState::Of<ParametersState>().parameters; }
 }  // namespace
 
 void StandardEventParameters::Set(std::string_view name, Tarnwick::Value value) { Parameters().Set(name, std::move(value)); }
@@ -14,7 +20,5 @@ void StandardEventParameters::Set(std::string_view name, Tarnwick::Value value) 
 void StandardEventParameters::Apply(Tarnwick::Context& dictionary) {
     for (const auto& [name, value] : Parameters()) dictionary.Set(name, value);
 }
-
-void StandardEventParameters::ResetForTests() { Parameters().Clear(); }
 
 }  // namespace OrrenvaleSDK::Services::Analytics

@@ -15,7 +15,6 @@ public:
     static void Set(std::string_view name, Tarnwick::Value value);
     // Copies every standard parameter into `dictionary`, overwriting entries of the same name.
     static void Apply(Tarnwick::Context& dictionary);
-    static void ResetForTests();
 };
 
 }  // namespace OrrenvaleSDK::Services::Analytics

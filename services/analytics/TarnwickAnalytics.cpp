@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/ProcessState.h"
 #include "foundation/startup/AnalyticsEventSink.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/FrameLoop.h"
@@ -17,10 +18,14 @@
 namespace Tarnwick::Analytics {
 
 namespace {
-std::function<float()>& GameTimeSource() {
-    static std::function<float()> source;
-    return source;
-}
+// The source is installed once at launch.
+struct GameTimeState {
+    static constexpr std::string_view Name = "TarnwickAnalytics.gameTime";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::function<float()> source;
+};
+
+std::function<float()>& GameTimeSource() { return ProcessState::Of<GameTimeState>().source; }
 }  // namespace
 
 void TarnwickAnalytics::LogEvent(std::string_view eventName, ContextPtr parameters) {
@@ -42,7 +47,7 @@ void TarnwickAnalytics::InjectTarnwickUniversalParameters(Context& parameters) {
 }
 
 void TarnwickAnalytics::Initialize() {
-    if (sharedManager) {
+    if (InstanceSlot()) {
         Runtime::PlatformLog::Error(
             "Multiple Tarnwick.Analytics.TarnwickAnalytics objects detected. Skipping dup initialization");
         return;
@@ -52,7 +57,7 @@ void TarnwickAnalytics::Initialize() {
 }
 
 void TarnwickAnalytics::Awake() {
-    sharedManager = this;
+    InstanceSlot() = this;
     Runtime::DontDestroyOnLoad(GetGameObject());
     LogEvent("AppLaunch", nullptr);
 }
@@ -73,9 +78,5 @@ void TarnwickAnalytics::ConnectEventSink() {
     });
 }
 
-void TarnwickAnalytics::ResetForTests() {
-    sharedManager.Reset();
-    GameTimeSource() = nullptr;
-}
 
 }  // namespace Tarnwick::Analytics

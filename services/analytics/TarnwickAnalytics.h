@@ -5,6 +5,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 
@@ -22,7 +23,7 @@ public:
     static void LogEvent(std::string_view eventName, ContextPtr parameters);
     // Makes the component (once per process: a second call logs an error and changes nothing).
     static void Initialize();
-    static bool IsInitialized() { return static_cast<bool>(sharedManager); }
+    static bool IsInitialized() { return static_cast<bool>(InstanceSlot()); }
     // Alternating keys and values; an odd count logs an error and gives null.
     template <class... Args>
     static ContextPtr Parameters(Args&&... args) {
@@ -39,7 +40,6 @@ public:
     static void SetGameTimeSource(std::function<float()> source);
     // Routes the lower folders' analytics (start-up, scenes) to LogEvent.
     static void ConnectEventSink();
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -48,7 +48,13 @@ private:
     static void InjectTarnwickUniversalParameters(Context& parameters);
     static void LogParametersError();
 
-    static inline Runtime::Ref<TarnwickAnalytics> sharedManager;
+    // The manager is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "TarnwickAnalytics";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<TarnwickAnalytics> sharedManager;
+    };
+    static Runtime::Ref<TarnwickAnalytics>& InstanceSlot() { return ProcessState::Of<InstanceState>().sharedManager; }
 };
 
 }  // namespace Tarnwick::Analytics

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/json/JsonAdapter.h"
 
 namespace OrrenvaleSDK::APIClient {
@@ -20,15 +21,19 @@ constexpr std::size_t MaxEncodedNameLength = 128;
 // A process remembers its one token; the bound only keeps a misuse from growing without end.
 constexpr std::size_t MaxRememberedSecrets = 16;
 
+// Read from the cloud's worker threads as well as the main one.
 struct RememberedSecrets {
+    static constexpr std::string_view Name = "CloudLogRedaction";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
     std::mutex mutex;
     std::vector<std::string> values;
+    void Reset() {
+        std::lock_guard lock(mutex);
+        values.clear();
+    }
 };
 
-RememberedSecrets& Remembered() {
-    static RememberedSecrets secrets;
-    return secrets;
-}
+RememberedSecrets& Remembered() { return Tarnwick::ProcessState::Of<RememberedSecrets>(); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -235,11 +240,6 @@ std::vector<std::string> CloudLogRedaction::SecretValuesIn(std::string_view json
         }
     }
     return found;
-}
-
-void CloudLogRedaction::ForgetSecretsForTests() {
-    std::lock_guard lock(Remembered().mutex);
-    Remembered().values.clear();
 }
 
 }  // namespace OrrenvaleSDK::APIClient

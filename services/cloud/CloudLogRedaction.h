@@ -29,8 +29,6 @@ public:
     // The values of the secret members anywhere in a JSON text, as the parser reads them (escapes
     // decoded); none when the text is not JSON. For hiding what an answer holds before it is logged.
     static std::vector<std::string> SecretValuesIn(std::string_view jsonText);
-
-    static void ForgetSecretsForTests();
 };
 
 }  // namespace OrrenvaleSDK::APIClient

@@ -9,6 +9,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Subscription.h"
 #include "services/cloud/CloudLogRedaction.h"
 #include "services/cloud/OrrenvaleSDKManager.h"
@@ -30,10 +31,13 @@ void PostCohortJoined(const ExperimentCohortReference& cohort) {
 }
 
 // The subscriptions stay for the rest of the process, as the handler does.
-std::vector<Runtime::Subscription>& CohortSubscriptions() {
-    static std::vector<Runtime::Subscription> subscriptions;
-    return subscriptions;
-}
+struct CohortState {
+    static constexpr std::string_view Name = "OrrenvaleLogin";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::vector<Runtime::Subscription> subscriptions;
+};
+
+std::vector<Runtime::Subscription>& CohortSubscriptions() { return ProcessState::Of<CohortState>().subscriptions; }
 
 }  // namespace
 

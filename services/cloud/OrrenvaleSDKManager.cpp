@@ -120,7 +120,7 @@ Runtime::Task<std::shared_ptr<OrrenvaleSDKManager>> OrrenvaleSDKManager::Initial
 
     std::shared_ptr<OrrenvaleSDKManager> manager(new OrrenvaleSDKManager(std::move(applicationId), useDevEnvironment,
                                                                          isDevelopmentBuild, std::move(identifiers)));
-    _sharedManager.store(manager, std::memory_order_release);
+    Slots().sharedManager.store(manager, std::memory_order_release);
 
     auto initializing = InitializeInstance(manager, std::move(settings), std::move(transport));
     co_await initializing;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/config/ConfigurationService.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
 #include "runtime/json/JsonAdapter.h"
@@ -46,7 +47,7 @@ public:
 
     // The one instance; none until Initialize has been called, then never cleared. Safe from any thread.
     static std::shared_ptr<OrrenvaleSDKManager> SharedManager() {
-        return _sharedManager.load(std::memory_order_acquire);
+        return Slots().sharedManager.load(std::memory_order_acquire);
     }
 
     // Once per process, on the main thread, with a frame loop, the data folders and the key-value store
@@ -94,9 +95,6 @@ public:
         return _loginAttemptEndedWithoutConfiguration.load(std::memory_order_acquire);
     }
 
-    // Back to a process that never initialised the manager (tests).
-    static void ResetForTests() { _sharedManager.store(nullptr, std::memory_order_release); }
-
 private:
     OrrenvaleSDKManager(std::string applicationId, bool useDevEnvironment, bool isDevelopmentBuild,
                         std::vector<std::string> knownIdentifiers);
@@ -117,7 +115,14 @@ private:
 
     static std::vector<std::string> DeviceIdentifiers();
 
-    static inline std::atomic<std::shared_ptr<OrrenvaleSDKManager>> _sharedManager;
+    // One client a process; read from the cloud's worker threads as well.
+    struct InstanceState {
+        static constexpr std::string_view Name = "OrrenvaleSDKManager";
+        static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+        std::atomic<std::shared_ptr<OrrenvaleSDKManager>> sharedManager;
+        void Reset() { sharedManager.store(nullptr, std::memory_order_release); }
+    };
+    static InstanceState& Slots() { return Tarnwick::ProcessState::Of<InstanceState>(); }
 
     const std::string _applicationId;
     const bool _isDevEnvironment;

@@ -21,24 +21,24 @@ std::unique_ptr<ILocalNotificationPlatform> LocalNotificationService::CreateDevi
 }
 
 LocalNotificationService& LocalNotificationService::Shared() {
-    if (!sharedInstance) {
+    if (!InstanceSlot()) {
         auto& object =
             Runtime::SceneManager::Current().DontDestroyOnLoadScene().CreateGameObject("LocalNotificationService");
         object.AddComponent<LocalNotificationService>();
     }
-    return *sharedInstance;
+    return *InstanceSlot();
 }
 
-LocalNotificationService* LocalNotificationService::TryShared() { return sharedInstance.Get(); }
+LocalNotificationService* LocalNotificationService::TryShared() { return InstanceSlot().Get(); }
 
 void LocalNotificationService::Awake() {
-    if (auto* existing = sharedInstance.Get(); existing != nullptr && existing != this) {
+    if (auto* existing = InstanceSlot().Get(); existing != nullptr && existing != this) {
         Runtime::PlatformLog::Error(
             "Unexpected double initialization of Tarnwick.LocalNotifications.LocalNotificationService. Destroying "
             "the existing instance");
         Runtime::Destroy(existing->GetGameObject());
     }
-    sharedInstance = this;
+    InstanceSlot() = this;
     auto& object = GetGameObject();
     if (object.Parent() == nullptr) Runtime::DontDestroyOnLoad(object);
     // An earlier run may have left notifications with the system; they were planned for a player who

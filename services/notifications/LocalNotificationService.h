@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -72,7 +73,15 @@ private:
     void Keep(const LocalNotification& notification);
     void SchedulePlatformNotifications();
 
-    static inline Runtime::Ref<LocalNotificationService> sharedInstance;
+    // The service is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "LocalNotificationService";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<LocalNotificationService> sharedInstance;
+    };
+    static Runtime::Ref<LocalNotificationService>& InstanceSlot() {
+        return ProcessState::Of<InstanceState>().sharedInstance;
+    }
     std::vector<LocalNotification> _notifications;
     std::unique_ptr<ILocalNotificationPlatform> _platform;
     bool _isPausing = false;

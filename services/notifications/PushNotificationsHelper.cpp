@@ -22,7 +22,7 @@ using LocalNotifications::LocalNotificationService;
 
 void PushNotificationsHelper::Awake() {
     _debug = GameSystems::TryGet<IDebug>();
-    if (auto* existing = _instance.Get(); existing != nullptr && existing != this) {
+    if (auto* existing = InstanceSlot().Get(); existing != nullptr && existing != this) {
         Log("Helper instance already exists. Exiting early");
         _isDuplicate = true;
         Runtime::Destroy(GetGameObject());
@@ -30,7 +30,7 @@ void PushNotificationsHelper::Awake() {
     }
     auto& object = GetGameObject();
     if (object.Parent() == nullptr) Runtime::DontDestroyOnLoad(object);
-    _instance = this;
+    InstanceSlot() = this;
     // Notifications built after the player picks another language are in that language; those
     // already kept keep their texts.
     _localeSubscription = LocalizationSettings::Current().SelectedLocaleChanged().Subscribe(

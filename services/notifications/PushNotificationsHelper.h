@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "meta/ILocalNotificationScheduler.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
@@ -36,7 +37,7 @@ public:
     std::string localizationStringTableName = "LocalNotifications";
 
     // The live helper; null before the start-up sequence made it.
-    static PushNotificationsHelper* Instance() { return _instance.Get(); }
+    static PushNotificationsHelper* Instance() { return InstanceSlot().Get(); }
 
     // Drops (with a warning) each request whose data id has neither a title nor a message, replaces the
     // kept notification of each id, and hands the batch to the service. An empty batch touches nothing.
@@ -64,7 +65,13 @@ private:
     void Log(std::string_view text) const;
     void LogWarning(std::string_view text) const;
 
-    static inline Runtime::Ref<PushNotificationsHelper> _instance;
+    // The helper is kept across scene changes with its object.
+    struct InstanceState {
+        static constexpr std::string_view Name = "PushNotificationsHelper";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        Runtime::Ref<PushNotificationsHelper> _instance;
+    };
+    static Runtime::Ref<PushNotificationsHelper>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
 
     std::shared_ptr<IDebug> _debug;
     std::optional<Spades::StringTable> _localizationTable;

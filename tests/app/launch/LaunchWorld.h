@@ -56,13 +56,10 @@ public:
             lines.emplace_back(text);
         });
         LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
-        // Each launch starts its own cloud client, as a new process would.
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
     }
     ~LaunchWorld() {
         loop.Scenes().DestroyAll();
         Tarnwick::GameSystems::SetContainer(nullptr);
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::PlatformLog::SetSink(_previousSink);
         Runtime::AssetSystem::Install(_previousAssets);

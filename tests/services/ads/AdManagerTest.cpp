@@ -306,8 +306,6 @@ TEST_F(AdManagerTest, RewardedMilestonesFireAtTheirCountsOnly) {
     Runtime::DataFolders::SetCurrent(Runtime::DataFolders(folders / "persistent", folders / "streaming", folders / "temp"));
     struct Restore {
         ~Restore() {
-            Tarnwick::AttributionManager::ResetForTests();
-            Tarnwick::MetricsManager::ResetForTests();
             Runtime::DataFolders::ClearCurrent();
         }
     } restore;

@@ -62,8 +62,6 @@ protected:
         for (const char* name : {"Played", "Counted", "X", "Y", "Z"}) data->Add(Trigger(name, name, 1));
     }
     ~AnalyticEventsManagerTest() override {
-        Tarnwick::MetricsManager::ResetForTests();
-        AnalyticEventsManager::ResetForTests();
         Tarnwick::Spades::GameController::externalContext()->Clear();
     }
 

@@ -110,7 +110,6 @@ TEST_F(EngineAnalyticsTest, EachNewSessionIdIsPublishedOnce) {
 class MetricsTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
 protected:
     MetricsTest() { MetricsManager::SetSdk(sdk); }
-    ~MetricsTest() override { MetricsManager::ResetForTests(); }
     std::shared_ptr<Tarnwick::StandInMetricsSdk> sdk = std::make_shared<Tarnwick::StandInMetricsSdk>();
 };
 
@@ -145,10 +144,7 @@ TEST_F(MetricsTest, AFailedDependencyCheckLeavesTheSdkOffAndEventsPending) {
     EXPECT_TRUE(log.AnyErrorContains("Could not resolve all Metrics dependencies: UnavailableMissing"));
 }
 
-class SocialTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {
-protected:
-    ~SocialTest() override { Tarnwick::Dovrekant::SocialManager::ResetForTests(); }
-};
+class SocialTest : public ::testing::Test, public AnalyticsTest::AnalyticsWorld {};
 
 TEST_F(SocialTest, AppEventsWaitForTheSdkAndResumesReactivate) {
     using Tarnwick::Dovrekant::SocialManager;

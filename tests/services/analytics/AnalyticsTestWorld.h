@@ -44,15 +44,11 @@ public:
         previousStore = Runtime::KeyValueStore::SetShared(store);
         previousClock = Runtime::WallClock::SetCurrent(clock);
         Tarnwick::ProcessState::ResetForTests();
-        OrrenvaleSDK::Services::Analytics::StandardEventParameters::ResetForTests();
-        Tarnwick::Analytics::TarnwickAnalytics::ResetForTests();
         StartRun();
     }
     ~AnalyticsWorld() {
         loop.reset();
         Tarnwick::ProcessState::ResetForTests();
-        Tarnwick::Analytics::TarnwickAnalytics::ResetForTests();
-        OrrenvaleSDK::Services::Analytics::StandardEventParameters::ResetForTests();
         Runtime::WallClock::SetCurrent(previousClock);
         Runtime::KeyValueStore::SetShared(previousStore);
         if (savedFolders) Runtime::DataFolders::SetCurrent(*savedFolders);

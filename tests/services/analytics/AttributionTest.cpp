@@ -24,8 +24,6 @@ class AttributionTest : public ::testing::Test, public AnalyticsTest::AnalyticsW
 protected:
     AttributionTest() { AttributionManager::SetSdk(sdk); }
     ~AttributionTest() override {
-        AttributionManager::ResetForTests();
-        Tarnwick::MetricsManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
     }
     AttributionManager& StartManager() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ProcessState.h"
 #include "services/cloud/CloudLogRedaction.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST(CloudLogRedactionValues, ARememberedSecretIsHiddenWhereverItStands) {
               "expired: [redacted] ([redacted])");
     EXPECT_EQ(CloudLogRedaction::Redact("a short word"), "a short word") << "too short to hide by value";
     EXPECT_EQ(CloudLogRedaction::Redact("given once: one-off-secret-1", {"one-off-secret-1"}), "given once: [redacted]");
-    CloudLogRedaction::ForgetSecretsForTests();
+    // A new process remembers none of them.
+    Tarnwick::ProcessState::ResetForTests();
     EXPECT_EQ(CloudLogRedaction::Redact("tok/en-0123456789"), "tok/en-0123456789");
 }
 

@@ -26,7 +26,6 @@ namespace CloudTests {
 class CloudEnvironment : public ConfigTests::ConfigEnvironment {
 protected:
     CloudEnvironment() {
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         services.container->AddService<IDebug>(debug);
         Tarnwick::NotificationManager::SetStatic(std::make_shared<Tarnwick::NotificationManager>(debug, nullptr));
@@ -34,8 +33,6 @@ protected:
         reachability->Report(std::string(Runtime::IReachabilityMonitor::ReachableViaWiFi));
     }
     ~CloudEnvironment() override {
-        OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests();
-        OrrenvaleSDK::OrrenvaleSDKManager::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::Reachability::SetCurrent(previousReachability);
         Runtime::AdvertisingIdentifier::SetCurrent(nullptr);

@@ -76,8 +76,6 @@ protected:
     // Frame time passes quickly while transfers run in real time.
     void UseLongFrames() { loop.GetManualClock().SetStep(std::chrono::milliseconds(250)); }
 
-    ~EngineAPIClientTest() override { OrrenvaleSDK::APIClient::CloudLogRedaction::ForgetSecretsForTests(); }
-
     LocalCloudServer server{root.Path() / "server"};
     std::shared_ptr<BearerAuthenticator> authenticator = std::make_shared<BearerAuthenticator>();
     std::shared_ptr<ApiClientConfiguration> configuration = std::make_shared<ApiClientConfiguration>();

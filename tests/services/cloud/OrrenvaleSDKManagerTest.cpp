@@ -83,17 +83,17 @@ TEST_F(OrrenvaleSDKManagerTest, IsSharedAtOnceOnlyOnceAndGoesOnWithoutAnAdvertis
     EXPECT_TRUE(manager->IsLoggedIn());
 }
 
-TEST_F(OrrenvaleSDKManagerTest, TheConfigurationAssetSetsTheTransportOrTheDefaultsStand) {
-    {
-        auto manager = StartManager();
-        const auto& settings = manager->Configuration()->apiClientConfiguration;
-        EXPECT_EQ(settings.timeoutSeconds, 30);
-        EXPECT_EQ(settings.maxRetries, 5);
-        EXPECT_EQ(settings.maxDelayBetweenRetries, 10);
-        EXPECT_TRUE(log.AnyErrorContains(
-            "Could not load OrrenvaleSDKConfiguration instance. Will attempt to continue with empty config"));
-    }
-    OrrenvaleSDKManager::ResetForTests();
+TEST_F(OrrenvaleSDKManagerTest, WithoutTheConfigurationAssetTheDefaultsStand) {
+    auto manager = StartManager();
+    const auto& settings = manager->Configuration()->apiClientConfiguration;
+    EXPECT_EQ(settings.timeoutSeconds, 30);
+    EXPECT_EQ(settings.maxRetries, 5);
+    EXPECT_EQ(settings.maxDelayBetweenRetries, 10);
+    EXPECT_TRUE(log.AnyErrorContains(
+        "Could not load OrrenvaleSDKConfiguration instance. Will attempt to continue with empty config"));
+}
+
+TEST_F(OrrenvaleSDKManagerTest, TheConfigurationAssetSetsTheTransport) {
     Write(Streaming("OrrenvaleSDKConfig.json"), R"({"ApiClientConfiguration": {"MaxRetries": 2}})");
     auto manager = StartManager();
     EXPECT_EQ(manager->Configuration()->apiClientConfiguration.maxRetries, 2);

@@ -55,7 +55,7 @@ DailyDealGameLifecycleController::DailyDealGameLifecycleController(Services serv
     if (!_services.announcements) _services.announcements = std::make_shared<NoAnnouncementPlayer>();
     if (!_services.adverts) _services.adverts = std::make_shared<NoInterstitialAdvertiser>();
     if (!_services.popups) _services.popups = PopupManagerPresenter();
-    _instance = this;
+    ProcessState::Of<InstanceState>().instance = this;
     _services.dailyDeal->SetDailyDealSceneQuery([alive = std::weak_ptr<int>(_alive), this] {
         return !alive.expired() && _isDailyDealScene;
     });
@@ -64,7 +64,7 @@ DailyDealGameLifecycleController::DailyDealGameLifecycleController(Services serv
 DailyDealGameLifecycleController::~DailyDealGameLifecycleController() {
     NotificationManager::RemoveObserver(this);
     NotificationManager::RemoveAllAwaitableListener(this);
-    if (_instance == this) _instance = nullptr;
+    if (auto& instance = ProcessState::Of<InstanceState>().instance; instance == this) instance = nullptr;
 }
 
 DailyDealGameLifecycleController::PopupPresenter DailyDealGameLifecycleController::PopupManagerPresenter() {

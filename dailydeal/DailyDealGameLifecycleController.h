@@ -15,6 +15,7 @@
 #include "foundation/core/Context.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
 #include "runtime/core/TaskOwner.h"
@@ -65,7 +66,7 @@ public:
     DailyDealGameLifecycleController(const DailyDealGameLifecycleController&) = delete;
     DailyDealGameLifecycleController& operator=(const DailyDealGameLifecycleController&) = delete;
 
-    static DailyDealGameLifecycleController* Instance() { return _instance; }
+    static DailyDealGameLifecycleController* Instance() { return ProcessState::Of<InstanceState>().instance; }
     static PopupPresenter PopupManagerPresenter();
 
     // Subscribes to the table's notifications, to the scene loads and to the application's focus (of
@@ -108,7 +109,12 @@ private:
         return std::shared_ptr<const DailyDealGameLifecycleController>(_alive, this);
     }
 
-    static inline DailyDealGameLifecycleController* _instance = nullptr;
+    // The controller is a service made once at launch and serves every scene after it.
+    struct InstanceState {
+        static constexpr std::string_view Name = "DailyDealGameLifecycleController";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        DailyDealGameLifecycleController* instance = nullptr;
+    };
 
     Services _services;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

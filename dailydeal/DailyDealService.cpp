@@ -12,6 +12,7 @@
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/Notification.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/data/IGameData.h"
 #include "rules/data/WeightedContentData.h"
 #include "rules/values/IStatistics.h"
@@ -22,23 +23,21 @@ namespace Tarnwick {
 
 namespace {
 
-// The running deal is one for the whole process, whichever instance of the service started it.
+// The running deal is one for the whole process, whichever instance of the service started it; it is
+// chosen before the game scene loads and read by it.
 struct RunningDeal {
+    static constexpr std::string_view Name = "DailyDealService";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
     bool isActive = false;
     DailyDealService::RecordPtr record;
     std::shared_ptr<DailyDealDeck> deck;
 };
 
-RunningDeal& Running() {
-    static RunningDeal running;
-    return running;
-}
+RunningDeal& Running() { return ProcessState::Of<RunningDeal>(); }
 
 const ContextPtr& External() { return Spades::GameController::externalContext(); }
 
 }  // namespace
-
-void DailyDealService::ResetProcessStateForTests() { Running() = RunningDeal{}; }
 
 DailyDealService::DailyDealService(Services services, std::uint64_t seed)
     : _services(std::move(services)), _random(seed == 0 ? Runtime::Random() : Runtime::Random(seed)) {

@@ -119,9 +119,6 @@ public:
 
     const std::map<std::string, RecordPtr>& Records() const { return _dailyDealGames; }
 
-    // The process-wide state of the running deal.
-    static void ResetProcessStateForTests();
-
 private:
     RecordPtr LoadOrCreateGameDataForDate(Runtime::DateTime date);
     // The day's deck, dealt from its stored hand.

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/render/Texture.h"
 #include "runtime/text/FontLibrary.h"
@@ -183,8 +184,17 @@ Color TrophyPictures::MonthColor(int month) {
     return Color(r + m, g + m, b + m, 1);
 }
 
+namespace {
+// A trophy set is drawn once a process and shown by every screen after it.
+struct DrawnTrophies {
+    static constexpr std::string_view Name = "TrophyPictures";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    std::map<std::string, TrophyDisplayData, std::less<>> drawn;
+};
+}  // namespace
+
 const TrophyDisplayData& TrophyPictures::Get(std::string_view id) {
-    static std::map<std::string, TrophyDisplayData, std::less<>> drawn;
+    auto& drawn = ProcessState::Of<DrawnTrophies>().drawn;
     if (auto it = drawn.find(id); it != drawn.end()) return it->second;
     const auto& styles = All();
     auto style = std::find_if(styles.begin(), styles.end(), [id](const Style& s) { return s.id == id; });

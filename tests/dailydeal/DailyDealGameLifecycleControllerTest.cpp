@@ -43,14 +43,12 @@ protected:
     DailyDealGameLifecycleControllerTest() {
         world.store->SetInt("DailyDealPlayerHandDataMigratedKey", 1);
         world.Await(hands->Initialize());
-        DailyDealService::ResetProcessStateForTests();
         remote->values["dailyDeal.difficultyPattern"] = "[1]";
         remote->values["dailyDeal.difficultyConstants"] = "[0]";
         NotificationManager::AddObserver("DailyDealGameOver", [this](const NotificationPtr& n) { gameOvers.push_back(n->data); });
     }
     ~DailyDealGameLifecycleControllerTest() override {
         controller.reset();
-        DailyDealService::ResetProcessStateForTests();
         DebugManager::SetForceDebug(false);
         Spades::GameController::externalContext()->Clear();
         Spades::GameController::nextCustomDeck().reset();

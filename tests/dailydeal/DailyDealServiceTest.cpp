@@ -34,10 +34,8 @@ protected:
     DailyDealServiceTest() {
         world.store->SetInt("DailyDealPlayerHandDataMigratedKey", 1);
         world.Await(hands->Initialize());
-        DailyDealService::ResetProcessStateForTests();
     }
     ~DailyDealServiceTest() override {
-        DailyDealService::ResetProcessStateForTests();
         Spades::GameController::nextCustomDeck().reset();
     }
 

@@ -43,13 +43,13 @@ using Tarnwick::Spades::Card;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HumanPlayer;
 
-// The deal is still under way when the test ends: the process-wide state of the running deal is
-// cleared, so that the next test's game is a regular one.
+// The deal is still under way when the test ends: the deck it left for the next game and the game's
+// facts are cleared, so that the next test's game is a regular one (the launch world forgets the
+// running deal with the rest of the process state).
 struct DealLeftBehind {
     DealLeftBehind() { Clear(); }
     ~DealLeftBehind() { Clear(); }
     static void Clear() {
-        Tarnwick::DailyDealService::ResetProcessStateForTests();
         GameController::nextCustomDeck().reset();
         GameController::externalContext()->Clear();
     }
@@ -126,6 +126,8 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     auto service = GameSystems::Get<IDailyDealService>();
     std::vector<Card> dealtToSeatZero;
     int evaluations = 0, roundsAtEvaluation = -1, teamTricksAtEvaluation = -1;
+    // The deal's own rounds: the regular game put aside may still post its round's end.
+    int dealRounds = 0;
     auto anchor = std::make_shared<int>(0);
     NotificationManager::AddObserver("BidMade", anchor, [&](const NotificationPtr&) {
         auto* controller = GameController::instance();
@@ -142,9 +144,13 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
             n->data->TryGetAs("player", winner) && winner && winner->team() == 0)
             ++teamTricks;
     });
+    NotificationManager::AddObserver("RoundOver", anchor, [&](const NotificationPtr&) {
+        auto* controller = GameController::instance();
+        if (service->IsActive() && controller && controller->gameGuid != regularGame) ++dealRounds;
+    });
     NotificationManager::AddObserver("DailyDealGameOver", anchor, [&](const NotificationPtr&) {
         ++evaluations;
-        roundsAtEvaluation = person.roundsOver;
+        roundsAtEvaluation = dealRounds;
         teamTricksAtEvaluation = teamTricks;
     });
     Tarnwick::ContextPtr stamp;
@@ -156,7 +162,6 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     const Runtime::DateTime today = Tarnwick::DailyDealCalendar::Today();
     ASSERT_TRUE(Tarnwick::DailyDealCalendar::SameDay(service->GetAvailableDay(), today));
     const std::size_t errorsBefore = world.errors.size();
-    const int roundsBefore = person.roundsOver;
     auto start = service->StartDailyDealGame(service->GetAvailableDay());
     StepUntil(person, [&] { return start.IsCompleted(); });
     ASSERT_TRUE(start.IsCompleted());
@@ -206,10 +211,10 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
 
     // Judged once, within the deal's first round, by the team's tricks.
     EXPECT_EQ(record->evaluationEventName, "PostAnnouncementBidMet");
-    EXPECT_LE(roundsAtEvaluation - roundsBefore, 1);
+    EXPECT_LE(roundsAtEvaluation, 1);
     const bool won = teamTricksAtEvaluation >= record->bidTarget;
     std::cout << "[daily deal] target " << record->bidTarget << ", the team took " << teamTricksAtEvaluation << ": "
-              << (won ? "won" : "failed") << " after " << roundsAtEvaluation - roundsBefore << " rounds over" << std::endl;
+              << (won ? "won" : "failed") << " after " << roundsAtEvaluation << " rounds over" << std::endl;
     EXPECT_EQ(Stat("DailyDealWon"), won ? 1 : 0);
     EXPECT_EQ(Stat("DailyDealFailed"), won ? 0 : 1);
     EXPECT_EQ(Stat("dailyDealAttempts"), 1);

@@ -45,13 +45,13 @@ LeaguePromotionLifecycleController::LeaguePromotionLifecycleController(
     if (!_league || !_remote || !_debug || !_presenter)
         throw std::invalid_argument("LeaguePromotionLifecycleController is missing one of its services");
     // Two controllers would show every promotion twice: the newer one takes over.
-    if (_instance) _instance->StopListening();
-    _instance = this;
+    if (InstanceSlot()) InstanceSlot()->StopListening();
+    InstanceSlot() = this;
 }
 
 LeaguePromotionLifecycleController::~LeaguePromotionLifecycleController() {
     StopListening();
-    if (_instance == this) _instance = nullptr;
+    if (InstanceSlot() == this) InstanceSlot() = nullptr;
 }
 
 LeaguePromotionLifecycleController::PopupPresenter LeaguePromotionLifecycleController::PopupManagerPresenter() {

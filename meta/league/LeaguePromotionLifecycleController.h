@@ -9,6 +9,7 @@
 
 #include "foundation/core/Context.h"
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "meta/league/IOfflineLeagueRemoteValues.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/core/Task.h"
@@ -63,7 +64,7 @@ public:
     LeaguePromotionLifecycleController& operator=(const LeaguePromotionLifecycleController&) = delete;
 
     // The live controller, or none.
-    static LeaguePromotionLifecycleController* Instance() { return _instance; }
+    static LeaguePromotionLifecycleController* Instance() { return InstanceSlot(); }
     // Shows promotions through the popup manager's priority layer.
     static PopupPresenter PopupManagerPresenter();
 
@@ -95,7 +96,13 @@ private:
         return std::shared_ptr<const LeaguePromotionLifecycleController>(_alive, this);
     }
 
-    static inline LeaguePromotionLifecycleController* _instance = nullptr;
+    // The controller is a service made once at launch and serves every scene after it.
+    struct InstanceState {
+        static constexpr std::string_view Name = "LeaguePromotionLifecycleController";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        LeaguePromotionLifecycleController* instance = nullptr;
+    };
+    static LeaguePromotionLifecycleController*& InstanceSlot() { return ProcessState::Of<InstanceState>().instance; }
 
     std::shared_ptr<const IOfflineLeagueRemoteValues> _remote;
     NotificationPtr _promotionData;

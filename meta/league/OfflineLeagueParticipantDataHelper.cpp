@@ -15,22 +15,22 @@
 namespace Tarnwick {
 
 void OfflineLeagueParticipantDataHelper::EnsureSetUp() {
-    if (_setUp) return;
-    _setUp = true;
-    _tier = -1;
-    _owner = std::make_shared<int>(0);
-    NotificationManager::AddObserver("OfflineLeagueParticipantsPreUpdate", _owner, &SaveSnapshotIfNeeded);
+    if (Snapshot().setUp) return;
+    Snapshot().setUp = true;
+    Snapshot().tier = -1;
+    Snapshot().owner = std::make_shared<int>(0);
+    NotificationManager::AddObserver("OfflineLeagueParticipantsPreUpdate", Snapshot().owner, &SaveSnapshotIfNeeded);
 }
 
 std::vector<OfflineLeagueParticipant> OfflineLeagueParticipantDataHelper::Participants() {
     EnsureSetUp();
-    if (_participants) return *_participants;
+    if (Snapshot().participants) return *Snapshot().participants;
     const std::string text = Runtime::KeyValueStore::Shared().GetString(ParticipantsKey, "[]");
     try {
         auto parsed =
             JsonExtensions::FromJson<std::optional<std::vector<OfflineLeagueParticipant>>>(text, ParticipantsKey);
-        _participants = parsed ? std::move(*parsed) : std::vector<OfflineLeagueParticipant>{};
-        return *_participants;
+        Snapshot().participants = parsed ? std::move(*parsed) : std::vector<OfflineLeagueParticipant>{};
+        return *Snapshot().participants;
     } catch (const std::exception& e) {
         // Not cached: a later save replaces the text, and the next read sees that.
         LoggerFallback::LogError("The last-seen league participants under [" + std::string(ParticipantsKey) +
@@ -43,21 +43,21 @@ std::vector<OfflineLeagueParticipant> OfflineLeagueParticipantDataHelper::Partic
 void OfflineLeagueParticipantDataHelper::SetParticipants(std::vector<OfflineLeagueParticipant> participants) {
     EnsureSetUp();
     PrefsManager::Save(ParticipantsKey, JsonExtensions::ToJson(participants));
-    _participants = std::move(participants);
+    Snapshot().participants = std::move(participants);
 }
 
 std::int32_t OfflineLeagueParticipantDataHelper::Tier() {
     EnsureSetUp();
-    if (_tier >= 0) return _tier;
+    if (Snapshot().tier >= 0) return Snapshot().tier;
     auto& store = Runtime::KeyValueStore::Shared();
-    _tier = store.HasKey(TierKey) ? store.GetInt(TierKey, -1) : -1;
-    return _tier;
+    Snapshot().tier = store.HasKey(TierKey) ? store.GetInt(TierKey, -1) : -1;
+    return Snapshot().tier;
 }
 
 void OfflineLeagueParticipantDataHelper::SetTier(std::int32_t tier) {
     EnsureSetUp();
     PrefsManager::Save(TierKey, tier);
-    _tier = tier;
+    Snapshot().tier = tier;
 }
 
 std::vector<OfflineLeagueParticipant> OfflineLeagueParticipantDataHelper::GetLastSeenParticipants() {
@@ -89,12 +89,12 @@ void OfflineLeagueParticipantDataHelper::ClearLastSeenParticipants() {
     SetTier(-1);
 }
 
-void OfflineLeagueParticipantDataHelper::ResetForTests() {
-    if (_owner) NotificationManager::RemoveObserver(_owner);
-    _owner.reset();
-    _setUp = false;
-    _participants.reset();
-    _tier = -1;
+void OfflineLeagueParticipantDataHelper::SnapshotState::Reset() {
+    if (owner) NotificationManager::RemoveObserver(owner);
+    owner.reset();
+    setUp = false;
+    participants.reset();
+    tier = -1;
 }
 
 }  // namespace Tarnwick

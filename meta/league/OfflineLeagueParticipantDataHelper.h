@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/Notification.h"
+#include "foundation/core/ProcessState.h"
 #include "meta/league/OfflineLeagueParticipant.h"
 
 namespace Tarnwick {
@@ -35,17 +36,21 @@ public:
     static void SaveSnapshotIfNeeded(const NotificationPtr& notification);
     static void ClearLastSeenParticipants();
 
-    // Back to a process that never used the snapshot (tests).
-    static void ResetForTests();
-
 private:
     static void EnsureSetUp();
 
-    static inline bool _setUp = false;
-    // Holds the subscription for the rest of the process.
-    static inline std::shared_ptr<int> _owner;
-    static inline std::optional<std::vector<OfflineLeagueParticipant>> _participants;
-    static inline std::int32_t _tier = -1;
+    // The snapshot and its subscription are kept across scene changes; the owner holds the
+    // subscription for the rest of the process.
+    struct SnapshotState {
+        static constexpr std::string_view Name = "OfflineLeagueParticipantDataHelper";
+        static constexpr StateLifetime Lifetime = StateLifetime::Process;
+        bool setUp = false;
+        std::shared_ptr<int> owner;
+        std::optional<std::vector<OfflineLeagueParticipant>> participants;
+        std::int32_t tier = -1;
+        void Reset();
+    };
+    static SnapshotState& Snapshot() { return ProcessState::Of<SnapshotState>(); }
 };
 
 }  // namespace Tarnwick

@@ -6,6 +6,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/store/KeyValueStore.h"
@@ -14,16 +15,16 @@ namespace Tarnwick {
 
 namespace {
 
+// The statistics service and the record are fetched once a process and kept across scene changes.
 struct Cache {
+    static constexpr std::string_view Name = "PlayerProfileStatistics";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
     std::shared_ptr<IStatistics> statistics;
     bool missingStatisticsLogged = false;
     std::shared_ptr<std::vector<std::int32_t>> gameCountByDay;
 };
 
-Cache& State() {
-    static Cache cache;
-    return cache;
-}
+Cache& State() { return ProcessState::Of<Cache>(); }
 
 std::int32_t Low32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
@@ -148,7 +149,5 @@ void PlayerProfileStatistics::QueueSave() {
     // Queued by reference: the text is made from the record as it stands when the writes are applied.
     PrefsManager::Save<Record>(GameCountByDayPrefsKey, GameCountByDay());
 }
-
-void PlayerProfileStatistics::ResetForTests() { State() = Cache{}; }
 
 }  // namespace Tarnwick

@@ -50,9 +50,6 @@ public:
     // One more game today.
     static void GamesByDayIncrementToday();
 
-    // Back to a fresh process: the statistics service and the record are fetched again (tests).
-    static void ResetForTests();
-
 private:
     using Record = std::vector<std::int32_t>;
 

@@ -150,18 +150,11 @@ public:
         Tarnwick::Actions::RegisterLeagueActions(services, plain, awaitable);
         Tarnwick::Actions::RegisterAdActions(services, plain, awaitable);
         Tarnwick::Actions::RegisterEmoteActions(services, plain, awaitable);
-        ResetProcessState();
     }
     ~ActionWorld() {
         if (Runtime::GameObject* left = managerHandle.Get()) Runtime::Destroy(*left);
         loop.RunFrames(1);
-        ResetProcessState();
         Runtime::KeyValueStore::SetShared(previousStore);
-    }
-
-    static void ResetProcessState() {
-        Tarnwick::OfflineLeagueParticipantDataHelper::ResetForTests();
-        Tarnwick::PlayerProfileStatistics::ResetForTests();
     }
 
     static std::string Catalogue() {

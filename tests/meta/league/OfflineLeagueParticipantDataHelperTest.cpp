@@ -7,6 +7,7 @@
 
 #include "LeagueTestSupport.h"
 #include "foundation/core/PrefsManager.h"
+#include "foundation/core/ProcessState.h"
 #include "meta/league/OfflineLeagueParticipantDataHelper.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/scene/SceneManager.h"
@@ -22,7 +23,6 @@ class OfflineLeagueParticipantDataHelperTest : public ::testing::Test {
 protected:
     OfflineLeagueParticipantDataHelperTest() {
         loop.Scenes().CreateScene("Test");
-        Helper::ResetForTests();
         services.container->AddService<IDebug>(world.debug);
         league = std::shared_ptr<OfflineLeague>(world.MakeLeague().release());
         services.container->AddService<IOfflineLeague>(league);
@@ -30,8 +30,6 @@ protected:
         builder.Bots(1, {90, 80, 70, 60}).Player(1, 55).Bots(1, {50, 40, 30, 20});
         league->Restore(builder.season);
     }
-    ~OfflineLeagueParticipantDataHelperTest() override { Helper::ResetForTests(); }
-
     Runtime::FrameLoop loop;
     LeagueWorld world;
     TestSupport::ScopedServices services;
@@ -56,7 +54,8 @@ TEST_F(OfflineLeagueParticipantDataHelperTest, TheTierBeforeAReRankIsKeptAndLate
     EXPECT_EQ(Helper::LastPlayerRank(), 1);
     // Written through the queue, and read back by a fresh process.
     PrefsManager::InternalSave();
-    Helper::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
+    NotificationManager::SetStatic(std::make_shared<NotificationManager>(world.debug, nullptr));
     EXPECT_EQ(Helper::Tier(), 1);
     EXPECT_EQ(Helper::LastPlayerRank(), 1);
     EXPECT_EQ(Helper::Participants().size(), 9u);

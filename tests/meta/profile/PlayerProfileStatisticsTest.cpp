@@ -33,10 +33,8 @@ protected:
         loop.Scenes().CreateScene("Test");
         previousStore = Runtime::KeyValueStore::SetShared(store);
         services.container->AddService<Tarnwick::IStatistics>(statistics);
-        PlayerProfileStatistics::ResetForTests();
     }
     ~PlayerProfileStatisticsTest() override {
-        PlayerProfileStatistics::ResetForTests();
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }
@@ -47,7 +45,7 @@ protected:
         return store->GetString(std::string(PlayerProfileStatistics::GameCountByDayPrefsKey), "<none>");
     }
     // A new process on the same store.
-    static void Restart() { PlayerProfileStatistics::ResetForTests(); }
+    static void Restart() { Tarnwick::ProcessState::ResetForTests(); }
     static Days Record() { return PlayerProfileStatistics::GetGamesPlayedOverDays(PlayerProfileStatistics::MaxDays); }
 
     // Queued writes belong to the main thread of a frame loop.
@@ -177,7 +175,7 @@ TEST_F(PlayerProfileStatisticsTest, TheQueuedRecordIsWrittenAsItStandsAtTheEndOf
 TEST(PlayerProfileStatisticsServicesTest, WithoutStatisticsTheFiguresReadZeroAndThatIsLoggedOnce) {
     TestSupport::ScopedServices services;
     TestSupport::CapturedPlatformLog log;
-    PlayerProfileStatistics::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
     EXPECT_EQ(PlayerProfileStatistics::GetGamesWon(), 0);
     EXPECT_EQ(PlayerProfileStatistics::GetMostCommonBid(), 0);
     EXPECT_EQ(log.Count("no statistics service"), 1);
@@ -186,7 +184,7 @@ TEST(PlayerProfileStatisticsServicesTest, WithoutStatisticsTheFiguresReadZeroAnd
     statistics->values["gameOverPlayerWin"] = 2;
     services.container->AddService<Tarnwick::IStatistics>(statistics);
     EXPECT_EQ(PlayerProfileStatistics::GetGamesWon(), 2) << "a service registered later is used";
-    PlayerProfileStatistics::ResetForTests();
+    Tarnwick::ProcessState::ResetForTests();
 }
 
 class PlayerProfileStatTextPopulatorTest : public PlayerProfileStatisticsTest {

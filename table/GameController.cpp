@@ -197,10 +197,10 @@ void GameController::BuildEventTable() {
     });
     // Game over goes through the controller: after its presentation the table starts the next game.
     events.Add(Events::GameResults, [this](ContextPtr c, Runtime::CancellationToken t) { return GameOver(c, t); });
-    for (const char* silent : {Events::BiddingOver, Events::SuperSpadeUsed, Events::PostPlayerTrickWon, Events::TrickStart,
-                               Events::DrawForDealer, Events::DrawForDealerWinner, Events::PointDoublerUsed,
-                               Events::HotHandUsed})
-        events.Silence(silent);
+    for (const std::string* silent : {&Events::BiddingOver, &Events::SuperSpadeUsed, &Events::PostPlayerTrickWon, &Events::TrickStart,
+                                      &Events::DrawForDealer, &Events::DrawForDealerWinner, &Events::PointDoublerUsed,
+                                      &Events::HotHandUsed})
+        events.Silence(*silent);
     events.SetFallback([this](const std::string& name, ContextPtr c, Runtime::CancellationToken t) {
         return UnknownEvent(_parts->table, name, c, t);
     });

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+#include "engine/board/ISpadesBoostGameplay.h"
+#include "engine/board/SpadesGameEventNames.h"
+
 // The names by which the table opens the HUD's popups and announcements and tells the board's events
 // apart. The HUD registers its templates under the same constants, so a renamed id breaks the build
 // instead of leaving a popup that never opens.
@@ -30,25 +35,25 @@ inline constexpr const char* GameOverText = "Announcement.GameOver_GameOverText"
 inline constexpr const char* GameOverBetterLuckNextTime = "Announcement.GameOver_BetterLuckNextTime";
 }  // namespace Announcements
 
-// The events the rules board reports to the table.
+// The events the rules board reports to the table: the board's own names, so there is one spelling.
 namespace BoardEvents {
-inline constexpr const char* RoundStart = "RoundStart";
-inline constexpr const char* DrawForDealer = "DrawForDealer";
-inline constexpr const char* DrawForDealerWinner = "DrawForDealerWinner";
-inline constexpr const char* CardDealt = "CardDealt";
-inline constexpr const char* BiddingStart = "BiddingStart";
-inline constexpr const char* BidMade = "BidMade";
-inline constexpr const char* BiddingOver = "BiddingOver";
-inline constexpr const char* TrickStart = "TrickStart";
-inline constexpr const char* CardPlayed = "CardPlayed";
-inline constexpr const char* SuperSpadeUsed = "SuperSpadeUsed";
-inline constexpr const char* PointDoublerUsed = "PointDoublerUsed";
-inline constexpr const char* HotHandUsed = "HotHandUsed";
-inline constexpr const char* TrickWon = "TrickWon";
-inline constexpr const char* PostPlayerTrickWon = "PostPlayerTrickWon";
-inline constexpr const char* Scored = "Scored";
-inline constexpr const char* RoundOver = "RoundOver";
-inline constexpr const char* GameResults = "SpadesGameResults";
+inline const std::string& RoundStart = SpadesGameEventNames::RoundStart;
+inline const std::string& DrawForDealer = SpadesGameEventNames::DrawForDealer;
+inline const std::string& DrawForDealerWinner = SpadesGameEventNames::DrawForDealerWinner;
+inline const std::string& CardDealt = SpadesGameEventNames::CardDealt;
+inline const std::string& BiddingStart = SpadesGameEventNames::BiddingStart;
+inline const std::string& BidMade = SpadesGameEventNames::BidMade;
+inline const std::string& BiddingOver = SpadesGameEventNames::BiddingOver;
+inline const std::string& TrickStart = SpadesGameEventNames::TrickStart;
+inline const std::string& CardPlayed = SpadesGameEventNames::CardPlayed;
+inline const std::string& SuperSpadeUsed = ISpadesBoostGameplay::superSpadeUsedEvent;
+inline const std::string& PointDoublerUsed = ISpadesBoostGameplay::pointDoublerUsedEvent;
+inline const std::string& HotHandUsed = ISpadesBoostGameplay::hotHandUsedEvent;
+inline const std::string& TrickWon = SpadesGameEventNames::TrickWon;
+inline const std::string& PostPlayerTrickWon = SpadesGameEventNames::PostPlayerTrickWon;
+inline const std::string& Scored = SpadesGameEventNames::Scored;
+inline const std::string& RoundOver = SpadesGameEventNames::RoundOver;
+inline const std::string& GameResults = SpadesGameEventNames::SpadesGameResults;
 }  // namespace BoardEvents
 
 }  // namespace Tarnwick::Spades::TableIds

@@ -26,6 +26,7 @@
 #include "table/cards/CardController.h"
 #include "table/GameController.h"
 #include "table/IAnnouncementManager.h"
+#include "table/TableIds.h"
 #include "table/cards/CardFactory.h"
 #include "table/choreography/SuperSpadeAnimation.h"
 #include "table/hand/GameBoardArea.h"
@@ -504,7 +505,7 @@ Runtime::Task<> TableCardChoreographer::CardPlayed(ContextPtr eventContext, Runt
     if (top && top->Card().GetSuit() == Suit::Spade && top != _topCard.Get()) {
         _topCard = CardRef(*top);
         IAnnouncementManager::Instance()
-            ->PlayAnnouncement("Announcement.HighSpades", 0, seat, AnnouncementStyle::DelayNoSkip, nullptr)
+            ->PlayAnnouncement(TableIds::Announcements::HighSpades, 0, seat, AnnouncementStyle::DelayNoSkip, nullptr)
             .Forget();
     }
     if (hand) hand->SpaceCards();
@@ -516,7 +517,7 @@ Runtime::Task<> TableCardChoreographer::CardPlayed(ContextPtr eventContext, Runt
         if (auto remote = GameSystems::TryGet<RemoteConfigService>(); remote && remote->IsReady())
             style = remote->GetVariable("experiences.spadesbroken", AnnouncementStyle::DelayNoSkip);
         auto announcing =
-            IAnnouncementManager::Instance()->PlayAnnouncement("Announcement.SpadesBroken", 0, -1, style, nullptr);
+            IAnnouncementManager::Instance()->PlayAnnouncement(TableIds::Announcements::SpadesBroken, 0, -1, style, nullptr);
         co_await announcing;
         delay = 0;
     }

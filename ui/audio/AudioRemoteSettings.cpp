@@ -1,20 +1,28 @@
 #include "ui/audio/AudioRemoteSettings.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
+#include "foundation/core/ProcessState.h"
 #include "runtime/platform/PlatformLog.h"
 
 namespace Tarnwick::Spades {
 
 using Dovrekant::Application::Configuration::RemoteConfigService;
 
-AudioRemoteSettings::Reader& AudioRemoteSettings::CurrentReader() {
-    static Reader reader;
-    return reader;
-}
+namespace {
+// Where the switches are read from is the process's configuration, not a scene's.
+struct ReaderState {
+    static constexpr std::string_view Name = "AudioRemoteSettings";
+    static constexpr StateLifetime Lifetime = StateLifetime::Process;
+    AudioRemoteSettings::Reader reader;
+};
+}  // namespace
+
+AudioRemoteSettings::Reader& AudioRemoteSettings::CurrentReader() { return ProcessState::Of<ReaderState>().reader; }
 
 void AudioRemoteSettings::SetReader(Reader reader) { CurrentReader() = std::move(reader); }
 

@@ -76,10 +76,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    static AnnouncementCanvasProvider& AnnouncementProvider() {
-        static AnnouncementCanvasProvider provider;
-        return provider;
-    }
+    // Set by the HUD each time it builds a table, so it goes with the scene.
+    struct ProviderState {
+        static constexpr std::string_view Name = "PositionMarkers.announcementCanvas";
+        static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+        AnnouncementCanvasProvider provider;
+    };
+    static AnnouncementCanvasProvider& AnnouncementProvider() { return ProcessState::Of<ProviderState>().provider; }
     // The markers belong to the table they point at.
     struct InstanceState {
         static constexpr std::string_view Name = "PositionMarkers";

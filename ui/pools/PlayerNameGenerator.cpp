@@ -3,7 +3,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/util/Random.h"
 
 namespace {
@@ -16,7 +18,15 @@ std::string_view Pick(Runtime::Random& random, const std::array<std::string_view
     return list[static_cast<std::size_t>(Between(random, 0, static_cast<int>(N) - 1))];
 }
 
+struct NameBufferState {
+    static constexpr std::string_view Name = "PlayerNameGenerator";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Process;
+    std::string sb;
+};
+
 }  // namespace
+
+std::string& PlayerNameGenerator::SharedBuffer() { return Tarnwick::ProcessState::Of<NameBufferState>().sb; }
 
 std::string PlayerNameGenerator::Generate(int deterministicNameSeed) {
     const std::uint64_t seed =
@@ -28,6 +38,7 @@ std::string PlayerNameGenerator::Generate(int deterministicNameSeed) {
 }
 
 std::string PlayerNameGenerator::Generate(Runtime::Random& random) {
+    std::string& sb = SharedBuffer();
     sb.clear();
     const auto length = static_cast<std::size_t>(Between(random, 4, 12));
     bool vowelNext = Between(random, 0, 1) == 0;

@@ -28,5 +28,6 @@ public:
     static std::string Generate(Runtime::Random& random);
 
 private:
-    static inline std::string sb;
+    // The shared text buffer a name is built in.
+    static std::string& SharedBuffer();
 };

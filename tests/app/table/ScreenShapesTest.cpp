@@ -122,12 +122,7 @@ TEST(ScreenShapes, TheTableAndAPopupFitEveryWindowShape) {
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
     TablePlayer person(world);
     // The bidding screen over the dealt hand: its place-bid button within reach at every shape.
-    for (int frame = 0; frame < 4000; ++frame) {
-        auto* bidding = GameController::instance() ? GameController::instance()->_bidPopupController.Get() : nullptr;
-        if (bidding && bidding->IsOpen()) break;
-        person.Step(false);
-    }
-    for (int frame = 0; frame < 30; ++frame) person.Step(false);
+    ASSERT_TRUE(person.WaitForBidding());
     auto* bidding = GameController::instance()->_bidPopupController.Get();
     ASSERT_TRUE(bidding && bidding->IsOpen() && bidding->normalPlaceBidButton);
     for (const Shape& shape : Shapes) {

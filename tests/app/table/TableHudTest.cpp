@@ -91,15 +91,9 @@ TEST(TableHud, EachWidgetKeepsToItsEdgeAtEveryShape) {
     world.Start();
     ASSERT_GT(world.RunUntilLaunched(20000), 0);
     TablePlayer person(world);
-    for (int frame = 0; frame < 4000; ++frame) {
-        auto* bidding = GameController::instance() ? GameController::instance()->_bidPopupController.Get() : nullptr;
-        if (bidding && bidding->IsOpen()) break;
-        person.Step(false);
-    }
-    for (int frame = 0; frame < 30; ++frame) person.Step(false);
+    ASSERT_TRUE(person.WaitForBidding());
     GameController* controller = GameController::instance();
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(controller->_bidPopupController && controller->_bidPopupController->IsOpen());
     Runtime::GameObject* table = &controller->GetGameObject();
     while (table->Parent()) table = table->Parent();
 

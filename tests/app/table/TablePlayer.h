@@ -130,6 +130,19 @@ public:
     }
     bool Pressing() const { return _pressed.has_value(); }
 
+    // Lets time run, the person idle, until the bidding screen is open and has settled (at most 200 s
+    // of game time); true when it is open.
+    bool WaitForBidding() {
+        const auto open = [] {
+            auto* controller = GameController::instance();
+            auto* bidding = controller ? controller->_bidPopupController.Get() : nullptr;
+            return bidding && bidding->IsOpen();
+        };
+        for (int frame = 0; frame < 4000 && !open(); ++frame) Step(false);
+        for (int frame = 0; frame < 30; ++frame) Step(false);
+        return open();
+    }
+
     // True once two minutes of game time have passed with no bid, card, round or game event: the
     // table is stuck, and a test fails with `StallReport()` instead of running out its frames.
     bool Stalled() const { return _quietFrames > 2400; }

@@ -149,11 +149,11 @@ TEST_F(GameControllerTest, AnUnknownEventIsLoggedAndHoldsTheGameThreeSeconds) {
 // The board's events the table shows nothing for pass straight on: none is taken for an unknown event.
 TEST_F(GameControllerTest, TheQuietBoardEventsPassStraightOn) {
     namespace Events = Tarnwick::Spades::TableIds::BoardEvents;
-    for (const char* name : {Events::TrickStart, Events::DrawForDealer, Events::DrawForDealerWinner,
-                             Events::SuperSpadeUsed, Events::PointDoublerUsed, Events::HotHandUsed,
-                             Events::PostPlayerTrickWon}) {
-        auto event = controller->GameEvent(name, MakeContext(), {});
-        EXPECT_TRUE(world.Finish(event, 3)) << name;
+    for (const std::string* name : {&Events::TrickStart, &Events::DrawForDealer, &Events::DrawForDealerWinner,
+                                    &Events::SuperSpadeUsed, &Events::PointDoublerUsed, &Events::HotHandUsed,
+                                    &Events::PostPlayerTrickWon}) {
+        auto event = controller->GameEvent(*name, MakeContext(), {});
+        EXPECT_TRUE(world.Finish(event, 3)) << *name;
     }
     EXPECT_FALSE(Logged("needs hookin' up"));
 }

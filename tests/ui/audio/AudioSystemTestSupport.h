@@ -35,16 +35,16 @@ protected:
         loop.Scenes().CreateScene("Test");
         engine.SeedRandom(7);
         previousStore = Runtime::KeyValueStore::SetShared(store);
+        // A fresh process first: the reader set after it is part of the world.
+        Tarnwick::ProcessState::ResetForTests();
         AudioRemoteSettings::SetReader([this](const std::string& name, bool defaultValue) {
             const auto it = remote.find(name);
             return it == remote.end() ? defaultValue : it->second;
         });
-        Tarnwick::ProcessState::ResetForTests();
         Tarnwick::NotificationManager::SetStatic(
             std::make_shared<Tarnwick::NotificationManager>(std::make_shared<Tarnwick::DebugEngine>(), nullptr));
     }
     ~AudioWorld() override {
-        AudioRemoteSettings::SetReader(nullptr);
         Tarnwick::ProcessState::ResetForTests();
         Runtime::KeyValueStore::SetShared(previousStore);
     }

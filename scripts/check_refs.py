@@ -54,6 +54,10 @@ ASSOCIATIVE = frozenset("map multimap set multiset unordered_map unordered_multi
                         "flat_map flat_set".split())
 
 
+# How far each angle-bracket token takes the template-argument depth (">>" closes two).
+ANGLE_DEPTH = {"<": 1, ">": -1, ">>": -2}
+
+
 def find_classes(tokens):
     """(name, base names, index of '{', index of '}') of every class or struct defined in a file,
     nested ones included. A base name is the last word of its qualified name before any '<'; a base
@@ -96,12 +100,8 @@ def find_classes(tokens):
                 if t2 in ("(", "["):
                     j = tokens.match(j) + 1
                     continue
-                if t2 == "<":
-                    depth += 1
-                elif t2 == ">":
-                    depth -= 1
-                elif t2 == ">>":
-                    depth -= 2
+                if t2 in ANGLE_DEPTH:
+                    depth += ANGLE_DEPTH[t2]
                 elif depth == 0 and t2 == ",":
                     bases.append(base_name(current))
                     current = []
@@ -190,12 +190,8 @@ def pointer_members(tokens, first, end, scene_types):
     depth = 0
     for k in range(first, end):
         t = text[k]
-        if t == "<":
-            depth += 1
-        elif t == ">":
-            depth -= 1
-        elif t == ">>":
-            depth -= 2
+        if t in ANGLE_DEPTH:
+            depth += ANGLE_DEPTH[t]
         elif depth <= 0 and t in ("=", "{", ":"):
             stop = k
             break

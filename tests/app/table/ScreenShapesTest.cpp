@@ -18,6 +18,7 @@
 namespace {
 
 using AppTests::LaunchWorld;
+using AppTests::ScreenSizeRestored;
 using AppTests::TablePlayer;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HudWidgetTemplates;
@@ -105,10 +106,6 @@ const Runtime::DrawList& Resize(TablePlayer& person, const Shape& shape) {
     for (int frame = 0; frame < 3; ++frame) person.Step(false);
     return Runtime::UiSystem::Current().GetDrawList();
 }
-
-struct ScreenSizeRestored {
-    ~ScreenSizeRestored() { Runtime::Screen::ResetForTests(); }
-};
 
 // At every phone shape, and in a landscape window, the bidding screen's button is inside the window,
 // the table mid-trick shows the person's hand, the four

@@ -17,6 +17,7 @@
 namespace {
 
 using AppTests::LaunchWorld;
+using AppTests::ScreenSizeRestored;
 using AppTests::TablePlayer;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HudEffectTemplates;
@@ -76,10 +77,6 @@ Gaps Measure(const Runtime::GameObject& widget, const Shape& shape, std::string&
             ((x0 + x1) / 2 - shape.width / 2.0f) / scale,
             ((y0 + y1) / 2 - shape.height / 2.0f) / scale};
 }
-
-struct ScreenSizeRestored {
-    ~ScreenSizeRestored() { Runtime::Screen::ResetForTests(); }
-};
 
 // On the table the player sees while bidding, each HUD widget is drawn inside the window, on the side
 // of its edge or corner, and keeps the same distance from that edge (in the table's units) at a phone

@@ -10,6 +10,7 @@
 #include "foundation/core/NotificationManager.h"
 #include "runtime/input/Input.h"
 #include "runtime/input/InputEvent.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/UiSystem.h"
@@ -40,6 +41,11 @@ inline std::shared_ptr<HumanPlayer> SeatZero() {
     if (!controller || !controller->currentGameBoard) return nullptr;
     return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
 }
+
+// Puts the window back to the default shape when a test that resized it ends.
+struct ScreenSizeRestored {
+    ~ScreenSizeRestored() { Runtime::Screen::ResetForTests(); }
+};
 
 // The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button when
 // the bidding screen asks and the first playable card when a card is asked for, and closes the result

@@ -89,14 +89,19 @@ struct Tooltip : Runtime::Component, Tarnwick::Dovrekant::Framework::IPoolObject
     }
 };
 
+// A template that makes a Tooltip, numbering each in `made`.
+std::shared_ptr<const Runtime::SceneTemplate> TooltipTemplate(int& made) {
+    auto registry = std::make_shared<Runtime::TemplateRegistry>();
+    registry->Register("Tooltip",
+                       [&made](GameObject& tooltipObject) { tooltipObject.AddComponent<Tooltip>().serial = ++made; });
+    return std::make_shared<const Runtime::SceneTemplate>(
+        "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
+}
+
 TEST_F(AssetUtilitiesTest, APoolHandsOutItsObjectsOldestFirstThenMakesNewOnes) {
     using namespace Tarnwick::Dovrekant::Framework;
-    auto registry = std::make_shared<Runtime::TemplateRegistry>();
     int made = 0;
-    registry->Register("Tooltip",
-                       [&](GameObject& tooltipObject) { tooltipObject.AddComponent<Tooltip>().serial = ++made; });
-    auto tooltip = std::make_shared<const Runtime::SceneTemplate>(
-        "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
+    auto tooltip = TooltipTemplate(made);
     GameObject& poolParent = GameObject::Create("Pool");
     poolParent.GetTransform().SetPosition({100, 0, 0});
     GameObject& shown = GameObject::Create("Shown");
@@ -134,12 +139,8 @@ TEST_F(AssetUtilitiesTest, APoolHandsOutItsObjectsOldestFirstThenMakesNewOnes) {
 // nowhere to wait and goes too, and the pool makes new objects from then on.
 TEST_F(AssetUtilitiesTest, AnObjectGivenBackAfterThePoolsParentWentIsDestroyed) {
     using namespace Tarnwick::Dovrekant::Framework;
-    auto registry = std::make_shared<Runtime::TemplateRegistry>();
     int made = 0;
-    registry->Register("Tooltip",
-                       [&](GameObject& tooltipObject) { tooltipObject.AddComponent<Tooltip>().serial = ++made; });
-    auto tooltip = std::make_shared<const Runtime::SceneTemplate>(
-        "Tooltip", registry, std::map<std::string, std::shared_ptr<const Runtime::DataAsset>, std::less<>>{});
+    auto tooltip = TooltipTemplate(made);
     GameObject& poolParent = GameObject::Create("Pool");
     GameObject& screen = GameObject::Create("Screen");
     SceneObjectPool<Tooltip> pool(std::make_shared<SceneObjectPoolObjectCreator<Tooltip>>(tooltip),

@@ -5,16 +5,20 @@
 #include <stdexcept>
 
 #include "foundation/core/IGameSystemsContainer.h"
+#include "foundation/core/ProcessState.h"
 
 namespace Tarnwick {
 
 // The static front over the active service container. Start-up installs the container once; every
-// other piece of the game only reads through here.
+// other piece of the game only reads through here. The container outlives a scene load and is
+// only ever replaced by whoever installed it (start-up, or a test world).
 class GameSystems {
 public:
-    static std::shared_ptr<IGameSystemsContainer> Container() { return _container.load(std::memory_order_acquire); }
+    static std::shared_ptr<IGameSystemsContainer> Container() {
+        return ProcessState::Of<State>().container.load(std::memory_order_acquire);
+    }
     static void SetContainer(std::shared_ptr<IGameSystemsContainer> container) {
-        _container.store(std::move(container), std::memory_order_release);
+        ProcessState::Of<State>().container.store(std::move(container), std::memory_order_release);
     }
 
     // The service registered for T. Fails with a descriptive error when no container is installed or
@@ -45,7 +49,11 @@ public:
     }
 
 private:
-    static inline std::atomic<std::shared_ptr<IGameSystemsContainer>> _container;
+    struct State {
+        static constexpr std::string_view Name = "GameSystems";
+        static constexpr StateLifetime Lifetime = StateLifetime::Program;
+        std::atomic<std::shared_ptr<IGameSystemsContainer>> container;
+    };
 };
 
 }  // namespace Tarnwick

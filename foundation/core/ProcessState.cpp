@@ -43,7 +43,8 @@ void ProcessState::ResetForScene() {
 }
 
 void ProcessState::ResetForTests() {
-    for (const auto& piece : Snapshot()) piece.reset();
+    for (const auto& piece : Snapshot())
+        if (piece.entry.lifetime != StateLifetime::Program) piece.reset();
 }
 
 std::vector<ProcessState::Entry> ProcessState::Entries() {

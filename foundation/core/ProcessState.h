@@ -11,7 +11,12 @@ namespace Tarnwick {
 // Whether a piece of process-wide state outlives the scene it was made in.
 enum class StateLifetime {
     Scene,    // back to its default each time a scene loads
-    Process,  // kept until the process ends
+    Process,  // kept by a scene load; back to its default in a fresh test world
+    // Kept by both resets: its owner installs and removes it itself (the service container, set by
+    // the composition root or a test world), or it mirrors something that cannot be undone inside
+    // the process (a library initialised once, identities compared by address, a sink put into the
+    // platform's console).
+    Program,
 };
 
 // The one home of the game's mutable process-wide state. Each owner keeps its state in one struct of
@@ -44,7 +49,8 @@ public:
 
     // Every scene-lived piece back to its default; the process-lived ones are kept.
     static void ResetForScene();
-    // Every piece back to its default, as in a fresh process.
+    // Every scene- and process-lived piece back to its default, as in a fresh process; program-lived
+    // pieces are kept.
     static void ResetForTests();
 
     static std::vector<Entry> Entries();
@@ -64,7 +70,10 @@ private:
     template <class State>
     static State& Make() {
         static State state{};
-        Register(State::Name, State::Lifetime, [] { Reset(state); });
+        if constexpr (State::Lifetime == StateLifetime::Program)
+            Register(State::Name, State::Lifetime, nullptr);
+        else
+            Register(State::Name, State::Lifetime, [] { Reset(state); });
         return state;
     }
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/core/ProcessState.h"
 #include "foundation/core/Value.h"
 #include "foundation/platform/LoggerFallback.h"
 #include "runtime/platform/Clipboard.h"
@@ -29,14 +30,14 @@ void Remember(SystemInfoImpl::ErrorMemory& memory, std::string_view message, std
 // The platform console has one sink. The providers listen by putting a forwarding sink on top of
 // whatever is there, once: a later sink (a test capturing lines) may replace and restore it, and a
 // listener that is gone is simply skipped.
+// The forwarding sink stays in the console once put there, so its listeners are kept with it.
 struct LogListeners {
+    static constexpr std::string_view Name = "SystemInfoImpl.LogListeners";
+    static constexpr StateLifetime Lifetime = StateLifetime::Program;
     std::mutex mutex;
     std::vector<std::weak_ptr<SystemInfoImpl::ErrorMemory>> memories;
 };
-LogListeners& Listeners() {
-    static LogListeners listeners;
-    return listeners;
-}
+LogListeners& Listeners() { return ProcessState::Of<LogListeners>(); }
 
 // Set while one forwarding sink hands a line to the listeners, so that a second one further down
 // the chain (under a capturing sink) does not hand it over again.

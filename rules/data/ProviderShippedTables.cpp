@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "rules/data/ProviderAnalyticEventData.h"
 #include "rules/data/ProviderConditionData.h"
 #include "rules/data/ProviderCustomDeckData.h"
@@ -29,10 +30,14 @@ struct RegisteredProvider {
     ShippedTableProviderMaker maker;
 };
 
-std::vector<RegisteredProvider>& Registered() {
-    static std::vector<RegisteredProvider> registered;
-    return registered;
-}
+// Filled by the registrations that run before main; a reset could never fill it again.
+struct RegisteredProviders {
+    static constexpr std::string_view Name = "ShippedTableProviders";
+    static constexpr StateLifetime Lifetime = StateLifetime::Program;
+    std::vector<RegisteredProvider> providers;
+};
+
+std::vector<RegisteredProvider>& Registered() { return ProcessState::Of<RegisteredProviders>().providers; }
 
 }  // namespace
 

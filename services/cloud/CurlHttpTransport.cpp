@@ -8,15 +8,23 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/core/ProcessState.h"
 #include "runtime/core/Awaitables.h"
 
 namespace OrrenvaleSDK::APIClient {
 
 namespace {
 
+// curl's global set-up runs once a process and is never undone while it lives.
+struct CurlGlobalState {
+    static constexpr std::string_view Name = "CurlHttpTransport";
+    static constexpr Tarnwick::StateLifetime Lifetime = Tarnwick::StateLifetime::Program;
+    std::once_flag initialized;
+};
+
 void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(Tarnwick::ProcessState::Of<CurlGlobalState>().initialized,
+                   [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The body as it arrives, up to the request's cap: the chunk that would pass it is refused, which

@@ -31,6 +31,12 @@ struct ProcessLived {
     std::string text = "default";
 };
 
+struct ProgramLived {
+    static constexpr std::string_view Name = "ProcessStateTest.ProgramLived";
+    static constexpr StateLifetime Lifetime = StateLifetime::Program;
+    int count = 0;
+};
+
 // A member that cannot be assigned: the state resets itself.
 struct SelfResetting {
     static constexpr std::string_view Name = "ProcessStateTest.SelfResetting";
@@ -45,6 +51,7 @@ void Dirty() {
     ProcessState::Of<ProcessLived>().flag = true;
     ProcessState::Of<ProcessLived>().text = "kept";
     ProcessState::Of<SelfResetting>().count = 9;
+    ProcessState::Of<ProgramLived>().count = 4;
 }
 
 TEST(ProcessState, ASceneLoadResetsSceneLivedStateAndKeepsProcessLivedState) {
@@ -55,6 +62,7 @@ TEST(ProcessState, ASceneLoadResetsSceneLivedStateAndKeepsProcessLivedState) {
     EXPECT_EQ(ProcessState::Of<SelfResetting>().count, 0);
     EXPECT_TRUE(ProcessState::Of<ProcessLived>().flag);
     EXPECT_EQ(ProcessState::Of<ProcessLived>().text, "kept");
+    EXPECT_EQ(ProcessState::Of<ProgramLived>().count, 4);
     ProcessState::ResetForTests();
 }
 
@@ -66,12 +74,14 @@ TEST(ProcessState, ResetForTestsPutsEveryPieceBackToItsDefault) {
     EXPECT_EQ(ProcessState::Of<SelfResetting>().count, 0);
     EXPECT_FALSE(ProcessState::Of<ProcessLived>().flag);
     EXPECT_EQ(ProcessState::Of<ProcessLived>().text, "default");
+    EXPECT_EQ(ProcessState::Of<ProgramLived>().count, 4);
 }
 
 TEST(ProcessState, ThePiecesAreListedOnceEachWithTheirLifetime) {
     (void)ProcessState::Of<SceneLived>();
     (void)ProcessState::Of<ProcessLived>();
     (void)ProcessState::Of<ProcessLived>();
+    (void)ProcessState::Of<ProgramLived>();
     const auto entries = ProcessState::Entries();
     const auto lifetimeOf = [&](std::string_view name) {
         std::vector<StateLifetime> found;
@@ -81,6 +91,7 @@ TEST(ProcessState, ThePiecesAreListedOnceEachWithTheirLifetime) {
     };
     EXPECT_EQ(lifetimeOf(SceneLived::Name), std::vector<StateLifetime>{StateLifetime::Scene});
     EXPECT_EQ(lifetimeOf(ProcessLived::Name), std::vector<StateLifetime>{StateLifetime::Process});
+    EXPECT_EQ(lifetimeOf(ProgramLived::Name), std::vector<StateLifetime>{StateLifetime::Program});
 }
 
 // The game's own pieces follow the same rule: what outlives a scene is kept by a scene load.

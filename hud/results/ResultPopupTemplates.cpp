@@ -8,7 +8,9 @@
 #include "hud/effects/ScoreTicker.h"
 #include "hud/powerups/PointDoublerButtonController.h"
 #include "hud/results/AutoTable.h"
+#include "hud/results/GameOverAvatars.h"
 #include "hud/results/GameOverPopup.h"
+#include "hud/results/GameOverScore.h"
 #include "hud/results/RoundOverPopup.h"
 #include "hud/results/TeamScoreContextualPopup.h"
 #include "hud/results/TeamScoreContextualPopupV2.h"
@@ -51,6 +53,11 @@ const Runtime::Color RedWinTop = Runtime::Color::FromRgba8(0xEF, 0x53, 0x50);
 const Runtime::Color RedLoseTop = Runtime::Color::FromRgba8(0x9A, 0x60, 0x60);
 const Runtime::Color RedLoseBottom = Runtime::Color::FromRgba8(0x70, 0x45, 0x45);
 const Runtime::Color SuccessDark = Runtime::Color::FromRgba8(0x2E, 0x7D, 0x32);
+// The game-over panel's team pictures: the seats' deeper team colours inside a team-coloured ring.
+constexpr float AvatarSize = 150;
+constexpr float AvatarFromTop = 260;
+const Runtime::Color AvatarBlueFace = Runtime::Color::FromRgba8(0x15, 0x65, 0xC0);
+const Runtime::Color AvatarRedFace = Runtime::Color::FromRgba8(0xB7, 0x1C, 0x1C);
 
 Runtime::Color Darker(Runtime::Color color) {
     return Runtime::Color(color.r * 0.75f, color.g * 0.75f, color.b * 0.75f);
@@ -521,6 +528,7 @@ GameOverPopup& ResultPopupTemplates::BuildGameOverPopup(Runtime::GameObject& roo
                                   UiPalette::TextLight);
         (left ? popup.leftScoreBackground : popup.rightScoreBackground) = background;
         (left ? popup.leftScoreText : popup.rightScoreText) = score;
+        panel.AddComponent<GameOverScore>().scoreText = score;
         auto& winners = TopChild(body, left ? "LeftWinnersParent" : "RightWinnersParent", x, PanelFromTop + 180,
                                  {410, 86});
         (left ? popup.leftWinnersParent : popup.rightWinnersParent) = winners;
@@ -528,6 +536,29 @@ GameOverPopup& ResultPopupTemplates::BuildGameOverPopup(Runtime::GameObject& roo
                                    PanelFromTop - 120, {96, 96});
         (left ? popup.leftCheckmarkParent : popup.rightCheckmarkParent) = checkmark;
     }
+
+    // Each team's picture stands over its own score panel, either side of the placing medal, drawn as the
+    // table draws the seats' default pictures.
+    auto& avatars = body.AddComponent<GameOverAvatars>();
+    for (bool left : {true, false}) {
+        const float x = left ? -PanelX : PanelX;
+        auto& frame = TopChild(body, left ? "LeftAvatar" : "RightAvatar", x, AvatarFromTop, {AvatarSize, AvatarSize});
+        auto& ring = frame.AddComponent<Runtime::Image>();
+        ring.SetSprite(Runtime::ShapeTextures::Circle(AvatarSize));
+        ring.SetColor(left ? UiPalette::TeamBlue : UiPalette::TeamRed);
+        ring.SetRaycastTarget(false);
+        auto& picture = Child(frame, "Avatar", {0, 0}, {AvatarSize - 16, AvatarSize - 16});
+        auto& image = picture.AddComponent<Runtime::Image>();
+        image.SetSprite(Runtime::ShapeTextures::Circle(AvatarSize - 16));
+        image.SetColor(left ? AvatarBlueFace : AvatarRedFace);
+        image.SetRaycastTarget(false);
+        Label(Child(picture, "Glyph", {0, 0}, {AvatarSize - 16, AvatarSize - 16}), 76, true, UiPalette::TextLight)
+            .SetText(left ? "\u2660" : "\u2665");
+        (left ? avatars.leftAvatarImage : avatars.rightAvatarImage) = image;
+    }
+    avatars.leftNameText = FittedLabel(TopChild(body, "LeftName", -PanelX, AvatarFromTop + AvatarSize / 2 + 30,
+                                                {360, 48}),
+                                       UiPalette::LabelSize, UiPalette::LabelSize, true, UiPalette::TextDark);
 
     popup.widgetContainer = BottomChild(body, "WidgetContainer", 0, 290, {600, 110});
     auto& ctaObject = BottomChild(body, "NextGameButton", 0, 56 + ButtonTemplates::Height / 2,

@@ -11,6 +11,7 @@
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
 #include "runtime/core/CancellationToken.h"
+#include "runtime/core/Diagnostics.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/popups/PopupManager.h"
@@ -83,7 +84,20 @@ Runtime::Task<Runtime::Ref<PopupBase>> PopupCanvas::RunPresentation(ShowPopupReq
         request->Context->Set(PopupNameKey, request->PopupName);
     }
 
-    PopupBase& popup = Instantiate(*request);
+    PopupBase* built = nullptr;
+    try {
+        built = Instantiate(*request);
+    } catch (...) {
+        LogWarning("Could not build " + request->ToString() + ": " +
+                   Runtime::Diagnostics::DescribeException(std::current_exception()));
+        CloseUnshown(*request);
+        throw;
+    }
+    if (built == nullptr) {
+        CloseUnshown(*request);
+        co_return Runtime::Ref<PopupBase>();
+    }
+    PopupBase& popup = *built;
     popup.GetGameObject().SetName(request->PopupName);
     auto record = std::make_shared<PresentedPopup>();
     record->request = request;
@@ -139,27 +153,42 @@ Runtime::Task<Runtime::Ref<PopupBase>> PopupCanvas::RunPresentation(ShowPopupReq
     co_return record->popup;
 }
 
-PopupBase& PopupCanvas::Instantiate(const ShowPopupRequest& request) {
+PopupBase* PopupCanvas::Instantiate(const ShowPopupRequest& request) {
     // Services registered after the canvas woke are still found.
     if (!_gameAssetDataHolder) _gameAssetDataHolder = GameSystems::TryGet<GameAsset::IGameAssetData>();
     if (!_assetInstantiator) _assetInstantiator = GameSystems::TryGet<GameAsset::IAssetInstantiator>();
     if (!_gameAssetDataHolder || !_assetInstantiator)
         throw std::logic_error("PopupCanvas " + GetGameObject().Name() +
                                " found no asset catalogue or instantiator in the services");
+    const auto missing = [this, &request]() -> PopupBase* {
+        if (_missingTemplatesTold.insert(request.PopupName).second)
+            LogWarning("No popup view asset " + request.PopupName + " to build: " + request.ToString() +
+                       " is not shown (said once per popup)");
+        return nullptr;
+    };
     GameAsset::ObjectReferencePtr reference =
         _gameAssetDataHolder->GetAssetReferenceByName(GameAsset::GameAssetType::PopupViewAssets, request.PopupName);
-    if (!reference) throw std::runtime_error("No popup view asset " + request.PopupName + " for " + request.ToString());
+    if (!reference) return missing();
     Runtime::GameObject* parent = _container.Get();
     if (parent == nullptr) parent = &GetGameObject();
     GameAsset::IAssetInstantiator::Instance instance = _assetInstantiator->InstantiateLocal(reference, parent);
     Runtime::GameObject* object = instance.Get();
-    if (object == nullptr) throw std::runtime_error("The popup view asset " + request.PopupName + " failed to build");
+    if (object == nullptr) return missing();
     PopupBase* popup = object->GetComponent<PopupBase>();
     if (popup == nullptr) {
         Runtime::Destroy(*object);
         throw std::runtime_error("The popup view asset " + request.PopupName + " has no popup component");
     }
-    return *popup;
+    return popup;
+}
+
+void PopupCanvas::CloseUnshown(const ShowPopupRequest& request) {
+    if (!request.OnClose) return;
+    try {
+        request.OnClose(request.Context);
+    } catch (...) {
+        if (auto debug = GameSystems::TryGet<IDebug>()) debug->LogException(std::current_exception(), PopupManager::LogCategory);
+    }
 }
 
 void PopupCanvas::OnPopupDismissed(const ContextPtr& context, PresentedPopup& record) {

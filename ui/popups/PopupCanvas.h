@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "foundation/core/Context.h"
 #include "runtime/core/Task.h"
@@ -28,6 +30,10 @@ class PopupBase;
 // One popup layer on screen: creates the layer's popup views under its container, dims the screen behind
 // them, and reports them opened ("PopupOpened") and closed ("PopupClosed") on the bus. When to present,
 // hide or replace is the layer's strategy's decision; the canvas carries it out.
+//
+// A request whose popup cannot be built or shown still runs its close callback, once: whoever waits for
+// the close goes on. A popup missing from the catalogue is not an error of the request (screens that
+// are not built yet are asked for): it is said once per name and the request ends as if closed.
 //
 // Each presented popup is announced once and reported closed once: a popup that closes (or fails) before
 // its show has finished is never made current, never announced and so never reported closed, which keeps
@@ -73,7 +79,11 @@ protected:
 private:
     Runtime::Task<Runtime::Ref<PopupBase>> RunPresentation(ShowPopupRequestPtr request,
                                                            PopupClosedCallback onPopupClosed);
-    PopupBase& Instantiate(const ShowPopupRequest& request);
+    // Null when the catalogue has no template for the popup (said once per popup name); throws for
+    // what else goes wrong.
+    PopupBase* Instantiate(const ShowPopupRequest& request);
+    // A request that never got a popup still closes for its caller, once, with its own context.
+    static void CloseUnshown(const ShowPopupRequest& request);
     void OnPopupDismissed(const ContextPtr& context, PresentedPopup& record);
     void SetupOverlay(const ShowPopupRequest& request);
     // Nothing of this layer is on screen any more: let the overlay go.
@@ -86,6 +96,7 @@ private:
     std::shared_ptr<PopupQueueHandlingStrategy> _queueHandler;
     std::map<const PopupBase*, std::shared_ptr<PresentedPopup>> _popupShowRequestCache;
     std::size_t _presentationsInProgress = 0;
+    std::set<std::string, std::less<>> _missingTemplatesTold;
     std::shared_ptr<IDebug> _debug;
     std::shared_ptr<GameAsset::IAssetInstantiator> _assetInstantiator;
     std::shared_ptr<GameAsset::IGameAssetData> _gameAssetDataHolder;

@@ -11,6 +11,9 @@
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "runtime/core/Awaitables.h"
+#include "runtime/core/Diagnostics.h"
+#include "runtime/core/Time.h"
+#include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/popups/PopupCanvas.h"
@@ -34,6 +37,40 @@ PopupQueueHandlingStrategyType StrategyFor(PopupType type) {
     }
     throw std::out_of_range("type");
 }
+
+void LogWaitError(const std::string& text) {
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogError(text, PopupManager::LogCategory);
+    else
+        Runtime::PlatformLog::Error(std::string(PopupManager::LogCategory) + ": " + text);
+}
+
+// What the close callback of an awaited popup hands to the waiting flow.
+struct CloseWait {
+    bool ended = false;
+    ContextPtr context;
+};
+
+// Rides in the request's close callback. A request let go without its callback ever running (dropped
+// from a queue whose layer went, or with the manager) would otherwise leave its waiter waiting for good.
+struct CloseGuard {
+    std::shared_ptr<CloseWait> wait;
+    ContextPtr fallback;
+    std::string popupName;
+    CloseGuard(std::shared_ptr<CloseWait> closeWait, ContextPtr context, std::string name)
+        : wait(std::move(closeWait)), fallback(std::move(context)), popupName(std::move(name)) {}
+    CloseGuard(const CloseGuard&) = delete;
+    CloseGuard& operator=(const CloseGuard&) = delete;
+    ~CloseGuard() {
+        if (wait->ended) return;
+        wait->ended = true;
+        wait->context = fallback;
+        try {
+            LogWaitError("The request for " + popupName + " was dropped before its popup closed");
+        } catch (...) {
+        }
+    }
+};
 
 }  // namespace
 
@@ -96,6 +133,69 @@ Runtime::Task<> PopupManager::ShowPopup(PopupType type, ShowPopupRequestPtr requ
     IncrementSessionShowCount(request->PopupName);
     auto shown = canvas->ShowPopup(std::move(request));
     co_await shown;
+}
+
+Runtime::Task<ContextPtr> PopupManager::ShowPopupAndWaitForClose(PopupType type, std::string popupName,
+                                                                ContextPtr context, float overlayAlpha,
+                                                                Runtime::CancellationToken ownerToken) {
+    return WaitForClose(Runtime::Ref<PopupManager>(*this), type, std::move(popupName), std::move(context),
+                        overlayAlpha, std::move(ownerToken));
+}
+
+Runtime::Task<ContextPtr> PopupManager::WaitForClose(Runtime::Ref<PopupManager> manager, PopupType type,
+                                                     std::string popupName, ContextPtr context, float overlayAlpha,
+                                                     Runtime::CancellationToken ownerToken) {
+    // The popup writes its outcome into the context it was shown with: give it one to write into.
+    if (!context) context = std::make_shared<Context>();
+    if (manager && manager->GetPopupCanvasFor(type) == nullptr) {
+        const double giveUpAt = Runtime::Time::Current().UnscaledTime() + CanvasWaitSeconds;
+        auto canvasOrTimeout = Runtime::WaitUntil(
+            [manager, type, giveUpAt] {
+                return !manager || manager->GetPopupCanvasFor(type) != nullptr ||
+                       Runtime::Time::Current().UnscaledTime() >= giveUpAt;
+            },
+            ownerToken);
+        co_await canvasOrTimeout;
+    }
+    if (!manager) {
+        LogWaitError("No popup manager is left to show " + popupName + "; going on without it");
+        co_return context;
+    }
+    if (manager->GetPopupCanvasFor(type) == nullptr) {
+        LogWaitError("No " + Runtime::EnumToString(type) + " canvas appeared to show " + popupName +
+                     "; going on without it");
+        co_return context;
+    }
+
+    auto wait = std::make_shared<CloseWait>();
+    auto guard = std::make_shared<CloseGuard>(wait, context, popupName);
+    auto request = std::make_shared<ShowPopupRequest>();
+    request->PopupName = popupName;
+    request->PopupType = type;
+    request->Context = context;
+    request->OverlayAlpha = overlayAlpha;
+    request->OnClose = [wait, guard](const ContextPtr& closing) {
+        if (wait->ended) return;
+        wait->ended = true;
+        wait->context = closing ? closing : guard->fallback;
+    };
+    guard.reset();
+    // Not awaited: on a queueing layer it ends long before the popup closes; a failure ends the wait.
+    Runtime::Task<> shown = manager->ShowPopup(type, std::move(request));
+    auto closed = Runtime::WaitUntil(
+        [wait, shown] { return wait->ended || (shown.IsCompleted() && !shown.IsCompletedSuccessfully()); },
+        ownerToken);
+    co_await closed;
+    const bool failed = shown.IsCompleted() && !shown.IsCompletedSuccessfully();
+    // The canvas has already said why a popup it was handed could not show (and closed it).
+    const std::exception_ptr failure = failed ? shown.Exception() : nullptr;
+    if (wait->ended) {
+        if (!failed) shown.Forget();
+        co_return wait->context;
+    }
+    LogWaitError(popupName + " could not be shown (" + Runtime::Diagnostics::DescribeException(failure) +
+                 "); going on without it");
+    co_return context;
 }
 
 Runtime::Ref<PopupBase> PopupManager::GetCurrentPopup(PopupType type) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/Context.h"
+#include "runtime/core/CancellationToken.h"
 #include "runtime/core/Task.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
@@ -42,6 +43,18 @@ public:
     // The layer argument picks the canvas; request->PopupType is not consulted.
     Runtime::Task<> ShowPopup(PopupType type, ShowPopupRequestPtr request);
 
+    // How long ShowPopupAndWaitForClose gives a missing layer canvas to appear, in unscaled seconds.
+    static constexpr double CanvasWaitSeconds = 3.0;
+    // Shows the popup and ends once it has closed, by whatever path, with the context it closed with.
+    // It also ends, with the context handed in, when the popup cannot be shown: no canvas for the layer
+    // within CanvasWaitSeconds, no template, a failing show, a request dropped unshown, the manager gone.
+    // Those are logged here and never thrown: a popup that cannot show must not hold up the flow that
+    // asked for it. Ends cancelled when ownerToken is cancelled (the popup itself is left alone). The
+    // wait is not bound to the manager; it goes on at the update phase after the close.
+    Runtime::Task<ContextPtr> ShowPopupAndWaitForClose(PopupType type, std::string popupName, ContextPtr context,
+                                                       float overlayAlpha = 1.0f,
+                                                       Runtime::CancellationToken ownerToken = {});
+
     // The popup current on the layer's canvas, null without one (or without a canvas).
     Runtime::Ref<PopupBase> GetCurrentPopup(PopupType type) const;
     // The most recently opened popup of any layer that is still open, null when none is.
@@ -62,6 +75,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    static Runtime::Task<ContextPtr> WaitForClose(Runtime::Ref<PopupManager> manager, PopupType type,
+                                                 std::string popupName, ContextPtr context, float overlayAlpha,
+                                                 Runtime::CancellationToken ownerToken);
     PopupCanvas* GetPopupCanvasFor(PopupType type) const;
     void IncrementSessionShowCount(const std::string& popupName);
 

@@ -272,13 +272,36 @@ TEST_F(PopupCanvasTest, AMissingAssetFailsTheShowWithoutTouchingTheOverlay) {
     auto missing = world.Show(PopupType::Window, "Popup.Missing");
     auto noPopup = world.Show(PopupType::PriorityPopup, "Popup.NoPopup");
     world.Frames(1);
-    EXPECT_TRUE(missing.IsFaulted());
+    EXPECT_TRUE(missing.IsCompletedSuccessfully()) << "a popup not built yet is no error of the request";
     EXPECT_TRUE(noPopup.IsFaulted());
     EXPECT_FALSE(world.OverlayOf(PopupType::Window).GetGameObject().ActiveSelf());
     EXPECT_EQ(world.CanvasOf(PopupType::PriorityPopup).Container()->ChildCount(), 0u) << "the bare object is removed";
     auto later = world.Show(PopupType::PriorityPopup, "Popup.A");
     world.Frames(ShowFrames + 1);
     EXPECT_TRUE(later.IsCompletedSuccessfully()) << "the layer is free after the failure";
+}
+
+// Every request that gets no popup on screen still closes for its caller, once, with its own context.
+TEST_F(PopupCanvasTest, ARequestThatCannotShowRunsItsCloseCallbackOnceWithItsContext) {
+    for (const char* name : {"Popup.Missing", "Popup.NoPopup", "Popup.Failing"}) {
+        SCOPED_TRACE(name);
+        auto context = std::make_shared<Context>();
+        int closes = 0;
+        ContextPtr seen;
+        auto shown = world.Show(PopupType::PriorityPopup, name, context, [&](const ContextPtr& closing) {
+            ++closes;
+            seen = closing;
+        });
+        world.Frames(ShowFrames + 2);
+        EXPECT_TRUE(shown.IsCompleted());
+        (void)shown.Exception();
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(seen, context);
+    }
+    auto again = world.Show(PopupType::PriorityPopup, "Popup.Missing", nullptr, {});
+    world.Frames(1);
+    EXPECT_EQ(world.debug->Find(Level::Warning, "No popup view asset Popup.Missing").size(), 1u)
+        << "a missing popup is told once";
 }
 
 TEST_F(PopupCanvasTest, CloseCallbacksRunCanvasThenCallerWithThePopupsContext) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/ui/popups/PopupTestSupport.h"
+#include "runtime/core/CancellationTokenSource.h"
 #include "ui/popups/queue/QueueHandlingStrategyQueueAndWait.h"
 #include "ui/popups/queue/QueueHandlingStrategyReplace.h"
 #include "ui/popups/queue/QueueHandlingStrategyStackImmediately.h"
@@ -208,6 +209,70 @@ TEST(PopupManagerTest, TheManagerLeavesTheBusWhenDestroyed) {
     world->Frames(1);
     EXPECT_EQ(PopupManager::Resolve(), nullptr) << "a destroyed manager is not handed out";
     Tarnwick::NotificationManager::Post("SessionStart");  // must not reach the destroyed manager
+}
+
+}  // namespace
+}  // namespace PopupTests
+
+namespace PopupTests {
+namespace {
+
+// The shared wait ends by every path a popup can take, and the flow behind it goes on.
+TEST(PopupManagerWaitTest, EndsAtTheCloseWithThePopupsContext) {
+    PopupWorld world;
+    auto context = std::make_shared<Context>();
+    auto waiting = world.manager->ShowPopupAndWaitForClose(PopupType::StandardPopup, "Popup.A", context);
+    world.Frames(ShowFrames + 1);
+    EXPECT_FALSE(waiting.IsCompleted());
+    world.Find("Popup.A")->CloseAsVoid();
+    world.Frames(1);
+    ASSERT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(waiting.Result(), context);
+}
+
+TEST(PopupManagerWaitTest, EndsWithoutFailingWhenThePopupCannotShow) {
+    for (const char* name : {"Popup.Missing", "Popup.Failing", "Popup.NoPopup"}) {
+        SCOPED_TRACE(name);
+        PopupWorld world;
+        auto context = std::make_shared<Context>();
+        auto waiting = world.manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, name, context);
+        world.Frames(ShowFrames + 2);
+        ASSERT_TRUE(waiting.IsCompletedSuccessfully());
+        EXPECT_EQ(waiting.Result(), context);
+        auto next = world.manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, "Popup.A", nullptr);
+        world.Frames(ShowFrames + 1);
+        EXPECT_NE(world.Find("Popup.A"), nullptr) << "the layer is free for the next popup";
+    }
+}
+
+TEST(PopupManagerWaitTest, EndsWhenNoCanvasAppearsInTime) {
+    PopupWorld world(true, false);
+    world.loop.GetManualClock().SetStep(std::chrono::milliseconds(100));
+    auto waiting = world.manager->ShowPopupAndWaitForClose(PopupType::Window, "Popup.A", nullptr);
+    world.Frames(static_cast<int>(PopupManager::CanvasWaitSeconds * 10) + 2);
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_FALSE(world.debug->Find(Level::Error, "No Window canvas appeared to show Popup.A").empty());
+}
+
+TEST(PopupManagerWaitTest, EndsCancelledWhenTheOwnerGoesAndWhenTheManagerGoes) {
+    PopupWorld world;
+    Runtime::CancellationTokenSource owner;
+    auto waiting =
+        world.manager->ShowPopupAndWaitForClose(PopupType::StandardPopup, "Popup.A", nullptr, 1.0f, owner.Token());
+    world.Frames(ShowFrames + 1);
+    owner.Cancel();
+    world.Frames(1);
+    EXPECT_TRUE(waiting.IsCompleted());
+    EXPECT_FALSE(waiting.IsCompletedSuccessfully());
+    EXPECT_NE(world.Find("Popup.A"), nullptr) << "the popup itself is left alone";
+
+    auto queuedBehind = world.manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, "Popup.B", nullptr);
+    auto queued = world.manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, "Popup.C", nullptr);
+    world.Frames(1);
+    Runtime::Destroy(*world.root);
+    world.Frames(2);
+    EXPECT_TRUE(queuedBehind.IsCompletedSuccessfully());
+    EXPECT_TRUE(queued.IsCompletedSuccessfully()) << "a request dropped from its queue ends its wait";
 }
 
 }  // namespace

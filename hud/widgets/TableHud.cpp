@@ -65,7 +65,7 @@ const std::array<TableHud::Place, 4>& TableHud::AvatarPlaces() {
     // Each seat's avatar beside its hand: the player's left of the hand at the bottom, the side
     // opponents' above their fans, the partner's right of the partner's fan at the top.
     static constexpr std::array<Place, 4> places{{
-        {BottomLeft, {110, 360}},
+        {BottomLeft, {110, 360 + ScreenFit::ActionBarHeight}},
         {LeftMiddle, {90, 460}},
         {TopRight, {-150, -230}},
         {RightMiddle, {-90, 460}},
@@ -81,7 +81,7 @@ TableHud::Place TableHud::TeamWidgetPlace(bool isPlayerWidget) {
 
 TableHud::Place TableHud::TrackerPlace() {
     // In the bottom-right corner, right of the player's hand.
-    return {BottomRight, {-100, 360}};
+    return {BottomRight, {-100, 360 + ScreenFit::ActionBarHeight}};
 }
 
 TableHud::Place TableHud::SuperSpadePlace() {

@@ -77,9 +77,9 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot, std::funct
     scene.deck->spacing = 0;
     ScreenFit::PinToEdge(scene.holder->GetTransform(), ScreenFit::Edge::Top);
     ScreenFit::PinToEdge(scene.deck->GetTransform(), ScreenFit::Edge::Top);
-    // The player's hand keeps to the bottom of a tall window and the partner's to its top; the
-    // opponents' fans and the trick keep to the middle.
-    scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770}, {1000, 210}, 0, 1);
+    // The player's hand keeps to the bottom of a tall window, on top of the action bar, and the
+    // partner's to its top; the opponents' fans and the trick keep to the middle.
+    scene.hands[0] = &MakeFan(cards, "PlayerHand", {-25, -770 + ScreenFit::ActionBarHeight}, {1000, 210}, 0, 1);
     scene.hands[0]->_isPlayerHand = true;
     scene.hands[0]->legalSpacing = 1.6f;
     scene.hands[1] = &MakeFan(cards, "LeftHand", {-470, 80}, {420, 130}, 270, 0.55f);
@@ -103,7 +103,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot, std::funct
         scene.trick->_playerCardPositions[seat] = slot;
     }
     // The partner's pile sits left of the partner's hand: the partner's avatar takes the right.
-    const std::array<Runtime::Vector2, 4> piles{{{330, -560}, {-440, -380}, {-390, 700}, {440, -380}}};
+    const std::array<Runtime::Vector2, 4> piles{{{330, -560 + ScreenFit::ActionBarHeight}, {-440, -380}, {-390, 700}, {440, -380}}};
     for (std::size_t seat = 0; seat < 4; ++seat)
         scene.won[seat] = &MakeFan(cards, "TricksWon" + std::to_string(seat), piles[seat], {150, 210}, 0, 0.4f);
     ScreenFit::PinToEdge(scene.won[0]->GetTransform(), ScreenFit::Edge::Bottom);
@@ -114,7 +114,7 @@ GameTableScene GameTableScene::Build(Runtime::GameObject& canvasRoot, std::funct
     playPoint.GetTransform().SetAnchoredPosition({0, -70});
     auto& playLine = Runtime::GameObject::Create("PlayLine", &cards);
     playLine.GetTransform().SetSizeDelta({1080, 20});
-    playLine.GetTransform().SetAnchoredPosition({0, -430});
+    playLine.GetTransform().SetAnchoredPosition({0, -430 + ScreenFit::ActionBarHeight});
     scene.cardSelect = &Runtime::GameObject::Create("CardSelectController", &canvasRoot).AddComponent<CardSelectController>();
     scene.cardSelect->selectedCardTargetPosition = playPoint;
     scene.cardSelect->slowDragPositionMarker = playLine;

@@ -21,6 +21,9 @@ namespace Tarnwick::Spades {
 namespace ScreenFit {
 
 inline constexpr Runtime::Vector2 ReferenceResolution{1080, 1920};
+// The strip along the bottom edge of the game screen that the action bar keeps; what sits at the
+// bottom of the table stands on top of it.
+inline constexpr float ActionBarHeight = 170;
 
 enum class Edge { Top, Bottom };
 

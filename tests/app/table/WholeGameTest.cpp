@@ -13,6 +13,7 @@
 #include "runtime/scene/Scene.h"
 #include "runtime/ui/UiSystem.h"
 #include "tests/app/table/TablePlayer.h"
+#include "ui/screen/ScreenFit.h"
 
 namespace {
 
@@ -98,14 +99,15 @@ TEST(WholeGame, TheTableReadsAtEachStepOfARound) {
     for (int frame = 0; frame < 20; ++frame) person.Step(false);
     auto trick = shoot("trick");
     ASSERT_TRUE(trick);
-    // The felt shows between the trick and the hand, and the hand's cards at the bottom.
+    // The felt shows between the trick and the hand, and the hand's cards at the bottom, on top of the
+    // action bar.
     const float scale = static_cast<float>(trick->Width()) / 1080.0f;
     const auto at = [&](float x, float yFromBottom) {
         return Runtime::Screenshot::PixelAt(*trick, static_cast<int>(x * scale), static_cast<int>(yFromBottom * scale));
     };
     const Runtime::Color felt = at(540, 560);
     EXPECT_GT(felt.g, felt.r);
-    const Runtime::Color card = at(540, 170);
+    const Runtime::Color card = at(540, 170 + Tarnwick::Spades::ScreenFit::ActionBarHeight);
     // A card's paper, bright or dimmed while not playable: grey to white, never the green felt.
     EXPECT_GT(card.r + card.g + card.b, 1.2f) << card.r << " " << card.g << " " << card.b;
     EXPECT_NEAR(card.r, card.g, 0.1f);

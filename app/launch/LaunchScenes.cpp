@@ -32,6 +32,7 @@
 #include "hud/widgets/HudWidgetTemplates.h"
 #include "hud/widgets/TableHud.h"
 #include "hud/winstreak/WinStreakTemplates.h"
+#include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
@@ -152,6 +153,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::AnnouncementTemplates::Register(registry);
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
+    Spades::DailyGoalsTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();

@@ -1,11 +1,14 @@
 #include "hud/winstreak/WinStreakTemplates.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "hud/winstreak/WinStreakBannerWidgetController.h"
 #include "hud/winstreak/WinStreakInfoPopup.h"
+#include "hud/winstreak/WinStreakSaveMePopup.h"
 #include "hud/winstreak/WinStreakTierView.h"
 #include "hud/winstreak/WinStreakWidgetController.h"
 #include "runtime/effects/ParticleSystem.h"
@@ -18,6 +21,7 @@
 #include "runtime/ui/Shadow.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/VerticalLayoutGroup.h"
+#include "table/powerups/TimedButton.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
@@ -76,6 +80,7 @@ void WinStreakTemplates::Register(Runtime::TemplateRegistry& registry) {
     registry.Register(TierId, [](GameObject& root) { BuildTier(root); });
     registry.Register(TierDividerId, &BuildTierDivider);
     registry.Register(InfoPopupId, [](GameObject& root) { BuildInfoPopup(root); });
+    registry.Register(SaveMePopupId, [](GameObject& root) { BuildSaveMePopup(root); });
 }
 
 WinStreakWidgetController& WinStreakTemplates::BuildFlameWidget(GameObject& root) {
@@ -237,6 +242,163 @@ WinStreakInfoPopup& WinStreakTemplates::BuildInfoPopup(GameObject& root) {
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
     popup.tierContainer = &tiers;
     popup.closeButton = &closeButton;
+    return popup;
+}
+
+namespace {
+
+constexpr Color CrossRed = Color::FromRgba8(0xD3, 0x2F, 0x2F);
+
+GameThemeColor ThemeOf(Color color) {
+    auto byte = [](float channel) { return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255 + 0.5f); };
+    GameThemeColor theme;
+    theme.color = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    return theme;
+}
+
+// A wide rounded button with its caption; the caption is returned.
+Runtime::Button& CaptionButton(GameObject& parent, const char* name, Runtime::Vector2 at, Runtime::Vector2 size,
+                               Color fill, const char* key, Color textColor) {
+    auto& object = Child(parent, name, at, size);
+    auto& image = Rounded(object, UiPalette::ButtonRadius, fill, true);
+    auto& button = object.AddComponent<Runtime::Button>();
+    button.SetTargetGraphic(&image);
+    auto& caption = Label(Child(object, "Title", {0, 0}, {size.x - 40, size.y}), UiPalette::ButtonSize, true, textColor);
+    caption.SetWordWrapping(false);
+    caption.SetAutoSize(true);
+    caption.SetFontSizeMin(28);
+    caption.SetFontSizeMax(UiPalette::ButtonSize);
+    caption.SetText(LocalizationManager::Localize(key));
+    return button;
+}
+
+}  // namespace
+
+WinStreakSaveMePopup& WinStreakTemplates::BuildSaveMePopup(GameObject& root) {
+    root.GetTransform().StretchToParent();
+    auto& transitions = PopupTransitionEffects::AddFading(root);
+
+    constexpr float width = 880, height = 1240;
+    auto& panel = Child(root, "Panel", {0, 0}, {width, height});
+    Rounded(panel, UiPalette::PanelRadius, UiPalette::PanelLight, true);
+    Label(Child(panel, "Title", {0, height / 2 - 80}, {width - 200, 100}), UiPalette::TitleSize, true,
+          UiPalette::TextDark)
+        .SetText(LocalizationManager::Localize(SaveMeTitleKey));
+    auto& body = Label(Child(panel, "Body", {0, height / 2 - 200}, {width - 120, 130}), UiPalette::BodySize, false,
+                       UiPalette::TextMuted);
+    body.SetWordWrapping(true);
+    body.SetText(LocalizationManager::Localize(SaveMeBodyKey));
+
+    // The streak badge: a flame-coloured disc with the multiplier; whole, then cracked in two halves.
+    constexpr float badge = 300;
+    auto& score = Child(panel, "ScoreContainer", {0, 110}, {badge, badge});
+    auto& scoreImage = Shape(score, Runtime::ShapeTextures::SoftBlob(256), WithAlpha(UiPalette::Accent, 0.45f));
+    auto& whole = Child(score, "StampWhole", {0, 0}, {badge, badge});
+    auto& wholeImage = Shape(Child(whole, "Image", {0, 0}, {badge - 40, badge - 40}),
+                             Runtime::ShapeTextures::Circle(256), FlameOrange);
+    auto& broken = Child(score, "StampBroken", {0, 0}, {badge, badge});
+    auto& leftHalf = Child(broken, "Left", {0, 0}, {badge - 40, badge - 40});
+    auto& leftImage = Shape(leftHalf, Runtime::ShapeTextures::Circle(256), FlameDeep);
+    leftImage.SetType(Runtime::Image::Type::Filled);
+    leftImage.SetFillMethod(Runtime::Image::FillMethod::Horizontal);
+    leftImage.SetFillOrigin(Runtime::Image::FillOrigin::Left);
+    leftImage.SetFillAmount(0.5f);
+    auto& rightHalf = Child(broken, "Right", {0, 0}, {badge - 40, badge - 40});
+    auto& rightImage = Shape(rightHalf, Runtime::ShapeTextures::Circle(256), FlameDeep);
+    rightImage.SetType(Runtime::Image::Type::Filled);
+    rightImage.SetFillMethod(Runtime::Image::FillMethod::Horizontal);
+    rightImage.SetFillOrigin(Runtime::Image::FillOrigin::Right);
+    rightImage.SetFillAmount(0.5f);
+    auto& scoreLabel = Label(Child(score, "ScoreText", {0, 0}, {badge - 60, 120}), 96, true, UiPalette::TextLight);
+    scoreLabel.SetWordWrapping(false);
+    scoreLabel.SetText("x 1");
+    auto& edge = scoreLabel.GetGameObject().AddComponent<Runtime::Shadow>();
+    edge.SetOffset({3, -4});
+    edge.SetColor(Color(0.35f, 0.1f, 0, 0.8f));
+
+    // The red cross: two crossed bars over the badge.
+    auto& cross = Child(score, "RedCross", {0, 0}, {badge, badge});
+    auto& crossImage = Shape(cross, Runtime::ShapeTextures::Circle(256), Color(0, 0, 0, 0));
+    for (float angle : {45.0f, -45.0f}) {
+        auto& bar = Child(cross, angle > 0 ? "BarA" : "BarB", {0, 0}, {badge * 1.05f, 44});
+        bar.GetTransform().SetLocalEulerAngles({0, 0, angle < 0 ? 360 + angle : angle});
+        Rounded(bar, 22, CrossRed);
+    }
+
+    // The save-me offers: the plain button, or the countdown button in its place.
+    constexpr float buttonWidth = 620, buttonHeight = 130;
+    const Runtime::Vector2 offerAt{0, -190};
+    auto& regular = CaptionButton(panel, "SaveMeRegularButton", offerAt, {buttonWidth, buttonHeight}, UiPalette::Success,
+                                  SaveMeButtonKey, UiPalette::TextLight);
+    auto& regularBadge = Child(regular.GetGameObject(), "RvIcon", {buttonWidth / 2 - 14, buttonHeight / 2 - 14}, {64, 64});
+    Shape(regularBadge, Runtime::ShapeTextures::Circle(256), UiPalette::Accent);
+    Label(Child(regularBadge, "Play", {3, 1}, {64, 64}), 28, true, UiPalette::TextDark).SetText("\u25B6");
+
+    auto& timedObject = Child(panel, "SaveMeTimedButton", offerAt, {buttonWidth, buttonHeight});
+    auto& timedFace = Rounded(timedObject, UiPalette::ButtonRadius, UiPalette::Success, true);
+    auto& timedButton = timedObject.AddComponent<Runtime::Button>();
+    timedButton.SetTargetGraphic(&timedFace);
+    constexpr float ring = 104;
+    const float ringX = -buttonWidth / 2 + 14 + ring / 2;
+    Shape(Child(timedObject, "RingBack", {ringX, 0}, {ring, ring}), Runtime::ShapeTextures::Circle(256),
+          Color(0, 0, 0, 0.22f));
+    auto& fill = Shape(Child(timedObject, "Countdown", {ringX, 0}, {ring, ring}), Runtime::ShapeTextures::Circle(256, 14),
+                       UiPalette::Accent);
+    fill.SetType(Runtime::Image::Type::Filled);
+    fill.SetFillMethod(Runtime::Image::FillMethod::Radial360);
+    fill.SetFillOrigin(Runtime::Image::FillOrigin::Top);
+    auto& boost = Shape(Child(timedObject, "Boost", {ringX, 0}, {ring - 36, ring - 36}),
+                        Runtime::ShapeTextures::Circle(256), FlameOrange);
+    auto& timedCaption = Label(Child(timedObject, "Label", {ring / 2 + 10, 0}, {buttonWidth - ring - 80, buttonHeight}),
+                               UiPalette::ButtonSize, true, UiPalette::TextLight);
+    timedCaption.SetWordWrapping(false);
+    timedCaption.SetAutoSize(true);
+    timedCaption.SetFontSizeMin(28);
+    timedCaption.SetFontSizeMax(UiPalette::ButtonSize);
+    timedCaption.SetText(LocalizationManager::Localize(SaveMeButtonKey));
+    auto& rvIcon = Child(timedObject, "RvIcon", {buttonWidth / 2 - 14, buttonHeight / 2 - 14}, {64, 64});
+    Shape(rvIcon, Runtime::ShapeTextures::Circle(256), UiPalette::Accent);
+    Label(Child(rvIcon, "Play", {3, 1}, {64, 64}), 28, true, UiPalette::TextDark).SetText("\u25B6");
+    auto& timed = timedObject.AddComponent<TimedButton>();
+    timed.targetImage = fill;
+    timed.boostImage = boost;
+    timed.rvIcon = rvIcon;
+    timed._buttonText = timedCaption;
+    timed.greenColor = ThemeOf(UiPalette::Success);
+    timed.redColor = ThemeOf(UiPalette::Failure);
+    timedObject.SetActive(false);
+
+    auto& playAgain = CaptionButton(panel, "PlayAgainButton", {0, -350}, {buttonWidth, 110}, UiPalette::Accent,
+                                    SaveMePlayAgainKey, UiPalette::TextDark);
+    auto& footer = Label(Child(panel, "Footer", {0, -height / 2 + 70}, {width - 120, 80}), 30, false,
+                         UiPalette::TextMuted);
+    footer.SetWordWrapping(true);
+    footer.SetText(LocalizationManager::Localize(SaveMeFooterKey));
+
+    // The close cross in the panel's corner.
+    auto& close = Child(panel, "CloseButton", {width / 2 - 70, height / 2 - 70}, {90, 90});
+    auto& closeImage = Shape(close, Runtime::ShapeTextures::Circle(256), UiPalette::TextMuted, true);
+    auto& closeButton = close.AddComponent<Runtime::Button>();
+    closeButton.SetTargetGraphic(&closeImage);
+    Label(Child(close, "Mark", {0, 2}, {90, 90}), 52, true, UiPalette::TextLight).SetText("\u2715");
+
+    auto& popup = root.AddComponent<WinStreakSaveMePopup>();
+    popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
+    popup.scoreText = &scoreLabel;
+    popup.footerText = &footer;
+    popup.scoreContainer = &score;
+    popup.stampWhole = &whole;
+    popup.stampBroken = &broken;
+    popup.redCross = &cross;
+    popup.saveMeRegularButton = &regular;
+    popup.saveMeTimedbutton = &timed;
+    popup.stampBrokenImageLeft = &leftImage;
+    popup.stampBrokenImageRight = &rightImage;
+    popup.stampWholeImage = &wholeImage;
+    popup.redCrossImage = &crossImage;
+    popup.scoreContainerImage = &scoreImage;
+    popup.closeButton = &closeButton;
+    popup.playAgainButton = &playAgain;
     return popup;
 }
 

@@ -9,6 +9,7 @@ namespace Tarnwick::Spades {
 
 class WinStreakBannerWidgetController;
 class WinStreakInfoPopup;
+class WinStreakSaveMePopup;
 class WinStreakTierView;
 class WinStreakWidgetController;
 
@@ -22,10 +23,16 @@ public:
     static constexpr const char* TierId = "Widget.WinStreakTier";
     static constexpr const char* TierDividerId = "Widget.WinStreakTierDivider";
     static constexpr const char* InfoPopupId = "Popup.WinStreakInfoPopup";
+    static constexpr const char* SaveMePopupId = "Popup.WinStreakSaveMePopup";
 
     static constexpr const char* BannerCaptionKey = "winStreakBanner_caption";
     static constexpr const char* InfoTitleKey = "winStreakInfo_title";
     static constexpr const char* InfoBodyKey = "winStreakInfo_body";
+    static constexpr const char* SaveMeTitleKey = "winStreakSaveMe_title";
+    static constexpr const char* SaveMeBodyKey = "winStreakSaveMe_body";
+    static constexpr const char* SaveMeButtonKey = "winStreakSaveMe_button";
+    static constexpr const char* SaveMePlayAgainKey = "winStreakSaveMe_playAgain";
+    static constexpr const char* SaveMeFooterKey = "winStreakSaveMe_footer";
 
     static constexpr float BadgeSize = 100;
     static constexpr float BannerWidth = 860;
@@ -39,6 +46,7 @@ public:
     static WinStreakTierView& BuildTier(Runtime::GameObject& root);
     static void BuildTierDivider(Runtime::GameObject& root);
     static WinStreakInfoPopup& BuildInfoPopup(Runtime::GameObject& root);
+    static WinStreakSaveMePopup& BuildSaveMePopup(Runtime::GameObject& root);
 };
 
 }  // namespace Tarnwick::Spades

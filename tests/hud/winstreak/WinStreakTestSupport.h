@@ -70,7 +70,9 @@ inline std::string UiPartCatalogue() {
 inline std::string PopupCatalogue() {
     return R"({ "assetType": "PopupViewAssets", "assets": {
         "Popup.WinStreakInfoPopup": { "key": "00000000-0000-4000-8000-000000000c21",
-                                      "template": "Popup.WinStreakInfoPopup" } } })";
+                                      "template": "Popup.WinStreakInfoPopup" },
+        "Popup.WinStreakSaveMePopup": { "key": "00000000-0000-4000-8000-000000000c22",
+                                        "template": "Popup.WinStreakSaveMePopup" } } })";
 }
 
 // The game's shipped texts in the selected language (English unless set), the way every view reads them.

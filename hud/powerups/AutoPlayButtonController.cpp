@@ -1,6 +1,7 @@
 #include "hud/powerups/AutoPlayButtonController.h"
 
-#include "hud/powerups/PowerUpCountBadge.h"
+#include "runtime/scene/GameObject.h"
+#include "ui/widgets/UnlockBreadcrumbController.h"
 
 namespace Tarnwick::Spades {
 
@@ -12,10 +13,9 @@ void AutoPlayButtonController::Awake() {
 void AutoPlayButtonController::UpdateBreadcrumb(const NotificationPtr&) {
     auto* badge = _breadCrumbController.Get();
     if (!badge) return;
-    if (AmountOf(ItemId) <= 0)
-        badge->Hide();
-    else
-        badge->SetupBreadcrumb(ItemId, false);
+    const bool held = AmountOf(ItemId) > 0;
+    badge->GetGameObject().SetActive(held);
+    if (held) badge->SetupBreadcrumb(ItemId, false);
 }
 
 void AutoPlayButtonController::OnExecutePowerUpImmediate(const NotificationPtr&) {}

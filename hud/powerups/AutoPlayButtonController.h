@@ -8,7 +8,7 @@
 namespace Tarnwick::Spades {
 
 class AutoPlayButtonView;
-class PowerUpCountBadge;
+class UnlockBreadcrumbController;
 
 // The Auto Play power-up's button. Auto Play does nothing yet, so the table does not show this button:
 // it has no show or hide effect and no tap of its own, and only keeps its count badge in step with the
@@ -22,7 +22,7 @@ public:
 
     // Template values.
     Runtime::Ref<AutoPlayButtonView> _view;
-    Runtime::Ref<PowerUpCountBadge> _breadCrumbController;
+    Runtime::Ref<UnlockBreadcrumbController> _breadCrumbController;
 
     AutoPlayButtonView* View() const { return _view.Get(); }
 

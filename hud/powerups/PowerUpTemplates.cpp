@@ -10,7 +10,6 @@
 #include "hud/effects/ImageRotator.h"
 #include "hud/powerups/AutoPlayButtonController.h"
 #include "hud/powerups/AutoPlayButtonView.h"
-#include "hud/powerups/PowerUpCountBadge.h"
 #include "hud/powerups/SuperSpadeButton.h"
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
@@ -18,11 +17,13 @@
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Glow.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
+#include "ui/widgets/UnlockBreadcrumbController.h"
 
 namespace Tarnwick::Spades {
 
@@ -70,13 +71,22 @@ FaceParts Face(Runtime::GameObject& visuals, Runtime::Color colour, const char* 
     return {&image, &button, &name};
 }
 
-// The count of items held, on a red disc at the top-right corner; it starts hidden.
-PowerUpCountBadge& CountBadge(Runtime::GameObject& visuals) {
+// The count of items held ("x2") at the top-right corner, on a red pill that is the count's own glow, so
+// that it hides with the count; it starts hidden.
+UnlockBreadcrumbController& CountBadge(Runtime::GameObject& visuals) {
     auto& object = Child(visuals, "CountBadge", {W / 2 - 18, H / 2 - 18}, {Badge, Badge});
-    Shape(object, Runtime::ShapeTextures::Circle(Badge), UiPalette::Failure);
-    auto& count = Label(Child(object, "Count", {0, 0}, {Badge, Badge}), 36, true, UiPalette::TextLight);
-    auto& badge = object.AddComponent<PowerUpCountBadge>();
-    badge._countText = count;
+    auto& countObject = Child(object, "Count", {0, 0}, {Badge, Badge});
+    auto& count = Label(countObject, 34, true, UiPalette::TextLight);
+    count.SetAutoSize(true);
+    count.SetFontSizeMin(22);
+    count.SetFontSizeMax(34);
+    auto& disc = countObject.AddComponent<Runtime::Glow>();
+    disc.SetColor(UiPalette::Failure);
+    disc.SetCornerRadius(14);
+    disc.SetSize(10);
+    auto& badge = object.AddComponent<UnlockBreadcrumbController>();
+    badge.breadcrumbText = count;
+    badge.breadcrumbTransform = &object.GetTransform();
     object.SetActive(false);
     return badge;
 }

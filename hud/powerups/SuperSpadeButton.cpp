@@ -10,7 +10,6 @@
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
 #include "hud/effects/ButtonAttentionVfx.h"
-#include "hud/powerups/PowerUpCountBadge.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/scene/GameObject.h"
@@ -23,6 +22,7 @@
 #include "table/players/HumanPlayer.h"
 #include "ui/actions/MoveOffScreenObjectAction.h"
 #include "ui/actions/MoveToScreenObjectAction.h"
+#include "ui/widgets/UnlockBreadcrumbController.h"
 
 namespace Tarnwick::Spades {
 
@@ -123,10 +123,10 @@ void SuperSpadeButton::RefreshBreadcrumb() {
     const bool none = AmountOf(ItemId) <= 0;
     if (rv) rv->GetGameObject().SetActive(none);
     if (!count) return;
-    if (none || !IsSuperSpadeEverUsed())
-        count->Hide();
-    else
-        count->SetupBreadcrumb(ItemId, false);
+    // Until the first Super Spade is played the count would only distract from the button itself.
+    const bool shown = !none && IsSuperSpadeEverUsed();
+    count->GetGameObject().SetActive(shown);
+    if (shown) count->SetupBreadcrumb(ItemId, false);
 }
 
 void SuperSpadeButton::UpdateBreadcrumb(const NotificationPtr& notification) {

@@ -23,7 +23,7 @@ class IStatistics;
 namespace Tarnwick::Spades {
 
 class ButtonAttentionVfx;
-class PowerUpCountBadge;
+class UnlockBreadcrumbController;
 
 // The Super Spade button on the table's HUD. It slides in from the screen's edge on
 // "SuperSpadeButtonShow" and out on "SuperSpadeButtonHide"; a tap asks the power-up library for a Super
@@ -54,7 +54,7 @@ public:
     float _transitionOutDuration = 0.5f;
     Runtime::Ref<Runtime::CanvasGroup> _sparklesCanvasGroup;
     Runtime::Ref<Runtime::Image> _buttonImage;
-    Runtime::Ref<PowerUpCountBadge> _breadCrumbController;
+    Runtime::Ref<UnlockBreadcrumbController> _breadCrumbController;
     Runtime::Ref<Runtime::GameObject> _spinnerObject;
     Runtime::Ref<Runtime::CanvasGroup> _spinnerCanvasGroup;
     Runtime::Color _darkColor{0.35f, 0.35f, 0.35f, 1};

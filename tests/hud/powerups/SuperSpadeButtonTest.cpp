@@ -7,7 +7,7 @@
 #include "hud/effects/ButtonAttentionVfx.h"
 #include "hud/powerups/AutoPlayButtonController.h"
 #include "hud/powerups/AutoPlayButtonView.h"
-#include "hud/powerups/PowerUpCountBadge.h"
+#include "ui/widgets/UnlockBreadcrumbController.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "hud/powerups/PowerUpTemplates.h"
 #include "hud/powerups/SuperSpadeButton.h"
@@ -71,8 +71,11 @@ protected:
     float VisualsX() const { return button->_buttonVisualsRectTransform->GetTransform().AnchoredPosition().x; }
     bool Tappable() const { return button->_button->IsInteractable(); }
     bool RvShown() const { return button->_rvIcon->GetGameObject().ActiveSelf(); }
-    bool CountShown() const { return button->_breadCrumbController->GetGameObject().ActiveSelf(); }
-    std::string CountText() const { return button->_breadCrumbController->_countText->GetText(); }
+    bool CountShown() const {
+        const auto& badge = *button->_breadCrumbController;
+        return badge.GetGameObject().ActiveSelf() && badge.breadcrumbText->GetGameObject().ActiveSelf();
+    }
+    std::string CountText() const { return button->_breadCrumbController->breadcrumbText->GetText(); }
     void Show() {
         NotificationManager::Post(nullptr, "SuperSpadeButtonShow");
         Seconds(1.1);
@@ -158,7 +161,7 @@ TEST_F(SuperSpadeButtonTest, ANewPlayerSeesNoBadgeAndAfterTheFirstUseTheBadgesFo
     EXPECT_FALSE(CountShown()) << "another item's change leaves the badges alone";
     Updated("superSpade");
     EXPECT_TRUE(CountShown());
-    EXPECT_EQ(CountText(), "3");
+    EXPECT_EQ(CountText(), "x3");
     EXPECT_FALSE(RvShown());
 
     inventory->amounts["superSpade"] = 0;
@@ -194,7 +197,7 @@ TEST_F(SuperSpadeButtonTest, ATapWithAnItemQueuesTheSuperSpadeAndWaitsUntilItIsP
     Seconds(1.5);
     EXPECT_FALSE(button->_spinnerObject->ActiveSelf());
     EXPECT_TRUE(CountShown()) << "used once now, so the count shows";
-    EXPECT_EQ(CountText(), "1");
+    EXPECT_EQ(CountText(), "x1");
 }
 
 TEST_F(SuperSpadeButtonTest, ATapWithoutAnItemAsksForOneVideoWhateverTheTapsAndExecutesWhenItPays) {
@@ -322,7 +325,7 @@ TEST_F(SuperSpadeButtonTest, OnScreenItReadsAtPhoneSize) {
     EXPECT_GE(bounds.x, 270 + 210 - 45);
     EXPECT_LE(bounds.x + bounds.width, 270 + 210 + 45);
     // The badge is inside the screen.
-    const auto badges = list.CommandsOf("CountBadge");
+    const auto badges = list.CommandsOf("Count");
     ASSERT_FALSE(badges.empty());
     EXPECT_LE(list.Bounds(*badges[0]).x + list.Bounds(*badges[0]).width, 540);
 }
@@ -349,7 +352,7 @@ TEST_F(AutoPlayButtonTest, TheBadgeFollowsTheAutoPlayAmountOnEveryInventoryChang
     inventory->amounts["autoPlay"] = 2;
     Updated("coins");
     EXPECT_TRUE(badge.GetGameObject().ActiveSelf());
-    EXPECT_EQ(badge._countText->GetText(), "2");
+    EXPECT_EQ(badge.breadcrumbText->GetText(), "x2");
     inventory->amounts["autoPlay"] = 0;
     Updated("superSpade");
     EXPECT_FALSE(badge.GetGameObject().ActiveSelf());

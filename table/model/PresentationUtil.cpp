@@ -46,15 +46,20 @@ float PresentationUtil::GetPlayerNextLevelPercent() {
     auto statistics = Statistics(ExperienceStatistic);
     if (!statistics) return 0;
     const std::int64_t limit = statistics->GetLimit(ExperienceStatistic, EmptyContext());
-    if (limit < 1) return 1;
     return LevelProgress(statistics->Get(ExperienceStatistic), statistics->GetLimitStart(ExperienceStatistic), limit);
 }
 
 float PresentationUtil::LevelProgress(std::int64_t experience, std::int64_t limitStart, std::int64_t limit) {
     // The bar measures the way through this level only: experience earned in earlier levels is not part
-    // of it. A band of no width (or a limit behind its start) has nothing left to earn.
-    if (limit < 1 || limit <= limitStart) return 1;
-    return static_cast<float>(static_cast<double>(experience - limitStart) / static_cast<double>(limit - limitStart));
+    // of it. A band of no width (or a limit behind its start) has nothing to measure against, and shows
+    // empty, as the tray's bar does with no limit. The figures are taken apart in 128 bits so that no
+    // pair of counters can wrap.
+    if (limit < 1 || limit <= limitStart) return 0;
+    const auto width = static_cast<__int128>(limit) - limitStart;
+    const auto done = static_cast<__int128>(experience) - limitStart;
+    if (done <= 0) return 0;
+    if (done >= width) return 1;
+    return static_cast<float>(static_cast<double>(done) / static_cast<double>(width));
 }
 
 std::int32_t PresentationUtil::FinalScorePrediction(std::int32_t bid, std::int32_t tricksTaken, std::int32_t teamBid,

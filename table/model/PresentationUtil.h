@@ -23,8 +23,8 @@ public:
     static std::int64_t GetPlayerCurrentExperience();
     static std::int64_t GetPlayerCurrentLevel();
     // How far the player is through the current level's band of experience, from the band's start to its
-    // limit: (experience - start) / (limit - start). A band without a limit (below 1) or without width
-    // reads as a full bar.
+    // limit: (experience - start) / (limit - start), held to 0..1. A band without a limit (below 1) or
+    // without width reads as an empty bar. The experience tray fills its bar with the same figure.
     static float GetPlayerNextLevelPercent();
     // The same from the figures themselves.
     static float LevelProgress(std::int64_t experience, std::int64_t limitStart, std::int64_t limit);

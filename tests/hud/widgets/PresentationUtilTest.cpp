@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,14 +31,19 @@ TEST(ScorePrediction, TheStandardRulesCases) {
             << c.bid << " " << c.tricks << " " << c.teamBid << " " << c.teamTricks;
 }
 
-TEST(LevelProgress, MeasuresTheWayThroughTheCurrentBandOnly) {
+TEST(LevelProgress, MeasuresTheWayThroughTheCurrentBandOnlyHeldToAFullBar) {
     struct Case {
         std::int64_t experience, start, limit;
         float expected;
     };
-    // Through the band from its start, not from zero: 150 in 100..200 is half way, not one and a half.
-    for (const Case& c : {Case{150, 100, 200, 0.5f}, Case{100, 100, 200, 0}, Case{200, 100, 200, 1},
-                          Case{25, 0, 100, 0.25f}, Case{0, 0, 0, 1}, Case{300, 300, 300, 1}, Case{50, 80, 60, 1}})
+    // Two bands of the level curve, 0..150 and 150..350: through each band from its start, not from zero
+    // (250 in 150..350 is half way, not 250 / 200 or 250 / 350). Outside the band the bar is held to
+    // empty or full; a band with no limit or no width shows empty.
+    for (const Case& c : {Case{0, 0, 150, 0}, Case{75, 0, 150, 0.5f}, Case{150, 0, 150, 1}, Case{150, 150, 350, 0},
+                          Case{250, 150, 350, 0.5f}, Case{300, 150, 350, 0.75f}, Case{350, 150, 350, 1},
+                          Case{420, 150, 350, 1}, Case{100, 150, 350, 0}, Case{0, 0, 0, 0}, Case{40, 0, -5, 0},
+                          Case{300, 300, 300, 0}, Case{50, 80, 60, 0},
+                          Case{INT64_MAX, INT64_MIN, INT64_MAX, 1}, Case{INT64_MIN, 0, INT64_MAX, 0}})
         EXPECT_FLOAT_EQ(PresentationUtil::LevelProgress(c.experience, c.start, c.limit), c.expected)
             << c.experience << " in " << c.start << ".." << c.limit;
 }
@@ -53,9 +59,11 @@ TEST(LevelProgress, ReadsTheStatistics) {
     EXPECT_EQ(PresentationUtil::GetPlayerCurrentExperience(), 1250);
     EXPECT_EQ(PresentationUtil::GetPlayerCurrentLevel(), 7);
     EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 0.25f);
-    statistics->limits["experience"] = 0;
-    EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 1);
-    statistics->limits["experience"] = 1000;  // a band with nothing left in it
+    statistics->limits["experience"] = 0;  // no limit: an empty bar, as the tray shows it
+    EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 0);
+    statistics->limits["experience"] = 1000;  // a band with nothing in it
+    EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 0);
+    statistics->limits["experience"] = 1200;  // earned past the limit before the level is raised
     EXPECT_FLOAT_EQ(PresentationUtil::GetPlayerNextLevelPercent(), 1);
     Tarnwick::GameSystems::SetContainer(nullptr);
 }

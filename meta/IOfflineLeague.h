@@ -56,6 +56,8 @@ public:
     virtual std::int32_t GetUsedMultiplier() const { return 1; }
     // Whether the results popups show the streak banner; never without a league.
     virtual bool IsStreakWidgetActiveRoundOver() const { return false; }
+    // Whether the action bar's leagues button shows the streak badge; never without a league.
+    virtual bool IsStreakWidgetActiveActionBar() const { return false; }
 
     // What the data tables' actions drive. Without a league there is nobody to score, promote or start.
     virtual std::int32_t GetPromotionZone() const { return 0; }

@@ -183,7 +183,7 @@ public:
     OfflineLeagueWinStreak& WinStreak() { return _winStreak; }
     const OfflineLeagueWinStreak& WinStreak() const { return _winStreak; }
     bool ShouldShowWidgets() const { return _winStreak.ShouldShowWidgets(_playerParticipant.get()); }
-    bool IsStreakWidgetActiveActionBar() const;
+    bool IsStreakWidgetActiveActionBar() const override;
     bool IsStreakWidgetActiveBidScreen() const;
     bool IsStreakWidgetActiveGameOver() const;
     bool IsStreakWidgetActiveLadderLeaderboard() const;

@@ -1,0 +1,228 @@
+#include "meta/actionbar/buttons/ActionBarButtonSupport.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "foundation/core/NotificationManager.h"
+#include "rules/conditions/IConditionSystem.h"
+#include "rules/values/IStatistics.h"
+#include "runtime/core/Awaitables.h"
+#include "runtime/platform/PlatformLog.h"
+#include "runtime/scene/Component.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Text.h"
+#include "table/GameController.h"
+#include "ui/popups/PopupBase.h"
+#include "ui/popups/PopupManager.h"
+#include "ui/tooltips/ToolTipStyle_ActionBarTooltip.h"
+#include "ui/tooltips/ToolTipSystem.h"
+
+namespace Tarnwick::Spades {
+
+namespace {
+
+using Dovrekant::Application::Configuration::RemoteConfigService;
+
+std::shared_ptr<RemoteConfigService> ReadyRemote() {
+    auto remote = GameSystems::TryGet<RemoteConfigService>();
+    return remote && remote->IsReady() ? remote : nullptr;
+}
+
+template <class T>
+T Remote(const std::string& name, T fallback) {
+    try {
+        if (auto remote = ReadyRemote()) return remote->GetVariable<T>(name, fallback);
+    } catch (const std::exception& e) {
+        ActionBarButtonSupport::LogWarning("Remote variable " + name + " could not be read: " + e.what());
+    }
+    return fallback;
+}
+
+std::string Describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Waits for the layer to handle the request; false (logged) when it could not.
+Runtime::Task<bool> Present(Runtime::BoundTo, PopupType type, ShowPopupRequestPtr request) {
+    PopupManager* manager = PopupManager::Resolve();
+    if (manager == nullptr) {
+        ActionBarButtonSupport::LogWarning("No popup manager: " + request->PopupName + " is not shown");
+        co_return false;
+    }
+    std::exception_ptr failure;
+    try {
+        auto shown = manager->ShowPopup(type, request);
+        co_await shown;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        ActionBarButtonSupport::LogWarning(request->PopupName + " could not be shown: " + Describe(failure));
+        co_return false;
+    }
+    co_return true;
+}
+
+ShowPopupRequestPtr MakeRequest(PopupType type, std::string popupName, ContextPtr context, PopupCloseCallback onClose) {
+    auto request = std::make_shared<ShowPopupRequest>();
+    request->PopupName = std::move(popupName);
+    request->PopupType = type;
+    request->Context = std::move(context);
+    request->OnClose = std::move(onClose);
+    request->OverlayAlpha = ActionBarButtonSupport::OverlayAlpha;
+    return request;
+}
+
+}  // namespace
+
+bool ActionBarButtonSupport::IsWindowOpen(std::string_view windowName) {
+    PopupManager* manager = PopupManager::Resolve();
+    if (manager == nullptr) return false;
+    PopupBase* current = manager->GetCurrentPopup(PopupType::Window).Get();
+    if (current == nullptr) return false;
+    std::string name;
+    ContextPtr context = current->CurrentContext();
+    return context && context->TryGetAs(PopupNameKey, name) && name == windowName;
+}
+
+Runtime::Task<bool> ActionBarButtonSupport::ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName,
+                                                      ContextPtr context, PopupCloseCallback onClose) {
+    auto request = MakeRequest(type, std::move(popupName), std::move(context), std::move(onClose));
+    return Present(owner, type, std::move(request));
+}
+
+Runtime::Task<bool> ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo owner, PopupType type,
+                                                                 std::string popupName, ContextPtr context,
+                                                                 PopupCloseCallback onClose) {
+    auto closed = std::make_shared<bool>(false);
+    auto request = MakeRequest(type, std::move(popupName), std::move(context),
+                               [closed, onClose = std::move(onClose)](const ContextPtr& closedContext) {
+                                   *closed = true;
+                                   if (onClose) onClose(closedContext);
+                               });
+    auto presented = Present(owner, type, request);
+    const bool shown = co_await presented;
+    if (!shown) co_return false;
+    // The popup system holds the request from the show until the popup's close callbacks have run: a
+    // request that only this wait still holds, without a close, will never close (a queued popup whose
+    // view could not be built when its turn came).
+    std::weak_ptr<ShowPopupRequest> held = request;
+    auto ended = Runtime::WaitUntil([closed, held] { return *closed || held.use_count() <= 1; });
+    co_await ended;
+    if (!*closed) LogWarning(request->PopupName + " was let go without being shown");
+    co_return *closed;
+}
+
+Runtime::Task<> ActionBarButtonSupport::CloseCurrentWindow(Runtime::BoundTo) {
+    PopupManager* manager = PopupManager::Resolve();
+    if (manager == nullptr) co_return;
+    Runtime::Ref<PopupBase> current = manager->GetCurrentPopup(PopupType::Window);
+    PopupBase* popup = current.Get();
+    if (popup == nullptr) co_return;
+    std::exception_ptr failure;
+    try {
+        auto closing = popup->Close();
+        co_await closing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) LogWarning("The window could not be closed: " + Describe(failure));
+}
+
+std::int32_t ActionBarButtonSupport::LeftToUnlock(std::int32_t needed, std::int64_t done) {
+    const std::int64_t left = static_cast<std::int64_t>(needed) - done;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+void ActionBarButtonSupport::ToggleUnlockTooltip(Runtime::Ref<ToolTipStyle_ActionBarTooltip>& currentTooltip,
+                                                 Runtime::Subscription& closedSubscription, const LocalizedString& text,
+                                                 Runtime::RectTransform* button, std::int32_t number,
+                                                 float showDuration) {
+    if (currentTooltip) {
+        CloseTooltip(currentTooltip, closedSubscription);
+        return;
+    }
+    ToolTipSystem* tooltips = ToolTipSystem::Instance();
+    if (tooltips == nullptr) {
+        LogWarning("No tooltip system: the unlock tooltip " + text.TableEntryReference + " is not shown");
+        return;
+    }
+    ToolTipStyle_ActionBarTooltip* tooltip = tooltips->GenerateActionBarToolTip(text, button, number, showDuration);
+    if (tooltip == nullptr) return;
+    currentTooltip = tooltip;
+    // The subscription belongs to the button: it ends with it, so a pooled tooltip never calls back into
+    // a button that is gone.
+    closedSubscription = tooltip->SubscribeTooltipClosed([&currentTooltip, &closedSubscription] {
+        closedSubscription.Unsubscribe();
+        currentTooltip = nullptr;
+    });
+}
+
+void ActionBarButtonSupport::CloseTooltip(Runtime::Ref<ToolTipStyle_ActionBarTooltip>& currentTooltip,
+                                          Runtime::Subscription& closedSubscription) {
+    closedSubscription.Unsubscribe();
+    if (ToolTipStyle_ActionBarTooltip* tooltip = currentTooltip.Get()) tooltip->FadeOutAndClose();
+    currentTooltip = nullptr;
+}
+
+void ActionBarButtonSupport::ObserveRoundLock(const Runtime::Component& owner, std::function<void(bool locked)> apply) {
+    NotificationManager::AddObserver(LastPlayerCardPlayed, owner, [apply](const NotificationPtr&) { apply(true); });
+    NotificationManager::AddObserver(RoundStart, owner, [apply](const NotificationPtr&) { apply(false); });
+}
+
+void ActionBarButtonSupport::ApplyLock(bool locked, Runtime::Text* label, Runtime::Button* button,
+                                       const Runtime::Color& lockedColour, const Runtime::Color& unlockedColour) {
+    if (label != nullptr) label->SetColor(locked ? lockedColour : unlockedColour);
+    if (button != nullptr) button->SetInteractable(!locked);
+}
+
+bool ActionBarButtonSupport::IsConditionMet(std::string_view conditionName) {
+    auto conditions = GameSystems::TryGet<IConditionSystem>();
+    if (!conditions) return false;
+    try {
+        return conditions->Evaluate(conditionName, *GameController::externalContext());
+    } catch (const std::exception& e) {
+        LogWarning("The condition " + std::string(conditionName) + " could not be evaluated: " + e.what());
+        return false;
+    }
+}
+
+std::int32_t ActionBarButtonSupport::RemoteInt(const std::string& name, std::int32_t fallback) {
+    return Remote<std::int32_t>(name, fallback);
+}
+
+bool ActionBarButtonSupport::RemoteBool(const std::string& name, bool fallback) { return Remote<bool>(name, fallback); }
+
+std::string ActionBarButtonSupport::RemoteText(const std::string& name, const std::string& fallback) {
+    return Remote<std::string>(name, fallback);
+}
+
+std::int64_t ActionBarButtonSupport::Statistic(std::string_view name) {
+    auto statistics = GameSystems::TryGet<IStatistics>();
+    return statistics ? statistics->Get(name) : 0;
+}
+
+void ActionBarButtonSupport::Log(const std::string& text) {
+    if (auto debug = GameSystems::TryGet<IDebug>()) debug->Log(text, LogCategory);
+}
+
+void ActionBarButtonSupport::LogWarning(const std::string& text) {
+    if (auto debug = GameSystems::TryGet<IDebug>())
+        debug->LogWarning(text, LogCategory);
+    else
+        Runtime::PlatformLog::Warning(std::string(LogCategory) + ": " + text);
+}
+
+}  // namespace Tarnwick::Spades

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/core/Context.h"
+#include "runtime/core/Subscription.h"
+#include "runtime/core/Task.h"
+#include "runtime/core/TaskOwner.h"
+#include "runtime/math/Color.h"
+#include "runtime/scene/Ref.h"
+#include "ui/localization/LocalizedString.h"
+#include "ui/popups/PopupType.h"
+#include "ui/popups/ShowPopupRequest.h"
+
+namespace Runtime {
+class Button;
+class Component;
+class RectTransform;
+class Text;
+}  // namespace Runtime
+
+namespace Tarnwick::Spades {
+
+class ToolTipStyle_ActionBarTooltip;
+
+// What the action bar's feature buttons share: the window toggle's popup calls, the unlock tooltip, the
+// lock at the end of a round, and the reads of conditions, remote variables and statistics. Every wait
+// on a popup goes through here, so that each of them ends however the popup goes: closed by any path,
+// never shown, or the button destroyed.
+class ActionBarButtonSupport {
+public:
+    static constexpr std::string_view LogCategory = "ActionBar";
+    static constexpr const char* PopupNameKey = "popupName";
+    static constexpr const char* LastPlayerCardPlayed = "LastPlayerCardPlayed";
+    static constexpr const char* RoundStart = "RoundStart";
+    static constexpr float OverlayAlpha = 1.0f;
+
+    ActionBarButtonSupport() = delete;
+
+    // --- Windows ---
+    // The current popup of the Window layer is the one shown under `windowName`.
+    static bool IsWindowOpen(std::string_view windowName);
+    // Asks the popup manager for the popup and waits until its layer has handled the request. False
+    // when it could not be shown (no popup manager, no template, a view that failed): logged once, with
+    // nothing left waiting.
+    static Runtime::Task<bool> ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName,
+                                         ContextPtr context = nullptr, PopupCloseCallback onClose = {});
+    // Shows the popup and waits until it has closed by any path, or its show failed, or the popup
+    // system let go of the request without showing it (a queued popup whose view could not be built).
+    // `onClose` runs before the wait ends when the popup closes. True when the popup closed (its close
+    // callbacks ran), false when it never could. Destroying `owner` ends the wait too.
+    static Runtime::Task<bool> ShowPopupAndWaitForClose(Runtime::BoundTo owner, PopupType type, std::string popupName,
+                                                    ContextPtr context, PopupCloseCallback onClose);
+    // Closes the current Window popup and waits for its close; ends at once without one.
+    static Runtime::Task<> CloseCurrentWindow(Runtime::BoundTo owner);
+
+    // --- Unlock tooltip ---
+    // The rounds, games or levels still missing: never below 0, however far past its threshold the
+    // player is.
+    static std::int32_t LeftToUnlock(std::int32_t needed, std::int64_t done);
+    // No tooltip open: shows `text` with `number` above `button` for `showDuration` and keeps it in
+    // `currentTooltip` until it closes by itself. A tooltip open: fades it out and forgets it.
+    static void ToggleUnlockTooltip(Runtime::Ref<ToolTipStyle_ActionBarTooltip>& currentTooltip,
+                                    Runtime::Subscription& closedSubscription, const LocalizedString& text,
+                                    Runtime::RectTransform* button, std::int32_t number, float showDuration);
+    static void CloseTooltip(Runtime::Ref<ToolTipStyle_ActionBarTooltip>& currentTooltip,
+                             Runtime::Subscription& closedSubscription);
+
+    // --- Round lock ---
+    // Calls `apply(true)` on "LastPlayerCardPlayed" and `apply(false)` on "RoundStart", for as long as
+    // `owner` lives.
+    static void ObserveRoundLock(const Runtime::Component& owner, std::function<void(bool locked)> apply);
+    // The label in the colour of the state and the button clickable only while unlocked.
+    static void ApplyLock(bool locked, Runtime::Text* label, Runtime::Button* button, const Runtime::Color& lockedColour,
+                          const Runtime::Color& unlockedColour);
+
+    // --- Reads ---
+    // The named condition against the game's external context; false without a condition system.
+    static bool IsConditionMet(std::string_view conditionName);
+    // Remote variables, or the default while the service is missing or not ready.
+    static std::int32_t RemoteInt(const std::string& name, std::int32_t fallback);
+    static bool RemoteBool(const std::string& name, bool fallback);
+    static std::string RemoteText(const std::string& name, const std::string& fallback);
+    // A lifetime statistic; 0 without the statistics.
+    static std::int64_t Statistic(std::string_view name);
+
+    static void Log(const std::string& text);
+    static void LogWarning(const std::string& text);
+};
+
+}  // namespace Tarnwick::Spades

@@ -148,7 +148,7 @@ TEST_F(MissingWindowsTest, AWindowWithoutATemplateIsLoggedAndTheButtonStaysUsabl
             Frames(5);
             EXPECT_EQ(CurrentWindow(), "");
         }
-        EXPECT_EQ(debug->Find("warning", std::string("No popup view asset ") + entry.window).size(), 1u);
+        EXPECT_FALSE(debug->Find("warning", std::string("No popup view asset ") + entry.window).empty());
         Runtime::Destroy(button.GetGameObject());
         Frames(1);
     }

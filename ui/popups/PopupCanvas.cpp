@@ -95,7 +95,7 @@ Runtime::Task<Runtime::Ref<PopupBase>> PopupCanvas::RunPresentation(ShowPopupReq
     }
     if (built == nullptr) {
         CloseUnshown(*request);
-        co_return Runtime::Ref<PopupBase>();
+        throw std::runtime_error("No popup view asset " + request->PopupName + " for " + request->ToString());
     }
     PopupBase& popup = *built;
     popup.GetGameObject().SetName(request->PopupName);

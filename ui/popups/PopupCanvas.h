@@ -32,8 +32,8 @@ class PopupBase;
 // hide or replace is the layer's strategy's decision; the canvas carries it out.
 //
 // A request whose popup cannot be built or shown still runs its close callback, once: whoever waits for
-// the close goes on. A popup missing from the catalogue is not an error of the request (screens that
-// are not built yet are asked for): it is said once per name and the request ends as if closed.
+// the close goes on. A popup missing from the catalogue (a screen not built yet) is said once per name
+// here; the request fails as any other that cannot show.
 //
 // Each presented popup is announced once and reported closed once: a popup that closes (or fails) before
 // its show has finished is never made current, never announced and so never reported closed, which keeps

@@ -272,7 +272,7 @@ TEST_F(PopupCanvasTest, AMissingAssetFailsTheShowWithoutTouchingTheOverlay) {
     auto missing = world.Show(PopupType::Window, "Popup.Missing");
     auto noPopup = world.Show(PopupType::PriorityPopup, "Popup.NoPopup");
     world.Frames(1);
-    EXPECT_TRUE(missing.IsCompletedSuccessfully()) << "a popup not built yet is no error of the request";
+    EXPECT_TRUE(missing.IsFaulted());
     EXPECT_TRUE(noPopup.IsFaulted());
     EXPECT_FALSE(world.OverlayOf(PopupType::Window).GetGameObject().ActiveSelf());
     EXPECT_EQ(world.CanvasOf(PopupType::PriorityPopup).Container()->ChildCount(), 0u) << "the bare object is removed";

@@ -33,6 +33,20 @@ bool Has(PromotionDialogTriggers triggers, PromotionDialogTriggers flag) {
     return (static_cast<std::int32_t>(triggers) & static_cast<std::int32_t>(flag)) != 0;
 }
 
+Runtime::Task<> RunWhenClosed(Runtime::Task<ContextPtr> closed, LeaguePromotionLifecycleController::PopupCloseCallback onClose) {
+    ContextPtr context = co_await closed;
+    if (onClose) onClose(context);
+}
+
+// The round-over wait is not bound to the controller: if the controller goes mid-wait the round it holds
+// goes on instead of going with it.
+Runtime::Task<> WaitForPromotionClose(std::shared_ptr<bool> windowClosed, std::weak_ptr<int> alive,
+                                      std::function<void()> disarm) {
+    auto closed = Runtime::WaitUntil([windowClosed, alive] { return *windowClosed || alive.expired(); });
+    co_await closed;
+    if (!alive.expired()) disarm();
+}
+
 }  // namespace
 
 LeaguePromotionLifecycleController::LeaguePromotionLifecycleController(
@@ -55,7 +69,8 @@ LeaguePromotionLifecycleController::~LeaguePromotionLifecycleController() {
 }
 
 LeaguePromotionLifecycleController::PopupPresenter LeaguePromotionLifecycleController::PopupManagerPresenter() {
-    // The show is not awaited: the popup waits for its turn on the priority layer.
+    // The show is not awaited: the popup waits for its turn on the priority layer. The shared wait ends
+    // at the close and also when the popup cannot show, so onClose always runs, once.
     auto pending = std::make_shared<std::vector<Runtime::Task<>>>();
     return [pending](std::string_view popupName, ContextPtr context, PopupCloseCallback onClose) {
         auto* manager = Spades::PopupManager::Resolve();
@@ -67,8 +82,9 @@ LeaguePromotionLifecycleController::PopupPresenter LeaguePromotionLifecycleContr
             return;
         }
         std::erase_if(*pending, [](const Runtime::Task<>& task) { return task.IsCompleted(); });
-        pending->push_back(manager->ShowPopup(Spades::PopupType::PriorityPopup, std::string(popupName),
-                                              std::move(context), std::move(onClose), 1.0f));
+        auto closed = manager->ShowPopupAndWaitForClose(Spades::PopupType::PriorityPopup, std::string(popupName),
+                                                        std::move(context), 1.0f);
+        pending->push_back(RunWhenClosed(std::move(closed), std::move(onClose)));
     };
 }
 
@@ -160,13 +176,12 @@ void LeaguePromotionLifecycleController::OnLeaguesPopupOpened(const Notification
 
 Runtime::Task<> LeaguePromotionLifecycleController::AwaitableOnRoundOver(NotificationPtr) {
     auto windowClosed = std::make_shared<bool>(false);
-    PushPromotionPopup(_promotionData, [this, windowClosed](const ContextPtr&) {
+    std::weak_ptr<int> alive = _alive;
+    PushPromotionPopup(_promotionData, [this, windowClosed, alive](const ContextPtr&) {
         *windowClosed = true;
-        RefreshLeague();
+        if (!alive.expired()) RefreshLeague();
     });
-    auto closed = Runtime::WaitUntil([windowClosed] { return *windowClosed; });
-    co_await closed;
-    RemoveAllButLeagueClosedListeners();
+    return WaitForPromotionClose(windowClosed, alive, [this] { RemoveAllButLeagueClosedListeners(); });
 }
 
 void LeaguePromotionLifecycleController::OnApplicationFocus(bool hasFocus) {

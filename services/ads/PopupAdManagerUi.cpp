@@ -1,8 +1,5 @@
 #include "services/ads/PopupAdManagerUi.h"
 
-#include <memory>
-
-#include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
 #include "ui/loading/LoadingWidgetManager.h"
 #include "ui/popups/PopupManager.h"
@@ -25,13 +22,10 @@ Runtime::Task<> PopupAdManagerUi::ShowRewardedVideoErrorDialog() {
         Runtime::PlatformLog::Error("AdManager: no PopupManager to show the rewarded-video error dialog");
         co_return;
     }
-    auto closed = std::make_shared<bool>(false);
-    auto show = popups->ShowPopup(Spades::PopupType::PriorityPopup, "Popup.GenericDialogPopup",
-                                  Spades::GenericDialogPopup::ContextHelper::StandardRewardedVideoErrorContext(),
-                                  [closed](const ContextPtr&) { *closed = true; }, 1.0f);
-    co_await show;
-    auto wait = Runtime::WaitUntil([closed] { return *closed; });
-    co_await wait;
+    auto closed = popups->ShowPopupAndWaitForClose(
+        Spades::PopupType::PriorityPopup, "Popup.GenericDialogPopup",
+        Spades::GenericDialogPopup::ContextHelper::StandardRewardedVideoErrorContext(), 1.0f);
+    co_await closed;
 }
 
 }  // namespace Tarnwick::Ads

@@ -127,11 +127,14 @@ Runtime::Task<> TablePart::ShowPopupAndWait(std::string popupName, PopupType typ
 
 Runtime::Task<> TablePart::ShowPopupAndWait(Runtime::BoundTo, std::string popupName, PopupType type,
                                             ContextPtr context, Runtime::CancellationToken token) {
-    auto closed = std::make_shared<bool>(false);
-    auto showing = ShowPopup(std::move(popupName), std::move(context), [closed] { *closed = true; }, type);
-    co_await showing;
-    auto waiting = Runtime::WaitUntil([closed] { return *closed; }, token);
-    co_await waiting;
+    PopupManager* popups = PopupManager::Resolve();
+    if (!popups) {
+        LogWarning("No popup manager to show " + popupName + "; carrying on as if it was closed");
+        co_return;
+    }
+    // Ends at the close, or at once when the popup cannot show: the round goes on either way.
+    auto closed = popups->ShowPopupAndWaitForClose(type, std::move(popupName), std::move(context), 1.0f, token);
+    co_await closed;
 }
 
 Runtime::Task<> TablePart::ReplayOffer(ContextPtr eventContext, Runtime::CancellationToken token) {

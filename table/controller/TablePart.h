@@ -136,7 +136,7 @@ public:
     // Without a popup layer (a headless tool) the popup counts as shown and closed.
     Runtime::Task<> ShowPopup(std::string popupName, ContextPtr context, std::function<void()> onClose,
                               PopupType type = PopupType::StandardPopup);
-    // Shows the popup and waits until it has closed.
+    // Shows the popup and waits until it has closed, or has failed to show (logged); cancelled with the token.
     Runtime::Task<> ShowPopupAndWait(std::string popupName, PopupType type, ContextPtr context,
                                      Runtime::CancellationToken token);
     // The win-streak replay offer, when the replay round may be offered and the team missed its bid.

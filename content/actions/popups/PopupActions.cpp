@@ -30,11 +30,6 @@ PopupManager* RequireManager(const std::weak_ptr<IGameSystemsContainer>& gameSys
     return manager;
 }
 
-// The close callback of an awaited popup and the flag it sets.
-Spades::PopupCloseCallback SetsFlag(const std::shared_ptr<bool>& closed) {
-    return [closed](const ContextPtr&) { *closed = true; };
-}
-
 }  // namespace
 
 // QueuePopup
@@ -48,11 +43,8 @@ void QueuePopup::Execute(std::int64_t, std::string_view content, const ContextPt
 Runtime::Task<> QueuePopup::ExecuteAwaitable(std::int64_t, std::string content, ContextPtr context) {
     PopupManager* manager = RequireManager(_gameSystems, "QueuePopup", content);
     if (!manager) co_return;
-    auto closed = std::make_shared<bool>(false);
-    auto shown = manager->ShowPopup(PopupType::StandardPopup, std::move(content), std::move(context), SetsFlag(closed),
-                                    OverlayAlpha);
-    co_await shown;
-    auto closing = WaitForFlag(closed);
+    auto closing = manager->ShowPopupAndWaitForClose(PopupType::StandardPopup, std::move(content), std::move(context),
+                                                     OverlayAlpha);
     co_await closing;
 }
 
@@ -86,11 +78,8 @@ Runtime::Task<> PushSimpleConfirmPopup::ExecuteAwaitable(std::int64_t, std::stri
     auto dialogContext = GetSimpleConfirmContext({}, content);
     PopupManager* manager = RequireManager(_gameSystems, "PushSimpleConfirmPopup", GenericDialogPopup::PopupName);
     if (!manager) co_return;
-    auto closed = std::make_shared<bool>(false);
-    auto shown = manager->ShowPopup(PopupType::PriorityPopup, GenericDialogPopup::PopupName, std::move(dialogContext),
-                                    SetsFlag(closed), OverlayAlpha);
-    co_await shown;
-    auto closing = WaitForFlag(closed);
+    auto closing = manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, GenericDialogPopup::PopupName,
+                                                     std::move(dialogContext), OverlayAlpha);
     co_await closing;
 }
 
@@ -113,14 +102,8 @@ Runtime::Task<> PushBoosterUnlockedPopup::ExecuteAwaitable(std::int64_t, std::st
     target->Set(UnlockableTypeKey, content);
     PopupManager* manager = RequireManager(_gameSystems, "PushBoosterUnlockedPopup", PopupName);
     if (!manager) co_return;
-    auto closed = std::make_shared<bool>(false);
-    auto shown = manager->ShowPopup(PopupType::PriorityPopup, PopupName, target, SetsFlag(closed), OverlayAlpha);
-    // The request is not awaited, but a request that failed will never close: that ends the wait too,
-    // with the request's error.
-    auto closing = Runtime::WaitUntil(
-        [closed, shown] { return *closed || (shown.IsCompleted() && !shown.IsCompletedSuccessfully()); });
+    auto closing = manager->ShowPopupAndWaitForClose(PopupType::PriorityPopup, PopupName, target, OverlayAlpha);
     co_await closing;
-    if (!*closed) shown.Result();
 }
 
 }  // namespace Tarnwick::Actions

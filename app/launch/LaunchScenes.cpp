@@ -32,6 +32,7 @@
 #include "hud/widgets/HudWidgetTemplates.h"
 #include "hud/widgets/TableHud.h"
 #include "hud/winstreak/WinStreakTemplates.h"
+#include "meta/actionbar/ActionBarTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
@@ -154,6 +155,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
+    Spades::ActionBarTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();

@@ -144,6 +144,8 @@ void ActionBarButtonsController::ToggleGamesBar() {
     bar->SetActive(true);
     auto& transform = bar->GetTransform();
     transform.SetLocalPosition({originalPosition.x, originalPosition.y - moveAmount, originalPosition.z});
+    // A fade longer than the move may still be running from the last closing.
+    _fadeTween.Kill();
     auto& group = bar->GetOrAddComponent<Runtime::CanvasGroup>();
     group.SetAlpha(0);
     _closing = false;

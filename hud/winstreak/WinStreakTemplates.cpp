@@ -309,21 +309,25 @@ WinStreakSaveMePopup& WinStreakTemplates::BuildSaveMePopup(GameObject& root) {
     rightImage.SetFillMethod(Runtime::Image::FillMethod::Horizontal);
     rightImage.SetFillOrigin(Runtime::Image::FillOrigin::Right);
     rightImage.SetFillAmount(0.5f);
+    // The red cross: two crossed bars stamped over the badge, slim, with a pale rim that keeps them
+    // apart from the badge's own red.
+    auto& cross = Child(score, "RedCross", {0, 0}, {badge, badge});
+    auto& crossImage = Shape(cross, Runtime::ShapeTextures::Circle(256), Color(0, 0, 0, 0));
+    for (float angle : {45.0f, -45.0f}) {
+        auto& bar = Child(cross, angle > 0 ? "BarA" : "BarB", {0, 0}, {badge * 1.05f, 34});
+        bar.GetTransform().SetLocalEulerAngles({0, 0, angle < 0 ? 360 + angle : angle});
+        Rounded(bar, 17, WithAlpha(UiPalette::TextLight, 0.9f));
+        Rounded(Child(bar, "Red", {0, 0}, {badge * 1.05f - 8, 24}), 12, CrossRed);
+    }
+
+    // The multiplier comes after the cross, so it is drawn over it: the player must still read which
+    // streak was lost once the cross has landed.
     auto& scoreLabel = Label(Child(score, "ScoreText", {0, 0}, {badge - 60, 120}), 96, true, UiPalette::TextLight);
     scoreLabel.SetWordWrapping(false);
     scoreLabel.SetText("x 1");
     auto& edge = scoreLabel.GetGameObject().AddComponent<Runtime::Shadow>();
     edge.SetOffset({3, -4});
     edge.SetColor(Color(0.35f, 0.1f, 0, 0.8f));
-
-    // The red cross: two crossed bars over the badge.
-    auto& cross = Child(score, "RedCross", {0, 0}, {badge, badge});
-    auto& crossImage = Shape(cross, Runtime::ShapeTextures::Circle(256), Color(0, 0, 0, 0));
-    for (float angle : {45.0f, -45.0f}) {
-        auto& bar = Child(cross, angle > 0 ? "BarA" : "BarB", {0, 0}, {badge * 1.05f, 44});
-        bar.GetTransform().SetLocalEulerAngles({0, 0, angle < 0 ? 360 + angle : angle});
-        Rounded(bar, 22, CrossRed);
-    }
 
     // The save-me offers: the plain button, or the countdown button in its place.
     constexpr float buttonWidth = 620, buttonHeight = 130;

@@ -8,6 +8,8 @@
 #include "hud/winstreak/WinStreakSaveMePopup.h"
 #include "meta/replay/IReplayRoundService.h"
 #include "runtime/core/TaskCompletionSource.h"
+#include "runtime/platform/Screen.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "services/ads/IAdManager.h"
@@ -174,6 +176,35 @@ TEST(WinStreakSaveMePopupTest, TheButtonStyleChoosesThePlainOrTheCountdownButton
         }
         world.Seconds(1.5);
         if (!timed) WinStreakWorld::Picture("winstreak_saveme_en.png");
+    }
+}
+
+// Once the cross has landed the player must still read which streak was lost: the multiplier is drawn
+// after (over) both bars of the cross, and its glyphs sit inside the badge, in both languages.
+TEST(WinStreakSaveMePopupTest, TheMultiplierStaysReadableOverTheRedCross) {
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        SaveMeWorld world;
+        Runtime::Screen::SetSize(540, 960);
+        LocalizationManager::Instance()->SetLanguage(language);
+        WinStreakSaveMePopup& popup = world.Open();
+        world.Seconds(1.5);
+        ASSERT_TRUE(popup.redCross->ActiveSelf());
+        const Runtime::DrawList& list = Runtime::UiSystem::Current().GetDrawList();
+        const auto score = list.CommandsOf("ScoreText");
+        ASSERT_FALSE(score.empty());
+        for (const char* bar : {"BarA", "BarB", "Red"}) {
+            const auto drawn = list.CommandsOf(bar);
+            ASSERT_FALSE(drawn.empty()) << bar;
+            for (const Runtime::DrawCommand* command : drawn)
+                EXPECT_LT(command, score.front()) << bar << " is drawn over the multiplier";
+        }
+        const Runtime::Rect text = list.Bounds(*score.back());
+        const Runtime::Rect badge = list.Bounds(*list.CommandsOf("BarA")[0]);
+        EXPECT_GT(text.width, 0);
+        EXPECT_GE(text.x, badge.x);
+        EXPECT_LE(text.x + text.width, badge.x + badge.width);
+        WinStreakWorld::Picture((std::string("winstreak_saveme_badge_") + language + ".png").c_str());
     }
 }
 

@@ -102,10 +102,12 @@ public:
         WaitFor([&bar] { return bar.IsInitialized(); });
         return bar;
     }
-    // Frames until `done`; the bound only stops a broken build from hanging the test.
+    // Frames until `done`: the lists are read on a worker, which a busy machine may hold up for many
+    // frames; the deadline only stops a broken build from hanging the test.
     template <class Predicate>
     void WaitFor(Predicate done) {
-        loop.RunUntil(done, 600);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) loop.RunFrames(1);
     }
     void Seconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
 

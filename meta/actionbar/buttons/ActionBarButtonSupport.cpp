@@ -103,26 +103,15 @@ Runtime::Task<bool> ActionBarButtonSupport::ShowPopup(Runtime::BoundTo owner, Po
     return Present(owner, type, std::move(request));
 }
 
-Runtime::Task<bool> ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo owner, PopupType type,
-                                                                 std::string popupName, ContextPtr context,
-                                                                 PopupCloseCallback onClose) {
-    auto closed = std::make_shared<bool>(false);
-    auto request = MakeRequest(type, std::move(popupName), std::move(context),
-                               [closed, onClose = std::move(onClose)](const ContextPtr& closedContext) {
-                                   *closed = true;
-                                   if (onClose) onClose(closedContext);
-                               });
-    auto presented = Present(owner, type, request);
-    const bool shown = co_await presented;
-    if (!shown) co_return false;
-    // The popup system holds the request from the show until the popup's close callbacks have run: a
-    // request that only this wait still holds, without a close, will never close (a queued popup whose
-    // view could not be built when its turn came).
-    std::weak_ptr<ShowPopupRequest> held = request;
-    auto ended = Runtime::WaitUntil([closed, held] { return *closed || held.use_count() <= 1; });
-    co_await ended;
-    if (!*closed) LogWarning(request->PopupName + " was let go without being shown");
-    co_return *closed;
+Runtime::Task<> ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo, PopupType type,
+                                                                 std::string popupName, ContextPtr context) {
+    PopupManager* manager = PopupManager::Resolve();
+    if (manager == nullptr) {
+        LogWarning("No popup manager: " + popupName + " is not shown");
+        co_return;
+    }
+    auto closed = manager->ShowPopupAndWaitForClose(type, std::move(popupName), std::move(context), OverlayAlpha);
+    co_await closed;
 }
 
 Runtime::Task<> ActionBarButtonSupport::CloseCurrentWindow(Runtime::BoundTo) {

@@ -27,9 +27,9 @@ namespace Tarnwick::Spades {
 class ToolTipStyle_ActionBarTooltip;
 
 // What the action bar's feature buttons share: the window toggle's popup calls, the unlock tooltip, the
-// lock at the end of a round, and the reads of conditions, remote variables and statistics. Every wait
-// on a popup goes through here, so that each of them ends however the popup goes: closed by any path,
-// never shown, or the button destroyed.
+// lock at the end of a round, and the reads of conditions, remote variables and statistics. No wait on a
+// popup outlives it: each ends however the popup goes, closed by any path, never shown, or the button
+// destroyed.
 class ActionBarButtonSupport {
 public:
     static constexpr std::string_view LogCategory = "ActionBar";
@@ -48,12 +48,11 @@ public:
     // nothing left waiting.
     static Runtime::Task<bool> ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName,
                                          ContextPtr context = nullptr, PopupCloseCallback onClose = {});
-    // Shows the popup and waits until it has closed by any path, or its show failed, or the popup
-    // system let go of the request without showing it (a queued popup whose view could not be built).
-    // `onClose` runs before the wait ends when the popup closes. True when the popup closed (its close
-    // callbacks ran), false when it never could. Destroying `owner` ends the wait too.
-    static Runtime::Task<bool> ShowPopupAndWaitForClose(Runtime::BoundTo owner, PopupType type, std::string popupName,
-                                                    ContextPtr context, PopupCloseCallback onClose);
+    // Shows the popup through the popup manager's shared wait, which ends once the popup has closed by
+    // any path or could not show (and says why). Without a popup manager it is logged and ends at once.
+    // Destroying `owner` ends the wait too.
+    static Runtime::Task<> ShowPopupAndWaitForClose(Runtime::BoundTo owner, PopupType type, std::string popupName,
+                                                    ContextPtr context);
     // Closes the current Window popup and waits for its close; ends at once without one.
     static Runtime::Task<> CloseCurrentWindow(Runtime::BoundTo owner);
 

@@ -105,23 +105,21 @@ Runtime::Task<> ActionBar_LeaguesButton::ShowLeaguesPopup() {
     co_await shown;
 }
 
-void ActionBar_LeaguesButton::HandleSetName() {
-    // A username popup that never showed (no template yet) closes all the same: only one the player saw
-    // may start the league.
+void ActionBar_LeaguesButton::HandleSetName() { RunSetName().Forget(); }
+
+Runtime::Task<> ActionBar_LeaguesButton::RunSetName() {
+    // The shared wait ends the same way for a username popup that never showed (no template yet) as for
+    // one the player closed: only one the player saw may start the league.
     ContextPtr context = MakeContext();
     auto opened = std::make_shared<bool>(false);
     NotificationManager::AddObserver("PopupOpened", *this, [context, opened](const NotificationPtr& notification) {
         if (notification->data == context) *opened = true;
     });
-    Runtime::Ref<ActionBar_LeaguesButton> self(this);
-    auto shown = ActionBarButtonSupport::ShowPopup(Runtime::BoundTo{*this}, PopupType::StandardPopup,
-                                                   UsernamePopupName, context, [self, opened](const ContextPtr&) {
-                                                       ActionBar_LeaguesButton* button = self.Get();
-                                                       if (button == nullptr) return;
-                                                       NotificationManager::RemoveObserver(button, "PopupOpened");
-                                                       if (*opened) button->OnUsernameClosed();
-                                                   });
-    shown.Forget();
+    auto closed = ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo{*this}, PopupType::StandardPopup,
+                                                                   UsernamePopupName, context);
+    co_await closed;
+    NotificationManager::RemoveObserver(this, "PopupOpened");
+    if (*opened) OnUsernameClosed();
 }
 
 void ActionBar_LeaguesButton::OnUsernameClosed() {

@@ -77,6 +77,7 @@ protected:
 
 private:
     Runtime::Task<> RunClick();
+    Runtime::Task<> RunSetName();
     void OnUsernameClosed();
     void ApplyRoundLock(bool locked);
 

@@ -84,16 +84,12 @@ Runtime::Task<> ActionBar_NewGameButton::DisplayConfirmationPopup() {
     buttons.emplace_back(StandardButtonStyle::Confirm, "Confirm", [state] { state->restartConfirmed = true; });
     ContextPtr context = GenericDialogPopup::ContextHelper::CreatePopupContext(
         DailyDealRunning() ? DailyDealTitleKey : TitleKey, DescriptionKey, IconName, {}, {}, std::move(buttons));
-    Runtime::Ref<ActionBar_NewGameButton> self(this);
-    auto dialog = ActionBarButtonSupport::ShowPopupAndWaitForClose(
-        Runtime::BoundTo{*this}, PopupType::PriorityPopup, GenericDialogPopup::PopupName, std::move(context),
-        [self, state](const ContextPtr&) {
-            if (ActionBar_NewGameButton* button = self.Get()) button->OnConfirmationClosed(state).Forget();
-        });
-    const bool closed = co_await dialog;
-    // A dialog that never showed has no outcome to wait for.
-    if (!closed) co_return;
-    auto handled = Runtime::WaitUntil([state] { return state->confirmationClosed; });
+    // Ends at the close by whatever path, or at once when the dialog cannot show: then nothing was
+    // confirmed and the game goes on.
+    auto dialog = ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo{*this}, PopupType::PriorityPopup,
+                                                                   GenericDialogPopup::PopupName, std::move(context));
+    co_await dialog;
+    auto handled = OnConfirmationClosed(state);
     co_await handled;
 }
 

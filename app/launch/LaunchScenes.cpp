@@ -33,6 +33,7 @@
 #include "hud/widgets/TableHud.h"
 #include "hud/winstreak/WinStreakTemplates.h"
 #include "meta/actionbar/ActionBarTemplates.h"
+#include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
@@ -156,6 +157,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
     Spades::ActionBarTemplates::Register(registry);
+    Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();

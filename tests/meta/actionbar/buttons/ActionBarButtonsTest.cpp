@@ -38,6 +38,7 @@ public:
             button.leaguesIconText = &label;
             button.roundsToUnlockLocKey = LocalizedString("rounds {0}");
             button.roundsToUnlockLocKeySingular = LocalizedString("one round {0}");
+            button.levelsToUnlockLocKey = LocalizedString("level {0}");
         });
     }
     ActionBar_DailyGoalsButton& Goals() {
@@ -196,6 +197,29 @@ TEST_F(ActionBarButtonsTest, LockedButtonsTellTheRoundsLeftNeverBelowZero) {
         Runtime::Destroy(button->GetGameObject());
         Frames(1);
     }
+}
+
+TEST_F(ActionBarButtonsTest, UnderTheLevelRuleTheTooltipNamesTheLevelThatUnlocks) {
+    using OrrenvaleSDK::Services::Configuration::ConfigurationVariableType;
+    // The calendar's level is set; the leagues' level stays at its default of 6.
+    StartRemote({{"dailyCalendar.useLevelUnlock", std::nullopt, ConfigurationVariableType::Bool, true},
+                 {"dailyCalendar.levelUnlock", std::nullopt, ConfigurationVariableType::Int, 4},
+                 {"offlineLeague.useLevelUnlock", std::nullopt, ConfigurationVariableType::Bool, true}});
+    conditions->metConditions.clear();
+    league->active = false;
+    // One round left by the round rule: the level rule still wins.
+    statistics->values["lifetimeRoundCount"] = 6;
+    auto& calendar = Calendar();
+    auto& leagues = Leagues();
+    Frames(1);
+    Tap(calendar);
+    Frames(1);
+    EXPECT_EQ(TooltipText(), "level 4");
+    Tap(calendar);
+    Seconds(0.5);
+    Tap(leagues);
+    Frames(1);
+    EXPECT_EQ(TooltipText(), "level 6");
 }
 
 TEST_F(ActionBarButtonsTest, TheNewGameUnlockCountsGamesWhenItsRuleSaysSo) {

@@ -1,21 +1,34 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "content/actions/league/IPlayerProfileName.h"
 #include "dailydeal/IDailyDealService.h"
+#include "foundation/config/ConfigurationRecords.h"
+#include "foundation/config/ConfigurationService.h"
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/JsonExtensions.h"
+#include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/IOfflineLeague.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
+#include "runtime/store/KeyValueStore.h"
+#include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
+#include "tests/runtime/io/TempFolder.h"
 #include "tests/ui/popups/PopupTestSupport.h"
 #include "tests/ui/tooltips/ToolTipTestSupport.h"
 #include "ui/popups/dialog/GenericDialogPopup.h"
@@ -106,6 +119,23 @@ inline std::string PopupCatalogue(bool withWindowTemplates) {
     return R"({ "assetType": "PopupViewAssets", "assets": {)" + assets + "} }";
 }
 
+// The tooltips and the four feature buttons under their catalogue ids, each template named as its asset.
+inline std::string FeatureWidgetCatalogue() {
+    const char* ids[] = {ToolTipTemplates::TextToolTipId,          ToolTipTemplates::TextImageToolTipId,
+                         ToolTipTemplates::EmojiToolTipId,         ToolTipTemplates::ActionBarToolTipId,
+                         ToolTipTemplates::SpeechBubbleToolTipId,  ToolTipTemplates::BidBubbleToolTipId,
+                         ActionBarFeatureTemplates::GoalsButtonId, ActionBarFeatureTemplates::NewGameButtonId,
+                         ActionBarFeatureTemplates::LeaguesButtonId, ActionBarFeatureTemplates::CalendarButtonId};
+    std::string assets;
+    int key = 800;
+    for (const char* id : ids) {
+        if (!assets.empty()) assets += ",";
+        assets += "\"" + std::string(id) + "\": { \"key\": \"00000000-0000-4000-8000-000000000" +
+                  std::to_string(++key) + "\", \"template\": \"" + id + "\" }";
+    }
+    return R"({ "assetType": "WidgetAssets", "assets": {)" + assets + "} }";
+}
+
 // The table's popup system, its tooltips and the services the buttons ask for, all answered by the test.
 class ButtonWorld : public UiTest::UiServicesWorld {
 public:
@@ -117,8 +147,9 @@ public:
         templates.Register("Popup.GenericDialogPopup",
                            [](Runtime::GameObject& popup) { PopupTests::BuildPopup(popup, PopupTests::ShowFrames, false); });
         ToolTipTemplates::RegisterToolTipTemplates(templates);
+        ActionBarFeatureTemplates::Register(templates);
         InstallServices(PopupCatalogue(withWindowTemplates), "Popups.json", debug, objectives);
-        catalogue->LoadFile(ToolTipTests::WidgetCatalogue(), "Widgets.json", *system);
+        catalogue->LoadFile(FeatureWidgetCatalogue(), "Widgets.json", *system);
         services->AddService<Tarnwick::IConditionSystem>(conditions);
         services->AddService<Tarnwick::IStatistics>(statistics);
         services->AddService<Tarnwick::IOfflineLeague>(league);
@@ -144,6 +175,36 @@ public:
     ~ButtonWorld() {
         if (Runtime::GameObject* left = managerHandle.Get()) Runtime::Destroy(*left);
         loop.RunFrames(1);
+        if (previousStore) Runtime::KeyValueStore::SetShared(previousStore);
+    }
+
+    // The remote configuration, ready, holding `variables` as the cache of an earlier run.
+    void StartRemote(std::vector<OrrenvaleSDK::Services::Configuration::ClientConfigurationVariable> variables) {
+        using OrrenvaleSDK::Services::Configuration::ConfigurationService;
+        previousStore = Runtime::KeyValueStore::SetShared(store);
+        OrrenvaleSDK::Services::Configuration::ClientConfigurationResponse cached;
+        cached.variables = std::move(variables);
+        RuntimeTests::TempFolder::WriteFile(AssetFixture::root / "persistent" / ConfigurationService::ClientConfigFilePath,
+                                            JsonExtensions::ToJson(cached));
+        store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
+        cloud = std::make_shared<ConfigurationService>(nullptr);
+        services->AddService<OrrenvaleSDK::IOrrenvaleSDKManager>(std::make_shared<OrrenvaleSDK::OfflineOrrenvaleSDKManager>(cloud));
+        ASSERT_TRUE(RunUntilReal([&] { return cloud->IsReady(); }));
+        remote = std::make_shared<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>();
+        auto initialized = remote->Initialize();
+        ASSERT_TRUE(RunUntilReal([&] { return initialized.IsCompleted(); }));
+        ASSERT_TRUE(remote->IsReady());
+        services->AddService<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>(remote);
+    }
+    // The configuration is read on worker threads: bounded by real time.
+    bool RunUntilReal(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
     }
 
     // A button widget of the bar: a clickable child and a label, with component T on the root, its
@@ -192,6 +253,10 @@ public:
     Runtime::GameObject* tooltipContainer = nullptr;
     ToolTipSystem* tooltips = nullptr;
     std::vector<std::string> posted;
+    std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
+    std::shared_ptr<Runtime::IKeyValueStore> previousStore;
+    std::shared_ptr<OrrenvaleSDK::Services::Configuration::ConfigurationService> cloud;
+    std::shared_ptr<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService> remote;
 };
 
 }  // namespace ActionBarButtonTests

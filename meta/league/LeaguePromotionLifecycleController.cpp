@@ -39,12 +39,13 @@ Runtime::Task<> RunWhenClosed(Runtime::Task<ContextPtr> closed, LeaguePromotionL
 }
 
 // The round-over wait is not bound to the controller: if the controller goes mid-wait the round it holds
-// goes on instead of going with it.
-Runtime::Task<> WaitForPromotionClose(std::shared_ptr<bool> windowClosed, std::weak_ptr<int> alive,
+// goes on instead of going with it. The bus keeps the listener's owner token pinned while this runs, so
+// the controller's end is told by a flag of its own.
+Runtime::Task<> WaitForPromotionClose(std::shared_ptr<bool> windowClosed, std::shared_ptr<const bool> gone,
                                       std::function<void()> disarm) {
-    auto closed = Runtime::WaitUntil([windowClosed, alive] { return *windowClosed || alive.expired(); });
+    auto closed = Runtime::WaitUntil([windowClosed, gone] { return *windowClosed || *gone; });
     co_await closed;
-    if (!alive.expired()) disarm();
+    if (!*gone) disarm();
 }
 
 }  // namespace
@@ -64,6 +65,7 @@ LeaguePromotionLifecycleController::LeaguePromotionLifecycleController(
 }
 
 LeaguePromotionLifecycleController::~LeaguePromotionLifecycleController() {
+    *_gone = true;
     StopListening();
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
 }
@@ -158,8 +160,15 @@ void LeaguePromotionLifecycleController::RefreshLeague() {
     _league->CalculateBotProgression();
 }
 
+LeaguePromotionLifecycleController::PopupCloseCallback LeaguePromotionLifecycleController::RefreshOnClose() {
+    // The popup may outlive the controller (a newer one took over): its close then refreshes nothing.
+    return [this, gone = std::shared_ptr<const bool>(_gone)](const ContextPtr&) {
+        if (!*gone) RefreshLeague();
+    };
+}
+
 void LeaguePromotionLifecycleController::OnSessionStart(const NotificationPtr&) {
-    PushPromotionPopup(_promotionData, [this](const ContextPtr&) { RefreshLeague(); });
+    PushPromotionPopup(_promotionData, RefreshOnClose());
     RemoveAllButLeagueClosedListeners();
 }
 
@@ -169,19 +178,17 @@ void LeaguePromotionLifecycleController::OnLeaguesPopupOpened(const Notification
     if (notification && notification->data) {
         if (const Value* name = notification->data->Find("popupName")) popupName = name->ToString();
     }
-    if (popupName == LeaguesPopupName)
-        PushPromotionPopup(_promotionData, [this](const ContextPtr&) { RefreshLeague(); });
+    if (popupName == LeaguesPopupName) PushPromotionPopup(_promotionData, RefreshOnClose());
     RemoveAllButLeagueClosedListeners();
 }
 
 Runtime::Task<> LeaguePromotionLifecycleController::AwaitableOnRoundOver(NotificationPtr) {
     auto windowClosed = std::make_shared<bool>(false);
-    std::weak_ptr<int> alive = _alive;
-    PushPromotionPopup(_promotionData, [this, windowClosed, alive](const ContextPtr&) {
+    PushPromotionPopup(_promotionData, [windowClosed, refresh = RefreshOnClose()](const ContextPtr& context) {
         *windowClosed = true;
-        if (!alive.expired()) RefreshLeague();
+        refresh(context);
     });
-    return WaitForPromotionClose(windowClosed, alive, [this] { RemoveAllButLeagueClosedListeners(); });
+    return WaitForPromotionClose(windowClosed, _gone, [this] { RemoveAllButLeagueClosedListeners(); });
 }
 
 void LeaguePromotionLifecycleController::OnApplicationFocus(bool hasFocus) {
@@ -192,7 +199,7 @@ Runtime::Task<> LeaguePromotionLifecycleController::CheckIdlePromoTrigger() {
     auto pause = Runtime::Delay(IdleCheckDelayMilliseconds);
     co_await pause;
     if (!_isReturnFromIdleTrigger) co_return;
-    PushPromotionPopup(_promotionData, [this](const ContextPtr&) { RefreshLeague(); });
+    PushPromotionPopup(_promotionData, RefreshOnClose());
     RemoveAllButLeagueClosedListeners();
 }
 

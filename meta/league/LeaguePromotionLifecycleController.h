@@ -90,6 +90,7 @@ private:
     void QueuePromotionPopup();
     void PushPromotionPopup(const NotificationPtr& notification, const PopupCloseCallback& onClose);
     void RefreshLeague();
+    PopupCloseCallback RefreshOnClose();
     void RemoveAllButLeagueClosedListeners();
     void StopListening();
     std::shared_ptr<const LeaguePromotionLifecycleController> Owner() const {
@@ -113,6 +114,8 @@ private:
     std::optional<Runtime::Task<>> _idleCheck;
     Runtime::Subscription _focusSubscription;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    // Set when the controller goes. Not `_alive`: the bus pins that one while a listener of it runs.
+    std::shared_ptr<bool> _gone = std::make_shared<bool>(false);
 };
 
 }  // namespace Tarnwick

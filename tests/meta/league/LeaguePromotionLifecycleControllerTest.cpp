@@ -12,6 +12,7 @@
 #include "runtime/core/ManualClock.h"
 #include "runtime/scene/SceneManager.h"
 #include "tests/runtime/core/LogCapture.h"
+#include "tests/ui/popups/PopupTestSupport.h"
 
 namespace LeagueTests {
 namespace {
@@ -271,6 +272,135 @@ TEST(LeaguePromotionPopupManagerPresenterTest, WithoutAPopupManagerThePromotionC
     present("Popup.UniversalUnlockPopup", MakeContext(), [&closed](const ContextPtr&) { closed = true; });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(log.AnyErrorContains("no popup manager to show Popup.UniversalUnlockPopup"));
+}
+
+}  // namespace
+}  // namespace LeagueTests
+
+namespace LeagueTests {
+namespace {
+
+// The popup system as the table has it, with the promotion's unlock popup in its catalogue (built as a
+// plain popup that shows and hides in a few frames) or listed without a template, as a build that has
+// not made it yet ships it.
+class UnlockPopupWorld : public UiTest::UiServicesWorld {
+public:
+    explicit UnlockPopupWorld(bool withTemplate) {
+        const std::string id(LeaguePromotionLifecycleController::PromotionPopupName);
+        system->Templates().Register(
+            id, [](Runtime::GameObject& popup) { PopupTests::BuildPopup(popup, PopupTests::ShowFrames, false); });
+        std::string entry = R"("key": "00000000-0000-4000-8000-000000000f01")";
+        if (withTemplate) entry += R"(, "template": ")" + id + "\"";
+        InstallServices(R"({ "assetType": "PopupViewAssets", "assets": { ")" + id + "\": {" + entry + "} } }",
+                        "Popups.json", debug);
+        auto& managerObject = Runtime::GameObject::Create("PopupManager");
+        managerHandle = &managerObject;
+        manager = &managerObject.AddComponent<Tarnwick::Spades::PopupManager>();
+        Tarnwick::Spades::PopupManager::RegisterAsService(*manager);
+        auto& canvas = Runtime::GameObject::Create("GameCanvas");
+        canvas.AddComponent<Runtime::Canvas>();
+        canvas.AddComponent<Runtime::CanvasScaler>();
+        Tarnwick::Spades::PopupCanvasTemplates::BuildPopupCanvases(canvas);
+        loop.RunFrames(1);
+    }
+    ~UnlockPopupWorld() {
+        if (Runtime::GameObject* left = managerHandle.Get()) Runtime::Destroy(*left);
+        loop.RunFrames(1);
+    }
+    Tarnwick::Spades::PopupBase* Promotion() const {
+        auto popup = manager->GetCurrentPopup(Tarnwick::Spades::PopupType::PriorityPopup);
+        return popup && popup->GetGameObject().Name() == LeaguePromotionLifecycleController::PromotionPopupName
+                   ? popup.Get()
+                   : nullptr;
+    }
+
+    std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
+    Runtime::Ref<Runtime::GameObject> managerHandle;
+    Tarnwick::Spades::PopupManager* manager = nullptr;
+};
+
+// A season closed with a promotion to Silver, the controller armed for the next round end and showing
+// through the real popup manager.
+class PromotionAtRoundEndTest : public ::testing::Test {
+protected:
+    explicit PromotionAtRoundEndTest(bool withTemplate = true) : popups(withTemplate) {
+        world.remote->strings[std::string(LeaguePromotionLifecycleController::TriggersVariable)] = "OnRoundEnd";
+        world.Record({"OfflineLeagueStarted"});
+        league = std::shared_ptr<OfflineLeague>(world.MakeLeague().release());
+        SeasonBuilder builder(LeagueWorld::Today());
+        builder.Player(1, 95);
+        for (std::int64_t score : {85, 75, 65, 55, 45, 35, 25, 15, 5}) builder.Bots(1, {score});
+        league->Restore(builder.season);
+        controller = std::make_unique<LeaguePromotionLifecycleController>(
+            league, world.remote, world.debug, LeaguePromotionLifecycleController::PopupManagerPresenter());
+        controller->Start();
+        world.SetLocal(28, 10);
+        league->EvaluateClosing();
+    }
+    Runtime::Task<> RoundOver() {
+        return NotificationManager::PostAwaitableNotification(
+            std::make_shared<Notification>(nullptr, "PreAnnoucementRoundOver"));
+    }
+    void Frames(int count) { popups.loop.RunFrames(count); }
+
+    LeagueWorld world;
+    UnlockPopupWorld popups;
+    std::shared_ptr<OfflineLeague> league;
+    std::unique_ptr<LeaguePromotionLifecycleController> controller;
+};
+
+class PromotionWithoutItsTemplateTest : public PromotionAtRoundEndTest {
+protected:
+    PromotionWithoutItsTemplateTest() : PromotionAtRoundEndTest(false) {}
+};
+
+TEST_F(PromotionAtRoundEndTest, TheRoundWaitsForThePromotionPopupAndGoesOnWhenItCloses) {
+    ASSERT_EQ(league->PlayerParticipant()->tier, 2);
+    auto round = RoundOver();
+    Frames(PopupTests::ShowFrames + 3);
+    Tarnwick::Spades::PopupBase* popup = popups.Promotion();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->CurrentContext()->Get("LeagueTier").ToString(), "Silver");
+    EXPECT_EQ(popup->CurrentContext()->Get("UnlockableType").ToString(), "leaguePromotion");
+    Frames(30);
+    EXPECT_FALSE(round.IsCompleted()) << "the round's announcements wait while the popup is open";
+
+    popup->Close().Forget();
+    Frames(PopupTests::HideFrames + 3);
+    EXPECT_TRUE(round.IsCompletedSuccessfully());
+    EXPECT_EQ(popups.Promotion(), nullptr);
+    // Disarmed: the next round end neither waits nor shows anything.
+    auto next = RoundOver();
+    Frames(PopupTests::ShowFrames + 3);
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+    EXPECT_EQ(popups.Promotion(), nullptr);
+}
+
+TEST_F(PromotionAtRoundEndTest, TheControllerGoingMidWaitLetsTheRoundGoOn) {
+    auto round = RoundOver();
+    Frames(PopupTests::ShowFrames + 3);
+    ASSERT_NE(popups.Promotion(), nullptr);
+    controller.reset();
+    Frames(2);
+    EXPECT_TRUE(round.IsCompletedSuccessfully());
+    // The popup the player is reading stays, and its close touches no controller.
+    Tarnwick::Spades::PopupBase* popup = popups.Promotion();
+    ASSERT_NE(popup, nullptr);
+    popup->Close().Forget();
+    Frames(PopupTests::HideFrames + 3);
+    EXPECT_EQ(popups.Promotion(), nullptr);
+}
+
+TEST_F(PromotionWithoutItsTemplateTest, APromotionPopupThatCannotShowLetsTheRoundGoOnAtOnce) {
+    auto round = RoundOver();
+    Frames(3);
+    EXPECT_TRUE(round.IsCompletedSuccessfully());
+    EXPECT_EQ(popups.Promotion(), nullptr);
+    bool named = false;
+    for (const std::string& line : popups.Errors()) named |= line.find("Popup.UniversalUnlockPopup") != std::string::npos;
+    for (const auto& line : popups.debug->Texts(TestSupport::RecordingDebug::Level::Error))
+        named |= line.find("Popup.UniversalUnlockPopup") != std::string::npos;
+    EXPECT_TRUE(named) << "the missing popup is named in the log";
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ void LogActionError(const std::weak_ptr<IGameSystemsContainer>& gameSystems, std
 // The context as the error lines show it: indented JSON, "null" for none.
 std::string ContextText(const ContextPtr& context);
 
-// Ends once `closed` is true, checking on every frame's update. The flag is set by a popup's close
-// callback, which may run long after the action's frame has gone.
+// Ends once `closed` is true, checking on every frame's update. The flag is set by a callback (an
+// emote bubble's end), which may run long after the action's frame has gone. Popups are waited for
+// through PopupManager::ShowPopupAndWaitForClose, which also ends when the popup cannot show.
 Runtime::Task<> WaitForFlag(std::shared_ptr<bool> closed);
 
 }  // namespace Tarnwick::Actions

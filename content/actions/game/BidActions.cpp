@@ -50,11 +50,7 @@ Runtime::Task<> ShowChangeBidPopup::ExecuteAwaitable(std::int64_t, std::string, 
                        ActionLibrary::debugCategory);
         co_return;
     }
-    auto closed = std::make_shared<bool>(false);
-    auto shown = manager->ShowPopup(Spades::PopupType::StandardPopup, PopupName, AdvertMode(),
-                                    [closed](const ContextPtr&) { *closed = true; }, 1.0f);
-    co_await shown;
-    auto closing = WaitForFlag(closed);
+    auto closing = manager->ShowPopupAndWaitForClose(Spades::PopupType::StandardPopup, PopupName, AdvertMode(), 1.0f);
     co_await closing;
 }
 

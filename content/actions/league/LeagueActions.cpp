@@ -100,13 +100,9 @@ void PushLeaguePromotionPopup::Execute(std::int64_t, std::string_view content, c
 
 Runtime::Task<> PushLeaguePromotionPopup::ExecuteAwaitable(std::int64_t, std::string content, ContextPtr context) {
     if (!Prepare(content, context)) co_return;
-    auto closed = std::make_shared<bool>(false);
     auto& manager = RequirePopupManager(PopupName);
-    auto showing = manager.ShowPopup(
-        Spades::PopupType::PriorityPopup, std::string(PopupName), context,
-        [closed](const ContextPtr&) { *closed = true; }, 1.0f);
-    showing.Forget();
-    auto waiting = WaitForFlag(closed);
+    auto waiting =
+        manager.ShowPopupAndWaitForClose(Spades::PopupType::PriorityPopup, std::string(PopupName), context, 1.0f);
     co_await waiting;
 }
 
@@ -118,13 +114,9 @@ void WinStreakUnlocked::Execute(std::int64_t, std::string_view, const ContextPtr
 
 Runtime::Task<> WinStreakUnlocked::ExecuteAwaitable(std::int64_t, std::string, ContextPtr) {
     LogActionLine(_gameSystems, "win streak unlocked, showing info popup", LeagueCategory);
-    auto closed = std::make_shared<bool>(false);
     auto& manager = RequirePopupManager(PopupName);
-    auto showing = manager.ShowPopup(
-        Spades::PopupType::StandardPopup, std::string(PopupName), nullptr,
-        [closed](const ContextPtr&) { *closed = true; }, 1.0f);
-    co_await showing;
-    auto waiting = WaitForFlag(closed);
+    auto waiting =
+        manager.ShowPopupAndWaitForClose(Spades::PopupType::StandardPopup, std::string(PopupName), nullptr, 1.0f);
     co_await waiting;
 }
 

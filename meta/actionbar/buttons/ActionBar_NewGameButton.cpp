@@ -167,7 +167,16 @@ void ActionBar_NewGameButton::StartHighlightAnimation() {
     highlightSequence.SetTarget(*this);
 }
 
-void ActionBar_NewGameButton::StopHighlightAnimation() { highlightSequence.Kill(true); }
+void ActionBar_NewGameButton::StopHighlightAnimation() {
+    highlightSequence.Kill(true);
+    // Completing an endless pulse leaves the highlight wherever its last loop ends: at rest it is out,
+    // or the button would keep inviting a restart after the reason has gone.
+    if (Runtime::Image* highlight = hightlightImage.Get()) {
+        Runtime::Color colour = highlight->GetColor();
+        colour.a = 0;
+        highlight->SetColor(colour);
+    }
+}
 
 Runtime::Task<> ActionBar_NewGameButton::OnPreAnnoucementRoundOver(NotificationPtr) {
     StopHighlightAnimation();

@@ -135,7 +135,14 @@ TEST_F(ActionBarFeatureTemplatesTest, TheWidgetsCarryTheirExtras) {
     EXPECT_EQ(calendarWidget.GetComponent<CalendarButtonController>()->calendarActionButton.Get(), calendar);
     auto* newGame = newGameWidget.GetComponent<ActionBar_NewGameButton>();
     ASSERT_TRUE(newGame->hightlightImage);
-    EXPECT_EQ(newGame->hightlightImage->GetColor().a, 0) << "no rim between pulses";
+    EXPECT_EQ(newGame->hightlightImage->GetColor().a, 0) << "no rim before a pulse";
+    // Stopped mid-pulse at the round-over announcement, the rim goes out rather than staying lit.
+    newGame->StartHighlightAnimation();
+    Seconds(0.2);
+    EXPECT_GT(newGame->hightlightImage->GetColor().a, 0.3f);
+    newGame->StopHighlightAnimation();
+    Frames(1);
+    EXPECT_EQ(newGame->hightlightImage->GetColor().a, 0);
 }
 
 // The unlock hints in the shipped texts, with their number, singular and plural.

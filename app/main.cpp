@@ -25,6 +25,7 @@
 #include "runtime/backend/HeadlessBackend.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/backend/SdlWindowBackend.h"
+#include "runtime/platform/UrlOpener.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/SteadyClock.h"
 #include "runtime/core/Time.h"
@@ -318,8 +319,12 @@ int Run(int argc, char** argv) {
     const int launches = store.GetInt("headlessLaunchCount") + 1;
     Tarnwick::PrefsManager::Save("headlessLaunchCount", launches);
 
-    // A window plays sound on the sound card (or, without one, silently on the recording device).
-    if (!options.headless) loop.Extension<Runtime::AudioSystem>().OpenSdlDevice();
+    // A window plays sound on the sound card (or, without one, silently on the recording device), and
+    // opens the web pages the game links to in the desktop's browser.
+    if (!options.headless) {
+        loop.Extension<Runtime::AudioSystem>().OpenSdlDevice();
+        Runtime::UrlOpener::SetCurrent(std::make_shared<Runtime::XdgUrlOpener>());
+    }
 
     // The launch scene's controller builds every service and then loads the game scene.
     LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());

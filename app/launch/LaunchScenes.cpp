@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/launch/LaunchInitializationController.h"
+#include "app/launch/TableHome.h"
 #include "foundation/assets/GameAssetDataHolder.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
@@ -35,6 +36,7 @@
 #include "meta/actionbar/ActionBarTemplates.h"
 #include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
+#include "meta/xp/XPTrayTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
 #include "ui/audio/AudioTemplates.h"
@@ -99,6 +101,7 @@ void BuildGameScene(Runtime::Scene&) {
     Runtime::GameObject::Create("MusicPlayer").AddComponent<Spades::MusicPlayer>();
     const Spades::GameTableScene table = Spades::GameTableScene::Build(root, ReportGameSceneLoaded);
     Spades::TableHud::Build(table);
+    TableHome::Build(table);
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
@@ -156,6 +159,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
+    Spades::XPTrayTemplates::Register(registry);
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);

@@ -118,6 +118,7 @@ Runtime::Task<> ActionBarButtonsController::InstantiateButtons(std::vector<std::
         }
         if (auto* object = widget.Get()) {
             _buttons.push_back(widget);
+            if (onButtonCreated) onButtonCreated(*button, *object);
             if (*button == ActionBarButtons::Games) {
                 gamesButtonInstance = object->GetComponent<ActionBarIcon>();
                 if (auto* click = object->GetComponentInChildren<Runtime::Button>(true))

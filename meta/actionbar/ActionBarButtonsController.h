@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     float fadeDuration = 0.2f;
     float moveDuration = 0.2f;
     float moveAmount = 50;
+    // Called for each button as it is made, after its own template has built it: the screen that hosts
+    // the bar adds what lives above this folder (the tap analytics).
+    std::function<void(ActionBarButtons, Runtime::GameObject& widget)> onButtonCreated;
 
     // At run time.
     std::map<ActionBarButtons, std::string> buttonLookup;

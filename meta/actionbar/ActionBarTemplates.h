@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/scene/Ref.h"
+#include "ui/screen/ScreenFit.h"
 
 namespace Runtime {
 class Button;
@@ -41,7 +42,7 @@ public:
     static constexpr const char* TiersLabelKey = "actionBar_tiers";
     static constexpr const char* RingsLabelKey = "actionBar_rings";
 
-    static constexpr float BarHeight = 170;     // the bar's height on the 1080 x 1920 reference canvas
+    static constexpr float BarHeight = ScreenFit::ActionBarHeight;  // the strip the table keeps for it
     static constexpr float ButtonWidth = 196;
     static constexpr float ButtonHeight = 150;
     static constexpr float GamesBarHeight = 190;

@@ -47,12 +47,14 @@ void ReportTaps(Buttons button, Runtime::GameObject& widget) {
 TableHome TableHome::Build(const Spades::GameTableScene& table) {
     Runtime::SceneManager::AwakeDeferral deferral;
     TableHome home;
-    // Over the hand's layer, so that the games bar, when it is up, covers the cards it rises over.
+    // Over the windows the bar opens, so that the button that opened one closes it again and another
+    // switches to its own; under the standard popups, which take the whole screen. The games bar, when
+    // it is up, covers the cards it rises over.
     auto& layer = Runtime::GameObject::Create("ActionBarLayer", table.hudLayer);
     layer.GetTransform().StretchToParent();
     auto& canvas = layer.AddComponent<Runtime::Canvas>();
     canvas.SetOverrideSorting(true);
-    canvas.SetSortingLayerName("TableTopBar");
+    canvas.SetSortingLayerName("WindowVFX");
     home.actionBar = &Spades::ActionBarTemplates::BuildActionBar(layer);
     home.actionBar->onButtonCreated = &ReportTaps;
     home.experienceTray = &Spades::XPTrayTemplates::BuildTray(*table.hudLayer);

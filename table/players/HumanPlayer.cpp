@@ -257,6 +257,9 @@ void HumanPlayer::OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest
                                     std::optional<std::string_view> logCategory) {
     const std::shared_ptr<BidRequest> request = weakRequest.lock();
     if (!request || request->finished || request->opening != opening) return;
+    // Already answered, by a forfeit: the screen goes with the table being taken down, not for want of
+    // a bid.
+    if (request->chosen != -1) return;
     std::int32_t bid = -1;
     const Value* stored = context ? context->Find(key) : nullptr;
     if (stored && stored->TryConvert(bid) && bid != -1) {

@@ -132,6 +132,8 @@ void GenericDialogPopup::ApplyIcon(const std::string& iconName) {
         Runtime::PlatformLog::Error("GenericDialogPopup '" + GetGameObject().Name() + "': no game data to find the icon [" +
                                     iconName + "] in; the dialog shows none");
     }
+    // Without a picture the icon's place stays empty rather than showing a blank white panel.
+    image->SetEnabled(sprite != nullptr);
     image->SetSprite(std::move(sprite));
 }
 

@@ -196,7 +196,7 @@ public:
         ASSERT_TRUE(remote->IsReady());
         services->AddService<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>(remote);
     }
-    // The configuration is read on worker threads: bounded by real time.
+    // Work done on worker threads: bounded by real time.
     bool RunUntilReal(const std::function<bool()>& condition) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {

@@ -195,8 +195,8 @@ TEST_F(ActionBarFeatureTemplatesTest, TheFourButtonsReadAtPhoneSize) {
         Runtime::Screen::SetSize(540, 960);
         conditions->metConditions = {"dailyCalendarUnlocked", "offlineLeagueUnlocked", "newGameUnlocked"};
         auto& bar = ActionBarTemplates::BuildActionBar(*root);
-        loop.RunUntil([&bar] { return bar.IsInitialized(); }, 600);
-        ASSERT_TRUE(bar.IsInitialized());
+        // The list is read on a worker: bounded by the clock, as a busy machine may hold it up.
+        ASSERT_TRUE(RunUntilReal([&bar] { return bar.IsInitialized(); }));
         Frames(1);
         Tarnwick::NotificationManager::Post(std::string("CalendarShowBreadcrumb"));
         bar.GetGameObject().GetComponentInChildren<ActionBar_NewGameButton>()->StartHighlightAnimation();

@@ -15,6 +15,8 @@ Runtime::Task<> ActionBarIcon::Start() {
         co_await Runtime::NextFrame();
     }
     SetupActionBarButton();
+    // A language chosen while the table is up rewrites the caption.
+    LocalizationManager::Instance()->OnLanguageChanged().Subscribe(*this, [this] { SetupActionBarButton(); });
     if (auto* button = actionBarIconButton.Get()) {
         button->OnClick().Subscribe(*this, [] { NotificationManager::Post(DraggingEndNotification); });
         _listening = true;

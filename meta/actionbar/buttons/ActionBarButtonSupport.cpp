@@ -10,12 +10,14 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "meta/actionbar/ActionBarIcon.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/values/IStatistics.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/Component.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "table/GameController.h"
 #include "ui/popups/PopupBase.h"
@@ -169,6 +171,18 @@ void ActionBarButtonSupport::CloseTooltip(Runtime::Ref<ToolTipStyle_ActionBarToo
 void ActionBarButtonSupport::ObserveRoundLock(const Runtime::Component& owner, std::function<void(bool locked)> apply) {
     NotificationManager::AddObserver(LastPlayerCardPlayed, owner, [apply](const NotificationPtr&) { apply(true); });
     NotificationManager::AddObserver(RoundStart, owner, [apply](const NotificationPtr&) { apply(false); });
+}
+
+void ActionBarButtonSupport::FollowFeatureLock(const Runtime::Component& owner, std::function<bool()> unlocked) {
+    Runtime::Ref<ActionBarIcon> icon(owner.GetGameObject().GetComponent<ActionBarIcon>());
+    auto apply = [icon, unlocked = std::move(unlocked)] {
+        ActionBarIcon* shown = icon.Get();
+        Runtime::Image* image = shown ? shown->actionBarIconImage.Get() : nullptr;
+        if (image == nullptr) return;
+        image->SetSprite(unlocked() ? shown->unlockedStateIcon : shown->lockedStateIcon);
+    };
+    apply();
+    NotificationManager::AddObserver(RoundStart, owner, [apply](const NotificationPtr&) { apply(); });
 }
 
 void ActionBarButtonSupport::ApplyLock(bool locked, Runtime::Text* label, Runtime::Button* button,

@@ -72,6 +72,10 @@ public:
     // Calls `apply(true)` on "LastPlayerCardPlayed" and `apply(false)` on "RoundStart", for as long as
     // `owner` lives.
     static void ObserveRoundLock(const Runtime::Component& owner, std::function<void(bool locked)> apply);
+    // The padlock in place of the button's icon while `unlocked` says no, looked at when this is called
+    // and at each round's start, for as long as `owner` lives. The button stays tappable: its tap tells
+    // what the feature waits for.
+    static void FollowFeatureLock(const Runtime::Component& owner, std::function<bool()> unlocked);
     // The label in the colour of the state and the button clickable only while unlocked.
     static void ApplyLock(bool locked, Runtime::Text* label, Runtime::Button* button, const Runtime::Color& lockedColour,
                           const Runtime::Color& unlockedColour);

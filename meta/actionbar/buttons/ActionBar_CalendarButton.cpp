@@ -45,6 +45,7 @@ Runtime::Task<> ActionBar_CalendarButton::Start() {
     dailyDealService = GameSystems::TryGet<IDailyDealService>();
     if (calendarService && Lower(calendarService->GetCalendarEngagementStrategy()) == BreadcrumbStrategy)
         EvaluateBreadcrumbVisibility();
+    ActionBarButtonSupport::FollowFeatureLock(*this, [this] { return IsCalendarUnlocked(); });
     co_return;
 }
 

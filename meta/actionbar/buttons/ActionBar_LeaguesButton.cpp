@@ -45,6 +45,7 @@ Runtime::Task<> ActionBar_LeaguesButton::Start() {
     NotificationManager::AddObserver("OfflineLeagueWinStreakUpdated", *this,
                                      [this](const NotificationPtr& notification) { OnWinStreakUpdated(notification); });
     UpdateWinStreakWidget();
+    ActionBarButtonSupport::FollowFeatureLock(*this, [this] { return AreLeaguesActive() || AreLeaguesUnlocked(); });
     co_return;
 }
 

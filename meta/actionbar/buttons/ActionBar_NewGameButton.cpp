@@ -42,6 +42,11 @@ void ActionBar_NewGameButton::Awake() {
     SetToolTipStringToUse();
 }
 
+Runtime::Task<> ActionBar_NewGameButton::Start() {
+    ActionBarButtonSupport::FollowFeatureLock(*this, [this] { return IsNewGameUnlocked() || DailyDealRunning(); });
+    co_return;
+}
+
 void ActionBar_NewGameButton::OnDestroy() {
     NotificationManager::RemoveObserver(this);
     NotificationManager::RemoveAllAwaitableListener(this);

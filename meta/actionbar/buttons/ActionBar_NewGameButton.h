@@ -87,6 +87,7 @@ public:
 
 protected:
     void Awake() override;
+    Runtime::Task<> Start() override;
     void OnDestroy() override;
 
 private:

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "meta/actionbar/ActionBarButtonsController.h"
+#include "meta/actionbar/ActionBarIcon.h"
 #include "meta/actionbar/buttons/ActionBar_CalendarButton.h"
 #include "meta/actionbar/buttons/ActionBar_DailyGoalsButton.h"
 #include "meta/actionbar/buttons/ActionBar_LeaguesButton.h"
 #include "meta/actionbar/buttons/ActionBar_NewGameButton.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/scene/Scene.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
 #include "tests/app/table/TablePlayer.h"
@@ -99,6 +101,17 @@ TEST(TableHome, TheShippedBarReachesEachFeatureFromTheTable) {
     ASSERT_EQ(cards.size(), 13u);
     for (const auto* card : cards) EXPECT_GT(card->GetGameObject().GetTransform().WorldCorners()[0].y, barTop);
 
+    // The three that wait for rounds show their padlock; the goals are open from the start.
+    const auto padlocked = [&](std::size_t index) {
+        auto* icon = buttons[index]->GetComponentInChildren<Tarnwick::Spades::ActionBarIcon>(true);
+        return icon && icon->actionBarIconImage && icon->lockedStateIcon &&
+               icon->actionBarIconImage->GetSprite() == icon->lockedStateIcon;
+    };
+    EXPECT_FALSE(padlocked(0));
+    EXPECT_TRUE(padlocked(1));
+    EXPECT_TRUE(padlocked(2));
+    EXPECT_TRUE(padlocked(3));
+
     std::vector<std::string> tapped;
     const auto anchor = std::make_shared<int>(0);
     Tarnwick::NotificationManager::AddObserver("ActionButtonTap", anchor, [&](const Tarnwick::NotificationPtr& n) {
@@ -107,11 +120,29 @@ TEST(TableHome, TheShippedBarReachesEachFeatureFromTheTable) {
         tapped.push_back(id);
     });
 
+    const auto captions = [&] {
+        std::vector<std::string> shown;
+        for (const auto& button : buttons)
+            if (auto* icon = button->GetComponentInChildren<Tarnwick::Spades::ActionBarIcon>(true);
+                icon && icon->actionBarIconText)
+                shown.push_back(icon->actionBarIconText->GetText());
+        return shown;
+    };
+    std::vector<std::string> english;
     for (const char* language : {"en", "fr"}) {
         SCOPED_TRACE(language);
         Tarnwick::Spades::LocalizationManager::Instance()->SetLanguage(language);
         Idle(person, 0.5);
         Picture(std::string("bar-") + language);
+        // The captions follow the language chosen while the table is up.
+        if (english.empty()) {
+            english = captions();
+            ASSERT_EQ(english.size(), 4u);
+        } else {
+            const auto french = captions();
+            ASSERT_EQ(french.size(), 4u);
+            for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(french[i], english[i]) << english[i];
+        }
 
         // The goals window, twice.
         for (int time = 0; time < 2; ++time) {
@@ -181,6 +212,10 @@ TEST(TableHome, TheNewGameButtonAsksBeforeItForfeitsAndThenStartsANewGame) {
     };
 
     ASSERT_NE(newGameButton(), nullptr);
+    // A round played: the padlock has gone.
+    auto* icon = newGameButton()->GetComponentInChildren<Tarnwick::Spades::ActionBarIcon>(true);
+    ASSERT_TRUE(icon && icon->actionBarIconImage);
+    EXPECT_EQ(icon->actionBarIconImage->GetSprite(), icon->unlockedStateIcon);
     person.TapObject(*newGameButton());
     Idle(person, 1.0);
     ASSERT_NE(dialogButton(0), nullptr) << "the restart dialog";

@@ -505,8 +505,10 @@ Runtime::Task<> GameController::StartGame(bool newGame, std::vector<std::shared_
             }
             NotificationManager::Post(this, "NewGameStarted", startContext);
         }
+        // The replay save is written as the lost round is being dealt, so it already carries the round
+        // before it: the next deal is the lost round again, under its own number, from the replay deck.
         if (isReplayRound && currentGameBoard && _services._replayRoundService)
-            currentGameBoard->PrepareRelayRound(_services._replayRoundService->GetDeck());
+            currentGameBoard->SetNextRoundCustomDeck(_services._replayRoundService->GetDeck());
         if (choreographer) choreographer->nilBidBlindBonus = currentConfig.NilBidBlindBonus();
         if (auto* helper = UIHelper::Instance()) {
             helper->SetCurrentGameConfig(currentConfig);

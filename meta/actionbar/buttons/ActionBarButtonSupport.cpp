@@ -206,6 +206,14 @@ std::int32_t ActionBarButtonSupport::RemoteInt(const std::string& name, std::int
     return Remote<std::int32_t>(name, fallback);
 }
 
+std::int32_t ActionBarButtonSupport::RemoteThreshold(const std::string& name, std::int32_t fallback) {
+    // Read as the unlock conditions read the same thresholds (64-bit): the remote settings keep one type
+    // per variable for the whole session.
+    const std::int64_t value = Remote<std::int64_t>(name, fallback);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 bool ActionBarButtonSupport::RemoteBool(const std::string& name, bool fallback) { return Remote<bool>(name, fallback); }
 
 std::string ActionBarButtonSupport::RemoteText(const std::string& name, const std::string& fallback) {

@@ -85,6 +85,8 @@ public:
     static bool IsConditionMet(std::string_view conditionName);
     // Remote variables, or the default while the service is missing or not ready.
     static std::int32_t RemoteInt(const std::string& name, std::int32_t fallback);
+    // A threshold an unlock condition also reads (as a 64-bit value), held to the 32-bit range.
+    static std::int32_t RemoteThreshold(const std::string& name, std::int32_t fallback);
     static bool RemoteBool(const std::string& name, bool fallback);
     static std::string RemoteText(const std::string& name, const std::string& fallback);
     // A lifetime statistic; 0 without the statistics.

@@ -116,12 +116,12 @@ Runtime::Task<> ActionBar_CalendarButton::ShowDailyDealWindowPopup() {
 
 void ActionBar_CalendarButton::ShowUnlockTooltip() {
     const std::int32_t roundsLeft = ActionBarButtonSupport::LeftToUnlock(
-        ActionBarButtonSupport::RemoteInt("dailyCalendar.roundUnlocked", 1),
+        ActionBarButtonSupport::RemoteThreshold("dailyCalendar.roundUnlocked", 1),
         ActionBarButtonSupport::Statistic("lifetimeRoundCount"));
     const bool byLevel = ActionBarButtonSupport::RemoteBool("dailyCalendar.useLevelUnlock", false);
     const LocalizedString& text =
         byLevel ? levelsToUnlockLocKey : (roundsLeft == 1 ? roundsToUnlockSingularLocKey : roundsToUnlockLocKey);
-    const std::int32_t number = byLevel ? ActionBarButtonSupport::RemoteInt("dailyCalendar.levelUnlock", 2) : roundsLeft;
+    const std::int32_t number = byLevel ? ActionBarButtonSupport::RemoteThreshold("dailyCalendar.levelUnlock", 2) : roundsLeft;
     ActionBarButtonSupport::ToggleUnlockTooltip(currentTooltip, _tooltipClosed, text, &GetTransform(), number,
                                                 showDuration);
 }

@@ -136,13 +136,13 @@ void ActionBar_LeaguesButton::OnUsernameClosed() {
 
 void ActionBar_LeaguesButton::ShowUnlockTooltip() {
     const std::int32_t roundsLeft =
-        ActionBarButtonSupport::LeftToUnlock(ActionBarButtonSupport::RemoteInt("offlineLeague.roundUnlocked", 7),
+        ActionBarButtonSupport::LeftToUnlock(ActionBarButtonSupport::RemoteThreshold("offlineLeague.roundUnlocked", 7),
                                              ActionBarButtonSupport::Statistic("lifetimeRoundCount"));
     const bool byLevel = ActionBarButtonSupport::RemoteBool("offlineLeague.useLevelUnlock", false);
     const LocalizedString& text =
         byLevel ? levelsToUnlockLocKey : (roundsLeft == 1 ? roundsToUnlockLocKeySingular : roundsToUnlockLocKey);
     const std::int32_t number =
-        byLevel ? ActionBarButtonSupport::RemoteInt("offlineLeague.levelUnlocked", 6) : roundsLeft;
+        byLevel ? ActionBarButtonSupport::RemoteThreshold("offlineLeague.levelUnlocked", 6) : roundsLeft;
     ActionBarButtonSupport::ToggleUnlockTooltip(currentTooltip, _tooltipClosed, text, &GetTransform(), number,
                                                 showDuration);
 }

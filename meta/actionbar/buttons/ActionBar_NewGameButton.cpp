@@ -132,7 +132,7 @@ Runtime::Task<> ActionBar_NewGameButton::RestartDailyDealGame() {
 
 void ActionBar_NewGameButton::SetToolTipStringToUse() {
     const bool byGames = isGameToUnlock();
-    amountToUnlock = ActionBarButtonSupport::RemoteInt(byGames ? "newGame.gameUnlocked" : "newGame.roundUnlocked", 1);
+    amountToUnlock = ActionBarButtonSupport::RemoteThreshold(byGames ? "newGame.gameUnlocked" : "newGame.roundUnlocked", 1);
     const std::int64_t played = ActionBarButtonSupport::Statistic(byGames ? "lifetimeGameCount" : "lifetimeRoundCount");
     leftToPlay = ActionBarButtonSupport::LeftToUnlock(amountToUnlock, played);
     if (byGames)

@@ -78,10 +78,9 @@ public:
         person = std::make_unique<TablePlayer>(world);
         GameSystems::Get<Tarnwick::IOfflineLeague>()->StartLeague("Replay Player", "");
         NotificationManager::AddObserver("BidMade", _anchor, [this](const NotificationPtr&) { OnBid(); });
-        // The league's own row breaks a lost round's streak as the round ends, before the table makes its
-        // offer, so the offer never comes in a real game. Until that order is mended the streak at stake
-        // is put back here, after the row, so what this test follows is the offer's own path.
-        NotificationManager::AddObserver("RoundOver", _anchor, [this](const NotificationPtr&) {
+        // The person loses on purpose, so no streak builds by play: from the second round on, a streak of
+        // 3 is at stake while the round is played. The league's own row settles it only after the offer.
+        NotificationManager::AddObserver("BidMade", _anchor, [this](const NotificationPtr&) {
             if (rounds.size() < 2) return;
             auto statistics = GameSystems::Get<Tarnwick::IStatistics>();
             statistics->Set("offlineLeagueWinStreak", 3, nullptr);

@@ -67,6 +67,14 @@ void Picture(const std::string& name) {
         Runtime::Screenshot::WritePng(Runtime::UiSystem::Current().GetDrawList(), std::string(dir) + "/home-" + name + ".png");
 }
 
+// Every remote variable the bar reads is in the shipped settings and read in one type only.
+void ExpectRemoteReadsClean(const LaunchWorld& world) {
+    for (const std::string& line : world.lines) {
+        EXPECT_EQ(line.find("Unexpected variable type requested"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not found. Returning the default fallback."), std::string::npos) << line;
+    }
+}
+
 // Lets game time run without the person answering anything.
 void Idle(TablePlayer& person, double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 20); ++frame) person.Step(false);
@@ -172,6 +180,7 @@ TEST(TableHome, TheShippedBarReachesEachFeatureFromTheTable) {
                                                 "league", "calendar", "calendar", "goals", "goals", "goals", "goals",
                                                 "newGame", "newGame", "league", "league", "calendar", "calendar"}));
     EXPECT_TRUE(world.errors.empty()) << (world.errors.empty() ? "" : world.errors.front());
+    ExpectRemoteReadsClean(world);
 }
 
 // Once a round is played the new-game button asks before it gives the game up: cancelled, the game
@@ -239,6 +248,7 @@ TEST(TableHome, TheNewGameButtonAsksBeforeItForfeitsAndThenStartsANewGame) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->currentGameBoard->GetCurrentRound(), 1) << "a new game";
     EXPECT_TRUE(world.errors.empty()) << (world.errors.empty() ? "" : world.errors.front());
+    ExpectRemoteReadsClean(world);
 }
 
 }  // namespace

@@ -266,6 +266,9 @@ void GameController::OnDestroy() {
         NotificationManager::RemoveAllAwaitableListener(this);
     }
     if (instance() == this) SetInstance(nullptr);
+    // What the table paid since its last checkpoint (a forfeited game's results, say) becomes durable
+    // as the hold ends either way: it does so as a checkpoint of its own.
+    _parts->saves.CommitCheckpoint();
     _parts->saves.ReleaseSaves();
 }
 

@@ -148,10 +148,18 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
         auto* controller = GameController::instance();
         if (service->IsActive() && controller && controller->gameGuid != regularGame) ++dealRounds;
     });
+    // Where the deal stands as it is judged: a game of its own in a deal scene, the regular game aside.
+    std::string gameAtEvaluation, asideAtEvaluation;
+    bool dealSceneAtEvaluation = false;
     NotificationManager::AddObserver("DailyDealGameOver", anchor, [&](const NotificationPtr&) {
         ++evaluations;
         roundsAtEvaluation = dealRounds;
         teamTricksAtEvaluation = teamTricks;
+        if (auto* controller = GameController::instance()) gameAtEvaluation = controller->gameGuid;
+        Tarnwick::Spades::SavedGame aside;
+        if (GameController::saveLoad()->TryLoad(service->GetSaveKey(), aside)) asideAtEvaluation = aside.guid;
+        auto* lifecycle = Tarnwick::DailyDealGameLifecycleController::Instance();
+        dealSceneAtEvaluation = lifecycle && lifecycle->IsDailyDealScene();
     });
     Tarnwick::ContextPtr stamp;
     NotificationManager::AddObserver("DailyDealStampGranted", anchor, [&](const NotificationPtr& n) {
@@ -182,21 +190,19 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
         person.Step();
         check();
     }
-    // The table waits for the person's choice on the result screen; nothing more is judged or logged.
+    // The result screen comes with the daily deal's own screens; without it the table goes on rather
+    // than wait for a choice nobody can make. Nothing more is judged or logged meanwhile.
     for (int frame = 0; frame < 200 && clean; ++frame) {
         person.Step();
         check();
     }
     ASSERT_EQ(evaluations, 1) << "rounds over " << person.roundsOver << ", bids " << person.humanBids.size();
 
-    // The regular game waits under the deal's save key, and the deal is a game of its own.
-    Tarnwick::Spades::SavedGame aside;
-    ASSERT_TRUE(GameController::saveLoad()->TryLoad(service->GetSaveKey(), aside));
-    EXPECT_EQ(aside.guid, regularGame);
-    ASSERT_NE(GameController::instance(), nullptr);
-    EXPECT_NE(GameController::instance()->gameGuid, regularGame);
-    ASSERT_NE(Tarnwick::DailyDealGameLifecycleController::Instance(), nullptr);
-    EXPECT_TRUE(Tarnwick::DailyDealGameLifecycleController::Instance()->IsDailyDealScene());
+    // The regular game waited under the deal's save key, and the deal was a game of its own.
+    EXPECT_EQ(asideAtEvaluation, regularGame);
+    EXPECT_FALSE(gameAtEvaluation.empty());
+    EXPECT_NE(gameAtEvaluation, regularGame);
+    EXPECT_TRUE(dealSceneAtEvaluation);
 
     // Seat 0 held the day's stored hand, and the target was made from it.
     const std::string key = Tarnwick::DailyDealCalendar::DayKey(today);

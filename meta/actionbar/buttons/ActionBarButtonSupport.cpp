@@ -10,6 +10,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/NotificationManager.h"
+#include "foundation/core/ProcessState.h"
 #include "meta/actionbar/ActionBarIcon.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "rules/values/IStatistics.h"
@@ -137,6 +138,17 @@ std::int32_t ActionBarButtonSupport::LeftToUnlock(std::int32_t needed, std::int6
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+namespace {
+
+// The bar's unlock hint shown last, whichever button showed it.
+struct ShownHint {
+    static constexpr std::string_view Name = "ActionBarButtonSupport";
+    static constexpr StateLifetime Lifetime = StateLifetime::Scene;
+    Runtime::Ref<ToolTipStyle_ActionBarTooltip> tooltip;
+};
+
+}  // namespace
+
 void ActionBarButtonSupport::ToggleUnlockTooltip(Runtime::Ref<ToolTipStyle_ActionBarTooltip>& currentTooltip,
                                                  Runtime::Subscription& closedSubscription, const LocalizedString& text,
                                                  Runtime::RectTransform* button, std::int32_t number,
@@ -150,8 +162,13 @@ void ActionBarButtonSupport::ToggleUnlockTooltip(Runtime::Ref<ToolTipStyle_Actio
         LogWarning("No tooltip system: the unlock tooltip " + text.TableEntryReference + " is not shown");
         return;
     }
+    // One hint at a time along the bar: another button's, still up, makes way.
+    auto& shownLast = ProcessState::Of<ShownHint>().tooltip;
+    if (ToolTipStyle_ActionBarTooltip* other = shownLast.Get(); other != nullptr && other->IsShowing())
+        other->FadeOutAndClose();
     ToolTipStyle_ActionBarTooltip* tooltip = tooltips->GenerateActionBarToolTip(text, button, number, showDuration);
     if (tooltip == nullptr) return;
+    shownLast = tooltip;
     currentTooltip = tooltip;
     // The subscription belongs to the button: it ends with it, so a pooled tooltip never calls back into
     // a button that is gone.

@@ -199,6 +199,27 @@ TEST_F(ActionBarButtonsTest, LockedButtonsTellTheRoundsLeftNeverBelowZero) {
     }
 }
 
+// Two locked buttons tapped one after the other: the first one's hint makes way for the second's.
+TEST_F(ActionBarButtonsTest, OneUnlockHintAtATime) {
+    conditions->metConditions.clear();
+    league->active = false;
+    statistics->values["lifetimeRoundCount"] = 0;
+    auto& calendar = Calendar();
+    auto& leagues = Leagues();
+    Frames(1);
+    Tap(calendar);
+    Frames(1);
+    Tap(leagues);
+    Seconds(0.5);
+    ASSERT_EQ(ShownTooltips().size(), 1u);
+    EXPECT_EQ(TooltipText(), "rounds 7");
+    // The calendar's hint is gone: its next tap shows it again rather than closing it.
+    Tap(calendar);
+    Seconds(0.5);
+    ASSERT_EQ(ShownTooltips().size(), 1u);
+    EXPECT_EQ(TooltipText(), "one round 1");
+}
+
 TEST_F(ActionBarButtonsTest, UnderTheLevelRuleTheTooltipNamesTheLevelThatUnlocks) {
     using OrrenvaleSDK::Services::Configuration::ConfigurationVariableType;
     // The calendar's level is set; the leagues' level stays at its default of 6.

@@ -100,9 +100,7 @@ Runtime::Task<> ActionBarButtonsController::InstantiateButtons(std::vector<std::
     std::int32_t count = 0;
     for (const std::string& name : buttonNames) {
         if (count >= maximumButtons) break;
-        std::optional<ActionBarButtons> button;
-        for (const auto& member : Runtime::EnumMembers<ActionBarButtons>())
-            if (member.name == name) button = member.value;
+        const std::optional<ActionBarButtons> button = Runtime::EnumNamed<ActionBarButtons>(name);
         if (!button) {
             Log("\"" + name + "\" is no action-bar button; skipped", false);
             continue;

@@ -77,9 +77,7 @@ Runtime::Task<> GamesBarCrossPromoController::InstantiateButtons(std::vector<std
     std::int32_t count = 0;
     for (const std::string& name : buttonNames) {
         if (count >= maximumButtons) break;
-        std::optional<CrossPromoGames> game;
-        for (const auto& member : Runtime::EnumMembers<CrossPromoGames>())
-            if (member.name == name) game = member.value;
+        const std::optional<CrossPromoGames> game = Runtime::EnumNamed<CrossPromoGames>(name);
         if (!game) {
             Log("\"" + name + "\" is no promoted game; skipped", false);
             continue;

@@ -51,6 +51,14 @@ constexpr std::optional<std::string_view> EnumName(E value) {
     return std::nullopt;
 }
 
+// The member of exactly that name (case and spaces count, numbers are not read); none otherwise.
+template <NamedEnum E>
+constexpr std::optional<E> EnumNamed(std::string_view name) {
+    for (const auto& m : EnumTraits<E>::members)
+        if (m.name == name) return m.value;
+    return std::nullopt;
+}
+
 // The name when there is one, else the number in decimal (as a printed enumeration value reads).
 template <NamedEnum E>
 std::string EnumToString(E value) {

@@ -57,37 +57,6 @@ std::string Describe(const std::exception_ptr& failure) {
     }
 }
 
-// Waits for the layer to handle the request; false (logged) when it could not.
-Runtime::Task<bool> Present(Runtime::BoundTo, PopupType type, ShowPopupRequestPtr request) {
-    PopupManager* manager = PopupManager::Resolve();
-    if (manager == nullptr) {
-        ActionBarButtonSupport::LogWarning("No popup manager: " + request->PopupName + " is not shown");
-        co_return false;
-    }
-    std::exception_ptr failure;
-    try {
-        auto shown = manager->ShowPopup(type, request);
-        co_await shown;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        ActionBarButtonSupport::LogWarning(request->PopupName + " could not be shown: " + Describe(failure));
-        co_return false;
-    }
-    co_return true;
-}
-
-ShowPopupRequestPtr MakeRequest(PopupType type, std::string popupName, ContextPtr context, PopupCloseCallback onClose) {
-    auto request = std::make_shared<ShowPopupRequest>();
-    request->PopupName = std::move(popupName);
-    request->PopupType = type;
-    request->Context = std::move(context);
-    request->OnClose = std::move(onClose);
-    request->OverlayAlpha = ActionBarButtonSupport::OverlayAlpha;
-    return request;
-}
-
 }  // namespace
 
 bool ActionBarButtonSupport::IsWindowOpen(std::string_view windowName) {
@@ -100,10 +69,24 @@ bool ActionBarButtonSupport::IsWindowOpen(std::string_view windowName) {
     return context && context->TryGetAs(PopupNameKey, name) && name == windowName;
 }
 
-Runtime::Task<bool> ActionBarButtonSupport::ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName,
-                                                      ContextPtr context, PopupCloseCallback onClose) {
-    auto request = MakeRequest(type, std::move(popupName), std::move(context), std::move(onClose));
-    return Present(owner, type, std::move(request));
+Runtime::Task<bool> ActionBarButtonSupport::ShowPopup(Runtime::BoundTo, PopupType type, std::string popupName) {
+    PopupManager* manager = PopupManager::Resolve();
+    if (manager == nullptr) {
+        LogWarning("No popup manager: " + popupName + " is not shown");
+        co_return false;
+    }
+    std::exception_ptr failure;
+    try {
+        auto shown = manager->ShowPopup(type, popupName, nullptr, {}, OverlayAlpha);
+        co_await shown;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        LogWarning(popupName + " could not be shown: " + Describe(failure));
+        co_return false;
+    }
+    co_return true;
 }
 
 Runtime::Task<> ActionBarButtonSupport::ShowPopupAndWaitForClose(Runtime::BoundTo, PopupType type,

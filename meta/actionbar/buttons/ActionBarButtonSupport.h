@@ -13,7 +13,6 @@
 #include "runtime/scene/Ref.h"
 #include "ui/localization/LocalizedString.h"
 #include "ui/popups/PopupType.h"
-#include "ui/popups/ShowPopupRequest.h"
 
 namespace Runtime {
 class Button;
@@ -46,8 +45,7 @@ public:
     // Asks the popup manager for the popup and waits until its layer has handled the request. False
     // when it could not be shown (no popup manager, no template, a view that failed): logged once, with
     // nothing left waiting.
-    static Runtime::Task<bool> ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName,
-                                         ContextPtr context = nullptr, PopupCloseCallback onClose = {});
+    static Runtime::Task<bool> ShowPopup(Runtime::BoundTo owner, PopupType type, std::string popupName);
     // Shows the popup through the popup manager's shared wait, which ends once the popup has closed by
     // any path or could not show (and says why). Without a popup manager it is logged and ends at once.
     // Destroying `owner` ends the wait too.

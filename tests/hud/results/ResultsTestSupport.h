@@ -41,6 +41,7 @@
 #include "ui/localization/StringTable.h"
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/popups/PopupManager.h"
+#include "tests/ui/popups/PopupStage.h"
 
 namespace ResultsTests {
 
@@ -151,15 +152,11 @@ public:
         loop.RunUntil([this] { return texts->IsReady(); }, 10);
         UseLanguage("en");
 
-        auto& managerObject = Runtime::GameObject::Create("PopupManager");
-        managerHandle = &managerObject;
-        manager = &managerObject.AddComponent<PopupManager>();
-        PopupManager::RegisterAsService(*manager);
-        root = &Runtime::GameObject::Create("GameCanvas");
+        const auto stage = UiTest::PopupStage::Build();
+        managerHandle = stage.managerObject;
+        manager = stage.manager;
+        root = stage.root;
         canvasHandle = root;
-        root->AddComponent<Runtime::Canvas>();
-        root->AddComponent<Runtime::CanvasScaler>();
-        PopupCanvasTemplates::BuildPopupCanvases(*root);
         loop.RunFrames(1);
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));
         // Each test reads only the errors of what it does.

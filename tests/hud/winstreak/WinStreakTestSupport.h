@@ -25,6 +25,7 @@
 #include "ui/localization/LocalizationSettings.h"
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/popups/PopupManager.h"
+#include "tests/ui/popups/PopupStage.h"
 
 namespace WinStreakTests {
 
@@ -99,15 +100,11 @@ public:
         services->AddService<Tarnwick::IOfflineLeague>(league);
         InstallShippedTexts(loop, textsHandle);
 
-        auto& managerObject = Runtime::GameObject::Create("PopupManager");
-        managerHandle = &managerObject;
-        manager = &managerObject.AddComponent<PopupManager>();
-        PopupManager::RegisterAsService(*manager);
-        root = &Runtime::GameObject::Create("GameCanvas");
+        const auto stage = UiTest::PopupStage::Build();
+        managerHandle = stage.managerObject;
+        manager = stage.manager;
+        root = stage.root;
         canvasHandle = root;
-        root->AddComponent<Runtime::Canvas>();
-        root->AddComponent<Runtime::CanvasScaler>();
-        PopupCanvasTemplates::BuildPopupCanvases(*root);
         loop.RunFrames(1);
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));
         ClearLog();

@@ -29,6 +29,7 @@
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/style/UiPalette.h"
+#include "tests/ui/popups/PopupStage.h"
 
 namespace {
 
@@ -58,15 +59,11 @@ public:
         });
         InstallServices(Catalogue(), "Popups.json", nullptr, objectives);
         WinStreakTests::InstallShippedTexts(loop, textsHandle, language);
-        auto& managerObject = Runtime::GameObject::Create("PopupManager");
-        managerHandle = &managerObject;
-        manager = &managerObject.AddComponent<PopupManager>();
-        PopupManager::RegisterAsService(*manager);
-        root = &Runtime::GameObject::Create("GameCanvas");
+        const auto stage = UiTest::PopupStage::Build();
+        managerHandle = stage.managerObject;
+        manager = stage.manager;
+        root = stage.root;
         canvasHandle = root;
-        root->AddComponent<Runtime::Canvas>();
-        root->AddComponent<Runtime::CanvasScaler>();
-        PopupCanvasTemplates::BuildPopupCanvases(*root);
         loop.RunFrames(1);
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));
         ClearLog();

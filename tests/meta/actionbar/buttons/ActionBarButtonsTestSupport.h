@@ -35,6 +35,7 @@
 #include "ui/tooltips/ToolTipStyle_ActionBarTooltip.h"
 #include "ui/tooltips/ToolTipSystem.h"
 #include "ui/tooltips/ToolTipTemplates.h"
+#include "tests/ui/popups/PopupStage.h"
 
 namespace ActionBarButtonTests {
 
@@ -157,14 +158,10 @@ public:
         services->AddService<Tarnwick::Actions::IPlayerProfileName>(profile);
         services->AddService<Tarnwick::IObjectiveSystem>(objectives);
 
-        auto& managerObject = Runtime::GameObject::Create("PopupManager");
-        managerHandle = &managerObject;
-        manager = &managerObject.AddComponent<PopupManager>();
-        PopupManager::RegisterAsService(*manager);
-        root = &Runtime::GameObject::Create("GameCanvas");
-        root->AddComponent<Runtime::Canvas>();
-        root->AddComponent<Runtime::CanvasScaler>();
-        PopupCanvasTemplates::BuildPopupCanvases(*root);
+        const auto stage = UiTest::PopupStage::Build();
+        managerHandle = stage.managerObject;
+        manager = stage.manager;
+        root = stage.root;
         tooltipContainer = &Runtime::GameObject::Create("ToolTips", root);
         tooltipContainer->GetTransform().StretchToParent();
         tooltips = &Runtime::GameObject::Create("ToolTipSystem").AddComponent<ToolTipSystem>();

@@ -200,6 +200,11 @@ void BuildEmojiToolTip(GameObject& root) {
 }
 
 void BuildActionBarToolTip(GameObject& root) {
+    // On the action bar's own layer, so that the hint of a locked button shows over a window the bar
+    // has opened, as the bar itself does.
+    auto& canvas = root.AddComponent<Runtime::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingLayerName("WindowVFX");
     auto& transform = root.GetTransform();
     transform.SetSizeDelta({560, 150});
     // The pivot lies below the bubble, where the button is: placing the tooltip at the button leaves the

@@ -183,6 +183,49 @@ TEST(TableHome, TheShippedBarReachesEachFeatureFromTheTable) {
     ExpectRemoteReadsClean(world);
 }
 
+// A locked button's hint shows over the window the bar has open, as the bar itself does.
+TEST(TableHome, ALockedButtonsHintShowsOverAnOpenWindow) {
+    LaunchWorld world;
+    world.Start();
+    TablePlayer person(world);
+    ASSERT_TRUE(person.WaitForBidding());
+    auto* bar = FindBar(world);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->Buttons().size(), 4u);
+    person.TapObject(*bar->Buttons()[0]);
+    Idle(person, 1.0);
+    ASSERT_EQ(WindowName(), "Popup.DailyGoalsWindowPopup");
+    person.TapObject(*bar->Buttons()[2]);
+    Idle(person, 0.5);
+    ASSERT_FALSE(ShownTooltipText(world).empty());
+    const Tarnwick::Spades::ToolTipStyle_ActionBarTooltip* hint = nullptr;
+    for (auto* scene : world.loop.Scenes().LoadedScenes())
+        for (auto* root : scene->RootGameObjects())
+            for (auto* tooltip : root->GetComponentsInChildren<Tarnwick::Spades::ToolTipStyle_ActionBarTooltip>())
+                if (tooltip->IsShowing()) hint = tooltip;
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->textBox);
+    // Drawn after everything of the window, so in front of it.
+    auto* popups = PopupManager::Resolve();
+    ASSERT_NE(popups, nullptr);
+    const Runtime::GameObject& window = popups->GetCurrentPopup(PopupType::Window)->GetGameObject();
+    const auto within = [](const Runtime::GameObject* object, const Runtime::GameObject& ancestor) {
+        for (const Runtime::RectTransform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+            if (&t->GetGameObject() == &ancestor) return true;
+        return false;
+    };
+    const auto& commands = Runtime::UiSystem::Current().GetDrawList().commands;
+    std::ptrdiff_t lastOfWindow = -1, hintText = -1;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (within(commands[i].source, window)) lastOfWindow = static_cast<std::ptrdiff_t>(i);
+        if (hintText < 0 && commands[i].source == &hint->textBox->GetGameObject()) hintText = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(lastOfWindow, 0);
+    ASSERT_GE(hintText, 0);
+    EXPECT_GT(hintText, lastOfWindow);
+    EXPECT_EQ(WindowName(), "Popup.DailyGoalsWindowPopup") << "the window stays open";
+}
+
 // Once a round is played the new-game button asks before it gives the game up: cancelled, the game
 // goes on; confirmed, the board is forfeited once and a new game is dealt.
 TEST(TableHome, TheNewGameButtonAsksBeforeItForfeitsAndThenStartsANewGame) {

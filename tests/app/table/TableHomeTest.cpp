@@ -218,7 +218,8 @@ TEST(TableHome, ALockedButtonsHintShowsOverAnOpenWindow) {
     std::ptrdiff_t lastOfWindow = -1, hintText = -1;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (within(commands[i].source, window)) lastOfWindow = static_cast<std::ptrdiff_t>(i);
-        if (hintText < 0 && commands[i].source == &hint->textBox->GetGameObject()) hintText = static_cast<std::ptrdiff_t>(i);
+        if (hintText < 0 && commands[i].source == &hint->textBox->GetGameObject())
+            hintText = static_cast<std::ptrdiff_t>(i);
     }
     ASSERT_GE(lastOfWindow, 0);
     ASSERT_GE(hintText, 0);

@@ -6,6 +6,7 @@
 #include "foundation/core/PrefsManager.h"
 #include "foundation/core/ProcessState.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
@@ -27,6 +28,8 @@ using Type = CountdownTimer::DisplayTimeType;
 
 class CountdownTimerTest : public ::testing::Test {
 protected:
+    static constexpr const char* Key = "Cooldown.FinishTime";
+
     CountdownTimerTest() {
         Tarnwick::ProcessState::ResetForTests();
         _previousStore = Runtime::KeyValueStore::SetShared(store);
@@ -39,10 +42,14 @@ protected:
         Tarnwick::ProcessState::ResetForTests();
     }
 
-    // A timer with both labels, as a template builds it.
-    CountdownTimer& MakeTimer(Type type = Type::Default) {
+    // A timer with both labels, as a template builds it: its fields set before it wakes.
+    CountdownTimer& MakeTimer(Type type = Type::Default, const std::string& key = Key,
+                              const std::string& legacyKey = "") {
+        Runtime::SceneManager::AwakeDeferral deferral;
         auto& object = GameObject::Create("UsernameCooldown", canvas);
         auto& timer = object.AddComponent<CountdownTimer>();
+        timer.storedTimeKey = key;
+        timer.legacyStoredTimeKey = legacyKey;
         timer.displayTimeType = type;
         timer._finishedDisplay = "Ready";
         timer.countLabel = object.AddComponent<Runtime::Text>();
@@ -175,7 +182,7 @@ TEST_F(CountdownTimerTest, FinishTimeSurvivesARestartInItsStoredForm) {
 
     // The 64-bit encoding, UTC kind in bit 62, as decimal text.
     const std::int64_t encoded = finish.Ticks() | (std::int64_t{1} << 62);
-    EXPECT_EQ(store->GetString("FinishTime"), std::to_string(encoded));
+    EXPECT_EQ(store->GetString(Key), std::to_string(encoded));
 
     clock->Advance(TimeSpan(1, 0, 0, 0));
     CountdownTimer& second = MakeTimer(Type::DHHMM);
@@ -192,7 +199,7 @@ TEST_F(CountdownTimerTest, FinishTimeSurvivesARestartInItsStoredForm) {
     int finished = 0;
     third.OnCountdownFinished().Subscribe(third, [&finished] { ++finished; });
     EXPECT_TRUE(third.DisableUpdate());
-    EXPECT_FALSE(store->HasKey("FinishTime"));
+    EXPECT_FALSE(store->HasKey(Key));
     stage.loop.RunFrames(3);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(third.countLabel->GetText(), "");
@@ -202,20 +209,59 @@ TEST_F(CountdownTimerTest, TheMinimumFinishTimeIsStoredAsZero) {
     CountdownTimer& timer = MakeTimer();
     timer.SaveTimer();
     PrefsManager::InternalSave();
-    EXPECT_EQ(store->GetString("FinishTime"), "0");
+    EXPECT_EQ(store->GetString(Key), "0");
 }
 
 TEST_F(CountdownTimerTest, StoredTextThatIsNotAFinishTimeIsLoggedAndNoCountdownIsRestored) {
     for (const char* stored : {"soon", "12abc", "99999999999999999999", "4611686018427387903"}) {
-        store->SetString("FinishTime", stored);
+        store->SetString(Key, stored);
         CountdownTimer& timer = MakeTimer();
-        EXPECT_TRUE(log.AnyErrorContains(std::string("\"FinishTime\" value \"") + stored + "\"")) << stored;
+        EXPECT_TRUE(log.AnyErrorContains(std::string("\"") + Key + "\" value \"" + stored + "\"")) << stored;
         EXPECT_EQ(timer.FinishTime(), DateTime::MinValue) << stored;
         stage.loop.RunFrames(1);  // still draws: the timer shows it has nothing to count
         EXPECT_EQ(timer.countLabel->GetText(), "Ready") << stored;
         Runtime::Destroy(timer.GetGameObject());
         stage.loop.RunFrames(1);
     }
+}
+
+TEST_F(CountdownTimerTest, TimersWithTheirOwnKeysEachComeBackWithTheirOwnTime) {
+    CountdownTimer& hour = MakeTimer(Type::Default, "Hour.FinishTime");
+    CountdownTimer& twoHours = MakeTimer(Type::Default, "TwoHours.FinishTime");
+    hour.SetTimeRemaining(TimeSpan(1, 0, 0));
+    twoHours.SetTimeRemaining(TimeSpan(2, 0, 0));
+    Restart(hour);
+    Restart(twoHours);
+
+    CountdownTimer& hourAgain = MakeTimer(Type::Default, "Hour.FinishTime");
+    CountdownTimer& twoHoursAgain = MakeTimer(Type::Default, "TwoHours.FinishTime");
+    stage.loop.RunFrames(1);
+    EXPECT_EQ(hourAgain.countLabel->GetText(), "1:00:00");
+    EXPECT_EQ(twoHoursAgain.countLabel->GetText(), "2:00:00");
+    EXPECT_FALSE(store->HasKey("FinishTime"));
+}
+
+TEST_F(CountdownTimerTest, AFinishTimeUnderTheOldSharedKeyMovesToTheTimersOwnKeyOnce) {
+    const DateTime finish = clock->UtcNow() + TimeSpan(3, 0, 0);
+    store->SetString("FinishTime", std::to_string(finish.ToBinary()));
+    CountdownTimer& timer = MakeTimer(Type::Default, Key, "FinishTime");
+    EXPECT_EQ(timer.FinishTime(), finish);
+    EXPECT_FALSE(store->HasKey("FinishTime"));
+    EXPECT_EQ(store->GetString(Key), std::to_string(finish.ToBinary()));
+
+    // The own key wins over anything written under the old one later.
+    store->SetString("FinishTime", std::to_string((finish + TimeSpan(9, 0, 0)).ToBinary()));
+    Runtime::Destroy(timer.GetGameObject());
+    stage.loop.RunFrames(1);
+    EXPECT_EQ(MakeTimer(Type::Default, Key, "FinishTime").FinishTime(), finish);
+}
+
+TEST_F(CountdownTimerTest, ATimerWithoutAKeyKeepsNothing) {
+    CountdownTimer& timer = MakeTimer(Type::Default, "");
+    timer.SetTimeRemaining(TimeSpan(1, 0, 0));
+    Restart(timer);
+    EXPECT_FALSE(store->HasKey(""));
+    EXPECT_FALSE(store->HasKey("FinishTime"));
 }
 
 TEST_F(CountdownTimerTest, BrokenPatternIsLoggedOnceAndTheFrameGoesOn) {

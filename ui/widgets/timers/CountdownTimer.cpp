@@ -120,8 +120,19 @@ void CountdownTimer::WriteLabels(const std::string& text) {
 }
 
 void CountdownTimer::LoadTimer() {
+    if (storedTimeKey.empty()) return;
     auto& store = Runtime::KeyValueStore::Shared();
-    const std::string stored = store.GetString(StoredTimeKey, "");
+    std::string key = storedTimeKey;
+    std::string stored = store.GetString(key, "");
+    if (stored.empty() && !legacyStoredTimeKey.empty() && legacyStoredTimeKey != storedTimeKey) {
+        // A player who had a countdown kept under the shared key keeps it: it moves to this timer's key,
+        // so no other timer can read or overwrite it again.
+        stored = store.GetString(legacyStoredTimeKey, "");
+        if (!stored.empty()) {
+            store.DeleteKey(legacyStoredTimeKey);
+            store.SetString(storedTimeKey, stored);
+        }
+    }
     if (stored.empty()) return;
     const std::optional<std::int64_t> data = ParseDecimal(stored);
     Runtime::DateTime loaded;
@@ -129,9 +140,9 @@ void CountdownTimer::LoadTimer() {
         if (!data) throw std::invalid_argument("not a decimal 64-bit number");
         loaded = Runtime::DateTime::FromBinary(*data);
     } catch (const std::exception& error) {
-        Runtime::PlatformLog::Error("CountdownTimer on '" + GetGameObject().Name() + "': the stored \"" +
-                                    std::string(StoredTimeKey) + "\" value \"" + stored +
-                                    "\" is not a finish time (" + error.what() + "); no countdown is restored");
+        Runtime::PlatformLog::Error("CountdownTimer on '" + GetGameObject().Name() + "': the stored \"" + key +
+                                    "\" value \"" + stored + "\" is not a finish time (" + error.what() +
+                                    "); no countdown is restored");
         return;
     }
     _finishTime = loaded;
@@ -139,12 +150,13 @@ void CountdownTimer::LoadTimer() {
         _disableUpdate = false;
     } else {
         _disableUpdate = true;
-        store.DeleteKey(StoredTimeKey);
+        store.DeleteKey(key);
     }
 }
 
 void CountdownTimer::SaveTimer() const {
-    PrefsManager::Save(StoredTimeKey, std::to_string(_finishTime.ToBinary()));
+    if (storedTimeKey.empty()) return;
+    PrefsManager::Save(storedTimeKey, std::to_string(_finishTime.ToBinary()));
 }
 
 }  // namespace Tarnwick::Spades

@@ -15,15 +15,21 @@
 namespace Tarnwick::Spades {
 
 // A label counting down to a finish time on the wall clock, in one of several patterns, that tells its
-// owner once when the time is up. The finish time survives restarts under one store key shared by every
-// timer of the app (the username cooldown is the one user).
+// owner once when the time is up. The finish time survives restarts under the timer's own store key,
+// set on its template: two timers never share one, and a timer without a key is not kept.
 class CountdownTimer : public Runtime::Component {
 public:
     enum class DisplayTimeType { Default = 0, DHM = 1, DH = 2, HMS = 3, DHHMM = 4, dhhmm = 5 };
 
+    // The one key every timer once shared; a timer that takes it over names it as its legacy key.
     static constexpr std::string_view StoredTimeKey = "FinishTime";
 
     // Template values.
+    // Where the finish time is kept across restarts; empty keeps it for this run only.
+    std::string storedTimeKey;
+    // A key an older version kept this timer's finish time under: read once, when the timer's own key
+    // holds nothing, then moved to the own key.
+    std::string legacyStoredTimeKey;
     DisplayTimeType displayTimeType = DisplayTimeType::Default;
     Runtime::Ref<Runtime::Text> countLabel;     // optional
     Runtime::Ref<Runtime::Text> countLabelPro;  // optional, receives the same text

@@ -36,6 +36,8 @@
 #include "meta/actionbar/ActionBarTemplates.h"
 #include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
+#include "meta/review/ReviewTemplates.h"
+#include "meta/settings/SettingsTemplates.h"
 #include "meta/xp/XPTrayTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
@@ -159,6 +161,8 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
+    Spades::SettingsTemplates::Register(registry);
+    Spades::ReviewTemplates::Register(registry);
     Spades::XPTrayTemplates::Register(registry);
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);

@@ -4,6 +4,7 @@
 
 #include "meta/actionbar/ActionBarButtonsController.h"
 #include "meta/actionbar/ActionBarTemplates.h"
+#include "meta/settings/SettingsTemplates.h"
 #include "meta/xp/XPTrayTemplates.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
@@ -58,6 +59,12 @@ TableHome TableHome::Build(const Spades::GameTableScene& table) {
     home.actionBar = &Spades::ActionBarTemplates::BuildActionBar(layer);
     home.actionBar->onButtonCreated = &ReportTaps;
     home.experienceTray = &Spades::XPTrayTemplates::BuildTray(*table.hudLayer);
+    // Under the player's team panel in the top-left corner, clear of the partner's fan and avatar and of
+    // the left opponent's seat; it keeps to that corner on any screen shape.
+    auto& settings = Runtime::GameObject::Create("SettingsButton", table.hudLayer);
+    Spades::SettingsTemplates::BuildSettingsButton(settings);
+    settings.GetTransform().SetAnchors({0, 1}, {0, 1});
+    settings.GetTransform().SetAnchoredPosition({150, -250});
     return home;
 }
 

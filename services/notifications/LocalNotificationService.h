@@ -46,8 +46,8 @@ public:
     }
 
     // The player's switch, stored as 1 or 0; on unless the stored value is 0 or less.
-    bool LocalNotificationsEnabled() const;
-    void SetLocalNotificationsEnabled(bool enabled);
+    bool LocalNotificationsEnabled() const override;
+    void SetLocalNotificationsEnabled(bool enabled) override;
 
     Runtime::Task<> Initialize();
 

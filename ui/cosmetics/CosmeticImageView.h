@@ -30,6 +30,9 @@ protected:
     void ShowSprite(std::shared_ptr<const Runtime::Sprite> sprite);
     // Logs a manager that cannot answer yet (not initialized) instead of letting the view fail.
     static void LogUnavailable(std::string_view view, const std::exception& error);
+
+private:
+    bool _hiddenForWantOfPicture = false;
 };
 
 }  // namespace Tarnwick::Spades::UIHelpers

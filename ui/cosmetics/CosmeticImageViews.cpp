@@ -31,8 +31,15 @@ void CosmeticImageView::ShowSprite(std::shared_ptr<const Runtime::Sprite> sprite
     Runtime::Image* target = image.Get();
     if (!target) return;
     if (!sprite) sprite = fallbackSprite;
-    target->SetEnabled(sprite != nullptr);
-    if (sprite) target->SetSprite(std::move(sprite));
+    // Only a picture this view hid is shown again: others (a card turned face up) switch the same image.
+    if (!sprite) {
+        if (target->IsEnabled()) _hiddenForWantOfPicture = true;
+        target->SetEnabled(false);
+        return;
+    }
+    target->SetSprite(std::move(sprite));
+    if (_hiddenForWantOfPicture) target->SetEnabled(true);
+    _hiddenForWantOfPicture = false;
 }
 
 void CosmeticImageView::LogUnavailable(std::string_view view, const std::exception& error) {

@@ -93,6 +93,14 @@ TEST_F(CosmeticImageViewsTest, AnItemWithoutPictureHidesTheImageOrShowsTheFallba
     EXPECT_EQ(withFallback.ShownSprite(), drawn);
     cards->SetCard("cardBackRed");
     EXPECT_EQ(withFallback.ShownSprite(), cards->kind.Find("cardBackRed")->icon);
+    avatars->SetAvatar(AvatarType::Player, "avatarOwl");
+    EXPECT_EQ(plain.ShownSprite(), avatars->kind.Find("avatarOwl")->icon);
+
+    // A card turned face up switches its back off; a new back changes the picture, not that.
+    withFallback.image->SetEnabled(false);
+    cards->SetCard("cardBackBlue");
+    EXPECT_FALSE(withFallback.image->IsEnabled());
+    EXPECT_EQ(withFallback.image->GetSprite(), cards->kind.Find("cardBackBlue")->icon);
 }
 
 TEST_F(CosmeticImageViewsTest, CardBackViewsFollowInSubscriptionOrderAndADestroyedOneHearsNothing) {

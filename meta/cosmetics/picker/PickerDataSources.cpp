@@ -1,0 +1,175 @@
+#include "meta/cosmetics/picker/PickerDataSources.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "foundation/core/GameSystems.h"
+#include "foundation/core/IDebug.h"
+#include "foundation/core/JsonExtensions.h"
+#include "foundation/core/NotificationManager.h"
+#include "meta/cosmetics/picker/GameCosmeticsDataSourceUtils.h"
+#include "meta/cosmetics/picker/GameCosmeticsType.h"
+#include "runtime/platform/PlatformLog.h"
+#include "ui/localization/LocalizationManager.h"
+
+namespace Tarnwick::Spades {
+
+namespace {
+
+std::string Text(std::string_view key) { return LocalizationManager::Localize(key); }
+
+// A choice without display data has no name: storing it would overwrite the player's choice with an
+// empty one, so it is dropped with a log line.
+bool Nameless(const GameCosmeticItem& item, std::string_view source) {
+    if (item.DisplayData) return false;
+    Runtime::PlatformLog::Error(std::string(source) + ": a cosmetic without display data cannot be chosen");
+    return true;
+}
+
+void PostProfileChange(const void* sender, std::string_view changeType, const std::string& name) {
+    NotificationManager::Post(sender, std::string(PlayerProfileChangeNotification),
+                              MakeContext({{"profileChangeType", std::string(changeType)}, {"profileChangeId", name}}));
+}
+
+}  // namespace
+
+CardBacksPickerDataSource::CardBacksPickerDataSource()
+    : _cardAestheticsManager(GameSystems::Get<ICardAestheticsManager>()) {}
+
+GameCosmeticItem CardBacksPickerDataSource::CurrentItem() {
+    return GameCosmeticItem::WrapToUnlocked(_cardAestheticsManager->GetCard());
+}
+std::vector<GameCosmeticItem> CardBacksPickerDataSource::AllItems() {
+    auto manager = _cardAestheticsManager;
+    return GameCosmeticsDataSourceUtils::CombineIntoCosmeticItems(
+        manager->GetAllCards(), [manager](const std::string& name) { return manager->IsUnlocked(name); });
+}
+bool CardBacksPickerDataSource::IsUnlockRandomItemEnabled() {
+    return _cardAestheticsManager->IsUnlockButtonEnabled() && _cardAestheticsManager->GetNumLocked() > 0;
+}
+std::string CardBacksPickerDataSource::PopupTitle() { return Text(TitleKey); }
+std::string CardBacksPickerDataSource::PopupSubtitle() { return Text(SubtitleKey); }
+std::string CardBacksPickerDataSource::UnlockPopupTitle() { return Text(UnlockedTitleKey); }
+std::string CardBacksPickerDataSource::UnlockPopupSubtitle() { return Text(UnlockedSubtitleKey); }
+GameCosmeticItem CardBacksPickerDataSource::UnlockRandomItem() {
+    return GameCosmeticItem::WrapToUnlocked(_cardAestheticsManager->RandomlyUnlockNewCard());
+}
+void CardBacksPickerDataSource::SetCurrentItem(const GameCosmeticItem& item) {
+    if (Nameless(item, "CardBacksPickerDataSource")) return;
+    _cardAestheticsManager->SetCard(item.AssetName());
+    PostProfileChange(this, ProfileChangeType, item.AssetName());
+}
+
+TableBacksPickerDataSource::TableBacksPickerDataSource()
+    : _tableAestheticsManager(GameSystems::Get<ITableAestheticsManager>()) {}
+
+GameCosmeticItem TableBacksPickerDataSource::CurrentItem() {
+    return GameCosmeticItem::WrapToUnlocked(_tableAestheticsManager->GetTable());
+}
+std::vector<GameCosmeticItem> TableBacksPickerDataSource::AllItems() {
+    auto manager = _tableAestheticsManager;
+    return GameCosmeticsDataSourceUtils::CombineIntoCosmeticItems(
+        manager->GetAllTables(), [manager](const std::string& name) { return manager->IsUnlocked(name); });
+}
+bool TableBacksPickerDataSource::IsUnlockRandomItemEnabled() {
+    return _tableAestheticsManager->IsUnlockButtonEnabled() && _tableAestheticsManager->GetNumLocked() > 0;
+}
+std::string TableBacksPickerDataSource::PopupTitle() { return Text(TitleKey); }
+std::string TableBacksPickerDataSource::PopupSubtitle() { return Text(SubtitleKey); }
+std::string TableBacksPickerDataSource::UnlockPopupTitle() { return Text(UnlockedTitleKey); }
+std::string TableBacksPickerDataSource::UnlockPopupSubtitle() { return Text(UnlockedSubtitleKey); }
+GameCosmeticItem TableBacksPickerDataSource::UnlockRandomItem() {
+    return GameCosmeticItem::WrapToUnlocked(_tableAestheticsManager->RandomlyUnlockNewTable());
+}
+void TableBacksPickerDataSource::SetCurrentItem(const GameCosmeticItem& item) {
+    if (Nameless(item, "TableBacksPickerDataSource")) return;
+    _tableAestheticsManager->SetTable(item.AssetName());
+    PostProfileChange(this, ProfileChangeType, item.AssetName());
+}
+
+}  // namespace Tarnwick::Spades
+
+namespace Tarnwick::Spades::GameCosmetics::DataSources {
+
+namespace {
+
+using AvatarType = IAvatarManager::AvatarType;
+
+struct SeatTexts {
+    std::string_view title;
+    std::string_view subtitle;
+};
+
+SeatTexts TextsOf(AvatarType type) {
+    switch (type) {
+        case AvatarType::Player: return {"avatarSelector_myAvatar", "avatarSelector_changeYourAvatar"};
+        case AvatarType::LeftOpponent: return {"avatarSelector_opponent1", "avatarSelector_changeLeftAvatar"};
+        case AvatarType::Partner: return {"avatarSelector_myPartner", "avatarSelector_changePartnerAvatar"};
+        case AvatarType::RightOpponent: return {"avatarSelector_opponent2", "avatarSelector_changeRightAvatar"};
+    }
+    throw std::out_of_range("AvatarsPickerDataSource: avatar type " + std::to_string(static_cast<std::int32_t>(type)) +
+                            " is not one of the four seats");
+}
+
+}  // namespace
+
+AvatarsPickerDataSource::AvatarsPickerDataSource(AvatarType type)
+    : _type(type), _avatarManager(GameSystems::Get<IAvatarManager>()) {}
+
+GameCosmeticItem AvatarsPickerDataSource::CurrentItem() {
+    return GameCosmeticItem::WrapToUnlocked(_avatarManager->GetAvatar(_type));
+}
+std::vector<GameCosmeticItem> AvatarsPickerDataSource::AllItems() {
+    auto manager = _avatarManager;
+    return GameCosmeticsDataSourceUtils::CombineIntoCosmeticItems(
+        manager->GetAllAvatars(), [manager](const std::string& name) { return manager->IsUnlocked(name); });
+}
+bool AvatarsPickerDataSource::IsUnlockRandomItemEnabled() {
+    return _avatarManager->IsUnlockButtonEnabled() && _avatarManager->GetNumLocked() > 0;
+}
+std::string AvatarsPickerDataSource::PopupTitle() { return Text(TextsOf(_type).title); }
+std::string AvatarsPickerDataSource::PopupSubtitle() { return Text(TextsOf(_type).subtitle); }
+std::string AvatarsPickerDataSource::UnlockPopupTitle() { return Text(UnlockedTitleKey); }
+std::string AvatarsPickerDataSource::UnlockPopupSubtitle() { return Text(UnlockedSubtitleKey); }
+GameCosmeticItem AvatarsPickerDataSource::UnlockRandomItem() {
+    return GameCosmeticItem::WrapToUnlocked(_avatarManager->RandomlyUnlockNewAvatar());
+}
+void AvatarsPickerDataSource::SetCurrentItem(const GameCosmeticItem& item) {
+    if (Nameless(item, "AvatarsPickerDataSource")) return;
+    _avatarManager->SetAvatar(_type, item.AssetName());
+    if (_type == AvatarType::Player) PostProfileChange(this, ProfileChangeType, item.AssetName());
+}
+
+std::shared_ptr<IGameCosmeticsPickerDataSource> GameCosmeticsDataSourceFactory::CreateDataSource(
+    const ContextPtr& context) {
+    const Value* kind = context ? context->Find(CosmeticsTypeKey) : nullptr;
+    if (!kind) {
+        const std::string message = "cosmeticsType not found in context: " +
+                                    (context ? JsonExtensions::ToJsonPretty(*context) : std::string("null"));
+        if (auto debug = GameSystems::TryGet<IDebug>())
+            debug->LogError(message, LogCategory);
+        else
+            Runtime::PlatformLog::Error(std::string(LogCategory) + ": " + message);
+        return std::make_shared<DummyCosmeticsDataSource>();
+    }
+    // Callers hand the kind as the enumeration or as its number.
+    std::int32_t number = 0;
+    if (kind->Is<GameCosmeticsType>()) {
+        GameCosmeticsType type{};
+        context->TryGetAs(CosmeticsTypeKey, type);
+        number = static_cast<std::int32_t>(type);
+    } else {
+        context->TryGetAs(CosmeticsTypeKey, number);
+    }
+    std::int32_t seat = 0;
+    context->TryGetAs(PlayerSeatKey, seat);
+    switch (static_cast<GameCosmeticsType>(number)) {
+        case GameCosmeticsType::Avatar: return std::make_shared<AvatarsPickerDataSource>(static_cast<AvatarType>(seat));
+        case GameCosmeticsType::Table: return std::make_shared<TableBacksPickerDataSource>();
+        case GameCosmeticsType::CardBack: return std::make_shared<CardBacksPickerDataSource>();
+    }
+    throw std::out_of_range("GameCosmeticsDataSourceFactory: cosmeticsType " + std::to_string(number) +
+                            " is not a cosmetics kind");
+}
+
+}  // namespace Tarnwick::Spades::GameCosmetics::DataSources

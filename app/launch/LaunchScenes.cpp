@@ -35,6 +35,7 @@
 #include "hud/winstreak/WinStreakTemplates.h"
 #include "meta/actionbar/ActionBarTemplates.h"
 #include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
+#include "meta/cosmetics/picker/CosmeticsTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "meta/review/ReviewTemplates.h"
 #include "meta/settings/SettingsTemplates.h"
@@ -161,6 +162,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
+    Spades::CosmeticsTemplates::Register(registry);
     Spades::SettingsTemplates::Register(registry);
     Spades::ReviewTemplates::Register(registry);
     Spades::XPTrayTemplates::Register(registry);

@@ -787,15 +787,18 @@ def hawk(cv, fur, light, cap, eye_ring, moustache=False):
     cv.fill(intersect(head, ellipse(50, 72, 26, 18)), light)
     if moustache:
         cv.fill(intersect(head, mirrored(polygon([(40, 46), (28, 48), (31, 72), (38, 68)], 2.0))), cap)
-        cv.fill(intersect(head, half_above(44)), cap)
+        cv.fill(intersect(head, ellipse(50, 31, 36, 16)), cap)
     else:
-        cv.fill(intersect(head, mirrored(polygon([(30, 42), (46, 44), (44, 47), (30, 48)], 1.0))), cap)
+        cv.fill(intersect(head, mirrored(capsule(33, 42.5, 44, 43.5, 1.6))), cap)
     for side in (-1, 1):
         cv.fill(circle(50 + side * 12.5, 51, 6.6), eye_ring)
     eyes(cv, 51, 12.5, r=4.8)
-    beak = polygon([(42, 56), (58, 56), (53, 68), (50, 73), (47, 68)], 2.0)
-    cv.outlined(beak, linear(50, 56, rgb("78909C"), 50, 73, rgb("37474F")), rgb("263238"), 0.8)
-    cv.fill(box(50, 57, 8, 2.6, 2.0), rgb("FBC02D"))
+    # Seen from the front a hooked beak is a short wedge under a yellow band, darkening to its tip.
+    beak = smooth_union(ellipse(50, 60, 7.5, 5), polygon([(45, 60), (55, 60), (50, 72)], 0.8), 3)
+    cv.outlined(beak, linear(50, 56, rgb("90A4AE"), 50, 72, rgb("37474F")), rgb("263238"), 0.8)
+    cv.fill(intersect(beak, half_below(67)), rgb("263238"))
+    cv.fill(box(50, 56.5, 8, 2.6, 2.0), rgb("FBC02D"))
+    cv.fill(mirrored(circle(47.6, 56.6, 0.7)), rgb("5D4037"))
 
 
 def raven(cv):

@@ -98,7 +98,19 @@ void SettingsPopup::ShowImpl() {
     AvatarSelectorConfig();
     SetLanguage();
     SetCardSortingStyle();
+    Restack();
     onShow.Invoke();
+}
+
+void SettingsPopup::Restack() {
+    float y = stackTop;
+    for (const auto& entry : _stacked) {
+        Runtime::GameObject* object = entry.Get();
+        if (!object || !object->ActiveSelf()) continue;
+        const float height = object->GetTransform().SizeDelta().y;
+        object->GetTransform().SetAnchoredPosition({object->GetTransform().AnchoredPosition().x, y - height / 2});
+        y -= height + stackGap;
+    }
 }
 
 void SettingsPopup::DoDestroy() { _localeSubscription.Unsubscribe(); }
@@ -120,6 +132,13 @@ void SettingsPopup::LocalizeBuildInfo() {
 }
 
 // The current rule set as the remote rules give it, before the player's own rule choices.
+// A rule set shown by the score that wins it; its id when the rules do not name it.
+static std::string ScoreLabel(const std::string& ruleSetId) {
+    const auto& configs = SpadesGameRulesHelper::Data().standardConfigs;
+    const auto found = configs.find(ruleSetId);
+    return found != configs.end() ? std::to_string(found->second.ScoreTarget()) : ruleSetId;
+}
+
 static SpadesGameBoardConfig RuleSetInForce() {
     const auto& configs = SpadesGameRulesHelper::Data().standardConfigs;
     const auto found = configs.find(SpadesGameRulesHelper::GetCurrentScoringRulesId());
@@ -143,7 +162,7 @@ void SettingsPopup::LoadToggleStates() {
         const bool offered = _scoringOptions.size() >= 2;
         if (Runtime::GameObject* row = _winningScoreRow.Get()) row->SetActive(offered);
         if (offered) {
-            score->SetText(_scoringOptions[0], _scoringOptions[1]);
+            score->SetText(ScoreLabel(_scoringOptions[0]), ScoreLabel(_scoringOptions[1]));
             score->SetSwitchDefault(SpadesGameRulesHelper::GetCurrentScoringRulesId() != _scoringOptions[0]);
         }
     }

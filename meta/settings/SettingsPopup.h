@@ -113,6 +113,13 @@ public:
 
     static ContextPtr BuildTutorialPopupContext();
 
+    // The panel's column: the stacked objects stand one under the other from stackTop down, in the order
+    // added, each as tall as its rect; hidden ones leave no gap.
+    float stackTop = 0;
+    float stackGap = 6;
+    void AddStacked(Runtime::GameObject& object) { _stacked.emplace_back(&object); }
+    void Restack();
+
     // A text of the popup that is written again from its entry whenever the language changes.
     void AddLocalizedText(Runtime::Text& text, std::string locId);
 
@@ -147,6 +154,7 @@ private:
         std::string locId;
     };
     std::vector<LocalizedText> _localizedTexts;
+    std::vector<Runtime::Ref<Runtime::GameObject>> _stacked;
 };
 
 }  // namespace Tarnwick::Spades

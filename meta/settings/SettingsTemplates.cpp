@@ -49,9 +49,10 @@ Runtime::Text& Fitted(GameObject& object, float size, bool bold, Runtime::Color 
     return text;
 }
 
-// A row hung `fromTop` below the panel's top edge, its name on the left.
-GameObject& Row(SettingsPopup& popup, GameObject& panel, const std::string& name, float fromTop, const char* locId) {
-    auto& row = Child(panel, name, {0, Top - fromTop}, {RowWidth, RowHeight});
+// A row of the panel's column, its name on the left.
+GameObject& Row(SettingsPopup& popup, GameObject& panel, const std::string& name, const char* locId) {
+    auto& row = Child(panel, name, {0, 0}, {RowWidth, RowHeight});
+    popup.AddStacked(row);
     auto& label = Fitted(Child(row, "Label", {-RowWidth / 2 + 270, 0}, {540, RowHeight}), UiPalette::BodySize, false,
                          UiPalette::TextDark, Runtime::TextAlignment::Left);
     popup.AddLocalizedText(label, locId);
@@ -70,7 +71,14 @@ SwitchToggle& OnOff(GameObject& row) {
 
 SwitchTextToggle& TwoOptions(GameObject& row) {
     auto& place = ControlPlace(row, WidgetTemplates::TextSwitchOptionWidth * 2);
-    return WidgetTemplates::BuildSwitchTextToggle(place);
+    auto& toggle = WidgetTemplates::BuildSwitchTextToggle(place);
+    for (Runtime::Text* option : {toggle.LeftOption(), toggle.RightOption()}) {
+        option->SetWordWrapping(false);
+        option->SetAutoSize(true);
+        option->SetFontSizeMin(22);
+        option->SetFontSizeMax(UiPalette::LabelSize);
+    }
+    return toggle;
 }
 
 // A small text button; `fill` picks the accent over the dark panel colour.
@@ -113,12 +121,11 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
     Label(Child(close, "Glyph", {0, 0}, {110, 110}), 56, true, UiPalette::TextLight).SetText("\u2715");
     closeButton.OnClick().Subscribe(popup, [settings] { settings->ClosePopup(); });
 
-    float y = 170;
-    const auto next = [&y] { return y += RowHeight + 4; };
+    popup.stackTop = Top - 140;
 
     // Winning score: the two rule sets, shown by the score that wins each.
     {
-        auto& row = Row(popup, panel, "WinningScoreRow", y, "settings_winningScore");
+        auto& row = Row(popup, panel, "WinningScoreRow", "settings_winningScore");
         auto& toggle = TwoOptions(row);
         popup._winningScoreRow = Runtime::Ref<GameObject>(&row);
         popup._winningScoreToggle = Runtime::Ref<SwitchTextToggle>(&toggle);
@@ -126,21 +133,21 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
         toggle.OnRightOptionSelected().Subscribe(popup, [settings] { settings->SetScoreTarget500(); });
     }
     {
-        auto& row = Row(popup, panel, "NotificationsRow", next(), "settings_notifications");
+        auto& row = Row(popup, panel, "NotificationsRow", "settings_notifications");
         auto& toggle = OnOff(row);
         popup._notificationsToggle = Runtime::Ref<SwitchToggle>(&toggle);
         toggle.OnEnabledOptionSelected().Subscribe(popup, [settings] { settings->NotificationsOn(); });
         toggle.OnDisabledOptionSelected().Subscribe(popup, [settings] { settings->NotificationsOff(); });
     }
     {
-        auto& row = Row(popup, panel, "CardDraggingRow", next(), "settings_cardDragging");
+        auto& row = Row(popup, panel, "CardDraggingRow", "settings_cardDragging");
         auto& toggle = OnOff(row);
         popup._cardDraggingToggle = Runtime::Ref<SwitchToggle>(&toggle);
         toggle.OnEnabledOptionSelected().Subscribe(popup, [settings] { settings->SetCardDraggingOn(); });
         toggle.OnDisabledOptionSelected().Subscribe(popup, [settings] { settings->SetCardDraggingOff(); });
     }
     {
-        auto& row = Row(popup, panel, "CardSortingRow", next(), "settings_cardSorting");
+        auto& row = Row(popup, panel, "CardSortingRow", "settings_cardSorting");
         auto& toggle = TwoOptions(row);
         popup._cardSortingToggle = Runtime::Ref<SwitchTextToggle>(&toggle);
         popup.AddLocalizedText(*toggle.LeftOption(), "settings_cardSortingLow");
@@ -149,7 +156,7 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
         toggle.OnRightOptionSelected().Subscribe(popup, [settings] { settings->SetCardSortingHigh(); });
     }
     {
-        auto& row = Row(popup, panel, "LanguageRow", next(), "settings_language");
+        auto& row = Row(popup, panel, "LanguageRow", "settings_language");
         auto& toggle = TwoOptions(row);
         popup._languageToggle = Runtime::Ref<SwitchTextToggle>(&toggle);
         // Each language is named in itself, so a player who cannot read the current one finds theirs.
@@ -158,7 +165,7 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
         toggle.OnRightOptionSelected().Subscribe(popup, [settings] { settings->SetLanguageFr(); });
     }
     {
-        auto& row = Row(popup, panel, "MusicRow", next(), "settings_music");
+        auto& row = Row(popup, panel, "MusicRow", "settings_music");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         auto& toggle = WidgetTemplates::BuildSwitchToggle(place);
         place.AddComponent<Settings_MusicToggle>();
@@ -166,7 +173,7 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
         toggle.OnDisabledOptionSelected().Subscribe(popup, [settings] { settings->SetMusicOff(); });
     }
     {
-        auto& row = Row(popup, panel, "SoundEffectsRow", next(), "settings_soundEffects");
+        auto& row = Row(popup, panel, "SoundEffectsRow", "settings_soundEffects");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         auto& toggle = WidgetTemplates::BuildSwitchToggle(place);
         place.AddComponent<Settings_SFXToggle>();
@@ -174,13 +181,13 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
         toggle.OnDisabledOptionSelected().Subscribe(popup, [settings] { settings->SFXOff(); });
     }
     {
-        auto& row = Row(popup, panel, "PlayedCardsRow", next(), "settings_playedCards");
+        auto& row = Row(popup, panel, "PlayedCardsRow", "settings_playedCards");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         WidgetTemplates::BuildSwitchToggle(place);
         place.AddComponent<PreviouslyPlayedCardsToggle>();
     }
     {
-        auto& row = Row(popup, panel, "BidSuggestionRow", next(), "settings_bidSuggestion");
+        auto& row = Row(popup, panel, "BidSuggestionRow", "settings_bidSuggestion");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         WidgetTemplates::BuildSwitchToggle(place);
         popup._bidSuggestionRow = Runtime::Ref<GameObject>(&row);
@@ -188,14 +195,14 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
             &place.AddComponent<PrefsToggle>(std::string(BidSuggestionUtility::SuggestionEnabledPrefsKey), true));
     }
     {
-        auto& row = Row(popup, panel, "MercyRuleRow", next(), "settings_mercyRule");
+        auto& row = Row(popup, panel, "MercyRuleRow", "settings_mercyRule");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         WidgetTemplates::BuildSwitchToggle(place);
         popup._mercyRuleToggle = Runtime::Ref<PrefsToggle>(
             &place.AddComponent<PrefsToggle>(std::string(SpadesGameRulesHelper::mercyRulePrefsKey), true));
     }
     {
-        auto& row = Row(popup, panel, "BlindNilRow", next(), "settings_blindNil");
+        auto& row = Row(popup, panel, "BlindNilRow", "settings_blindNil");
         auto& place = ControlPlace(row, WidgetTemplates::SwitchWidth);
         WidgetTemplates::BuildSwitchToggle(place);
         popup._blindNilToggle = Runtime::Ref<PrefsToggle>(
@@ -204,7 +211,7 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
 
     // The avatar selectors: shown only where the remote settings offer them.
     {
-        auto& row = Row(popup, panel, "AvatarSelector", next(), "settings_avatars");
+        auto& row = Row(popup, panel, "AvatarSelector", "settings_avatars");
         popup._avatarSelectorParent = Runtime::Ref<GameObject>(&row);
         const float w = 150;
         auto& mine = TextButton(popup, row, "MyAvatarButton", {RowWidth / 2 - 4 * (w + 10) + w / 2 + 10, 0},
@@ -229,8 +236,9 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
 
     // The tutorials, two rows of three.
     {
-        auto& heading = Fitted(Child(panel, "TutorialsTitle", {0, Top - next()}, {RowWidth, RowHeight}),
-                               UiPalette::BodySize, true, UiPalette::TextDark, Runtime::TextAlignment::Left);
+        auto& headingRow = Child(panel, "TutorialsTitle", {0, 0}, {RowWidth, RowHeight});
+        popup.AddStacked(headingRow);
+        auto& heading = Fitted(headingRow, UiPalette::BodySize, true, UiPalette::TextDark, Runtime::TextAlignment::Left);
         popup.AddLocalizedText(heading, "settings_tutorials");
         struct Tutorial {
             const char* name;
@@ -246,11 +254,15 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
             {"StaticScoringTutorialButton", "settings_tutorialScoreTable", &SettingsPopup::ShowStaticScoringTutorial},
         };
         const float w = (RowWidth - 40) / 3;
+        GameObject* line = nullptr;
         for (int i = 0; i < 6; ++i) {
-            if (i % 3 == 0) next();
+            if (i % 3 == 0) {
+                line = &Child(panel, "TutorialRow" + std::to_string(i / 3 + 1), {0, 0}, {RowWidth, RowHeight});
+                popup.AddStacked(*line);
+            }
             const float x = -RowWidth / 2 + w / 2 + static_cast<float>(i % 3) * (w + 20);
             const auto show = tutorials[i].show;
-            TextButton(popup, panel, tutorials[i].name, {x, Top - y}, {w, RowHeight - 8}, tutorials[i].locId, false)
+            TextButton(popup, *line, tutorials[i].name, {x, 0}, {w, RowHeight - 8}, tutorials[i].locId, false)
                 .OnClick()
                 .Subscribe(popup, [settings, show] { (settings->*show)(); });
         }
@@ -258,8 +270,9 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
 
     // A new game, after a confirmation.
     {
-        y += 30;
-        auto& newGame = TextButton(popup, panel, "NewGameButton", {0, Top - next()}, {ButtonTemplates::Width + 200, 110},
+        auto& line = Child(panel, "NewGameRow", {0, 0}, {RowWidth, 140});
+        popup.AddStacked(line);
+        auto& newGame = TextButton(popup, line, "NewGameButton", {0, 0}, {ButtonTemplates::Width + 200, 110},
                                    "settings_newGame", true);
         popup._callbackButton = Runtime::Ref<Runtime::Button>(&newGame);
         popup._callbackText = Runtime::Ref<Runtime::Text>(newGame.GetGameObject().GetComponentInChildren<Runtime::Text>());
@@ -268,22 +281,24 @@ SettingsPopup& SettingsTemplates::BuildSettingsPopup(GameObject& root) {
 
     // The pages, side by side, and the version under them.
     {
-        y += 24;
         const float w = (RowWidth - 40) / 3;
-        const float at = Top - next();
-        TextButton(popup, panel, "HelpButton", {-(w + 20), at}, {w, RowHeight - 8}, "settings_help", false)
+        auto& line = Child(panel, "PagesRow", {0, 0}, {RowWidth, RowHeight});
+        popup.AddStacked(line);
+        TextButton(popup, line, "HelpButton", {-(w + 20), 0}, {w, RowHeight - 8}, "settings_help", false)
             .OnClick()
             .Subscribe(popup, [settings] { settings->HandleHelpMeClick(); });
-        TextButton(popup, panel, "PrivacyButton", {0, at}, {w, RowHeight - 8}, "settings_privacy", false)
+        TextButton(popup, line, "PrivacyButton", {0, 0}, {w, RowHeight - 8}, "settings_privacy", false)
             .OnClick()
             .Subscribe(popup, [settings] { settings->HandlePrivacyPolicyClick(); });
-        TextButton(popup, panel, "TermsButton", {w + 20, at}, {w, RowHeight - 8}, "settings_terms", false)
+        TextButton(popup, line, "TermsButton", {w + 20, 0}, {w, RowHeight - 8}, "settings_terms", false)
             .OnClick()
             .Subscribe(popup, [settings] { settings->HandleTermsOfServiceClick(); });
     }
-    auto& version = Fitted(Child(panel, "BuildInfo", {0, Top - next() + 10}, {RowWidth, 60}), UiPalette::LabelSize, false,
-                           UiPalette::TextMuted, Runtime::TextAlignment::Center);
+    auto& versionRow = Child(panel, "BuildInfo", {0, 0}, {RowWidth, 60});
+    popup.AddStacked(versionRow);
+    auto& version = Fitted(versionRow, UiPalette::LabelSize, false, UiPalette::TextMuted, Runtime::TextAlignment::Center);
     popup.buildInfoText = Runtime::Ref<Runtime::Text>(&version);
+    popup.Restack();
     return popup;
 }
 

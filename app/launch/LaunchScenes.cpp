@@ -37,6 +37,7 @@
 #include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/cosmetics/picker/CosmeticsTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
+#include "meta/leagues/LeaguesTemplates.h"
 #include "meta/review/ReviewTemplates.h"
 #include "meta/settings/SettingsTemplates.h"
 #include "meta/xp/XPTrayTemplates.h"
@@ -162,6 +163,7 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ResultPopupTemplates::Register(registry);
     Spades::WinStreakTemplates::Register(registry);
     Spades::DailyGoalsTemplates::Register(registry);
+    Spades::LeaguesTemplates::Register(registry);
     Spades::CosmeticsTemplates::Register(registry);
     Spades::SettingsTemplates::Register(registry);
     Spades::ReviewTemplates::Register(registry);

@@ -10,6 +10,7 @@
 #include "runtime/io/Resources.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
+#include "table/bidding/BidSuggestionUtility.h"
 #include "table/hand/SpadesPlayerCardSorter.h"
 #include "tests/meta/settings/SettingsTestSupport.h"
 #include "tests/runtime/audio/AudioTestSupport.h"
@@ -150,6 +151,35 @@ TEST(SettingsPopup, TheLanguageChangesThePopupsTextsAtOnceAndIsKept) {
     TwoOptions(*popup, "LanguageRow").SetSwitch(false);
     EXPECT_EQ(LabelOf(*popup, "MusicRow"), "Music");
     EXPECT_EQ(store->GetString("Localization.LocaleIdentifier"), "en");
+}
+
+// The bid-suggestion switch is shown only where the remote switch offers it and no hint button's count
+// replaces the player's choice; what it shows is what the next suggestion counts by.
+TEST(SettingsPopup, TheBidSuggestionSwitchIsShownOnlyWhileASuggestionReadsIt) {
+    using OrrenvaleSDK::Services::Configuration::ConfigurationVariableType;
+    struct Case {
+        bool offered;
+        bool manualHint;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.offered << c.manualHint);
+        SettingsWorld world;
+        world.StartRemote({{"settingsPopup.bidSuggestionToggle.active", std::nullopt, ConfigurationVariableType::Bool,
+                            c.offered},
+                           {"bidding.ManualHint.active", std::nullopt, ConfigurationVariableType::Bool, c.manualHint}});
+        SettingsPopup* popup = world.Open();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(RowShown(*popup, "BidSuggestionRow"), c.shown);
+        if (!c.shown) continue;
+        SwitchToggle& toggle = OnOff(*popup, "BidSuggestionRow");
+        EXPECT_EQ(toggle.currentOption, 1) << "on by default";
+        EXPECT_EQ(BidSuggestionUtility::GetSuggestionTypeAndOffset().first,
+                  VorlundVariables::SuggestedBidCountType::KingsAcesAndSpades);
+        toggle.SetSwitch(false, false);
+        EXPECT_EQ(world.store->GetInt("BidSuggestionEnabled", -1), 0);
+        EXPECT_EQ(BidSuggestionUtility::GetSuggestionTypeAndOffset().first, VorlundVariables::SuggestedBidCountType::One);
+    }
 }
 
 // An empty stored language counts as none: the popup's default language is shown.

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/rules/SpadesGameRulesHelper.h"
+#include "foundation/config/ConfigurationRecords.h"
+#include "foundation/config/ConfigurationService.h"
+#include "foundation/config/RemoteConfigService.h"
+#include "foundation/core/JsonExtensions.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/ProcessState.h"
 #include "meta/settings/SettingsPopup.h"
@@ -16,7 +23,9 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/ui/UiSystem.h"
+#include "services/cloud/IOrrenvaleSDKManager.h"
 #include "tests/foundation/support/RecordingDebug.h"
+#include "tests/runtime/io/TempFolder.h"
 #include "tests/hud/winstreak/WinStreakTestSupport.h"
 #include "tests/ui/popups/PopupStage.h"
 #include "ui/audio/AudioRemoteSettings.h"
@@ -127,6 +136,34 @@ public:
         dialog->CloseAsVoid();
         Seconds(0.5);
     }
+    // The remote configuration, ready, holding `variables` as the cache of an earlier run.
+    void StartRemote(std::vector<OrrenvaleSDK::Services::Configuration::ClientConfigurationVariable> variables) {
+        using OrrenvaleSDK::Services::Configuration::ConfigurationService;
+        OrrenvaleSDK::Services::Configuration::ClientConfigurationResponse cached;
+        cached.variables = std::move(variables);
+        RuntimeTests::TempFolder::WriteFile(AssetFixture::root / "persistent" / ConfigurationService::ClientConfigFilePath,
+                                            JsonExtensions::ToJson(cached));
+        store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
+        cloud = std::make_shared<ConfigurationService>(nullptr);
+        services->AddService<OrrenvaleSDK::IOrrenvaleSDKManager>(
+            std::make_shared<OrrenvaleSDK::OfflineOrrenvaleSDKManager>(cloud));
+        ASSERT_TRUE(RunUntilReal([&] { return cloud->IsReady(); }));
+        remote = std::make_shared<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>();
+        auto initialized = remote->Initialize();
+        ASSERT_TRUE(RunUntilReal([&] { return initialized.IsCompleted(); }));
+        ASSERT_TRUE(remote->IsReady());
+        services->AddService<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>(remote);
+    }
+    // Work done on worker threads: bounded by real time.
+    bool RunUntilReal(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
     void Seconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60) + 1); }
     static void Picture(const std::string& name) {
         if (const char* out = std::getenv("SPADES_SCREENSHOT_DIR"))
@@ -138,6 +175,8 @@ public:
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     std::shared_ptr<Runtime::RecordingUrlOpener> opener = std::make_shared<Runtime::RecordingUrlOpener>();
     std::vector<Tarnwick::NotificationPtr> posted;
+    std::shared_ptr<OrrenvaleSDK::Services::Configuration::ConfigurationService> cloud;
+    std::shared_ptr<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService> remote;
     PopupManager* manager = nullptr;
     Runtime::GameObject* root = nullptr;
     Runtime::Ref<Runtime::GameObject> canvasHandle;

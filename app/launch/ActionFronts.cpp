@@ -2,17 +2,17 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "content/actions/ads/IAttributionManager.h"
+#include "content/actions/league/IPlayerNameWriter.h"
 #include "content/actions/league/IPlayerProfileName.h"
 #include "foundation/core/ServiceLocatorContainer.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/IAdDisplayManager.h"
 #include "services/ads/InterstitialPlacements.h"
 #include "services/analytics/AttributionManager.h"
-#include "services/cloud/OrrenvaleSDKManager.h"
+#include "services/cloud/player/PlayerNameSource.h"
 #include "table/IPlayerEmotePresenter.h"
 
 namespace Tarnwick::SceneManagement::Loading {
@@ -48,16 +48,6 @@ public:
     }
 };
 
-// The name the back end knows the player by; none while there is no cloud client or no login yet.
-class CloudProfileName final : public Actions::IPlayerProfileName {
-public:
-    std::optional<std::string> PlayerName() const override {
-        auto cloud = OrrenvaleSDK::OrrenvaleSDKManager::SharedManager();
-        if (!cloud || !cloud->PlayerData) return std::nullopt;
-        return cloud->PlayerData->GetPlayerProfile().playerName;
-    }
-};
-
 }  // namespace
 
 void RegisterActionFronts(ServiceLocatorContainer& container) {
@@ -67,7 +57,11 @@ void RegisterActionFronts(ServiceLocatorContainer& container) {
     else
         container.AddService<Ads::IAdDisplayManager>(std::make_shared<Ads::NoAdDisplayManager>());
     container.AddService<Actions::IAttributionManager>(std::make_shared<AttributionFront>());
-    container.AddService<Actions::IPlayerProfileName>(std::make_shared<CloudProfileName>());
+    // One source reads and writes the player's name, so a name kept on the device offline is the one
+    // the league starts with.
+    auto names = std::make_shared<OrrenvaleSDK::Services::PlayerData::PlayerNameSource>();
+    container.AddService<Actions::IPlayerProfileName>(names);
+    container.AddService<Actions::IPlayerNameWriter>(names);
     // The seats' bubbles come with the table's HUD; until then an emote ends at once.
     std::shared_ptr<Spades::IPlayerEmotePresenter> emotes;
     if (!container.TryGet(emotes))

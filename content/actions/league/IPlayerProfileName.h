@@ -5,9 +5,10 @@
 
 namespace Tarnwick::Actions {
 
-// The player's name as the cloud client's player profile holds it: none before the player has chosen
-// one. The first-league onboarding starts the league under that name. The launch registers an adapter
-// over the cloud player data under this interface.
+// The player's one name, wherever it is read (the leagues button and the onboarding before they start
+// the league, the leaderboard's own row, the profile, the username popup): the name the back end has
+// confirmed when there is one, else the name kept on the device; none before the player has chosen
+// one. The launch registers the source behind it, with its writing side (IPlayerNameWriter).
 class IPlayerProfileName {
 public:
     virtual ~IPlayerProfileName() = default;
@@ -15,7 +16,7 @@ public:
     virtual std::optional<std::string> PlayerName() const = 0;
 };
 
-// The profile of a game without the cloud: the player has no name, so no league is started for it.
+// A player who has no name: no league is started for it.
 class NoPlayerProfileName final : public IPlayerProfileName {
 public:
     std::optional<std::string> PlayerName() const override { return std::nullopt; }

@@ -9,6 +9,7 @@
 #include "table/cards/CardController.h"
 #include "table/cards/DefaultCardStyle.h"
 #include "table/choreography/SuperSpadeAnimation.h"
+#include "ui/cosmetics/CardBackImageController.h"
 
 namespace Tarnwick::Spades {
 
@@ -42,6 +43,10 @@ void TableTemplates::BuildCardView(Runtime::GameObject& root) {
     auto& backImage = back.AddComponent<Runtime::Image>();
     backImage.SetSprite(CardBacks::Get(CardBacks::DefaultId));
     view.cardBack = backImage;
+    // The chosen card back; the drawn one stays while the choice has no picture.
+    auto& chosenBack = back.AddComponent<UIHelpers::CardBackImageController>();
+    chosenBack.image = backImage;
+    chosenBack.fallbackSprite = CardBacks::Get(CardBacks::DefaultId);
 
     // Drawn over the face, faded in on a card that may not be played now.
     auto& dim = Runtime::GameObject::Create("Unselectable", &container);

@@ -20,6 +20,7 @@
 #include "runtime/ui/RectMask.h"
 #include "runtime/ui/Shadow.h"
 #include "runtime/ui/Text.h"
+#include "ui/cosmetics/AvatarImageController.h"
 #include "ui/style/UiPalette.h"
 #include "ui/themes/ThemeIdentifierSO.h"
 #include "ui/themes/ThemeIdentifiers.h"
@@ -92,6 +93,14 @@ void BuildPicture(GameObject& picture, std::int32_t seat, AvatarWidgetColor colo
     Shape(ring, Runtime::ShapeTextures::Circle(PictureSize, 7), UiPalette::TextLight);
     auto& glyph = Stretched(picture, "Glyph");
     Label(glyph, Suits[seat & 3], 76, true, UiPalette::TextLight);
+    // The seat's chosen avatar over the drawn one, which shows while the choice has no picture.
+    auto& chosen = Stretched(picture, "ChosenAvatar");
+    auto& chosenImage = chosen.AddComponent<Runtime::Image>();
+    chosenImage.SetPreserveAspect(true);
+    chosenImage.SetRaycastTarget(false);
+    auto& follower = chosen.AddComponent<UIHelpers::AvatarImageController>();
+    follower.targetAvatarType = static_cast<IAvatarManager::AvatarType>(seat);
+    follower.image = Runtime::Ref<Runtime::Image>(&chosenImage);
 }
 
 }  // namespace

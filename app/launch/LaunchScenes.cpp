@@ -40,6 +40,8 @@
 #include "meta/leagues/LeaguesTemplates.h"
 #include "meta/review/ReviewTemplates.h"
 #include "meta/settings/SettingsTemplates.h"
+#include "meta/unlock/UnlockTemplates.h"
+#include "meta/username/UsernameTemplates.h"
 #include "meta/xp/XPTrayTemplates.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BiddingTemplates.h"
@@ -171,6 +173,8 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
+    Spades::UsernameTemplates::Register(registry);
+    Spades::UnlockTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();
     });

@@ -9,6 +9,8 @@
 #include "meta/actionbar/buttons/ActionBar_DailyGoalsButton.h"
 #include "meta/actionbar/buttons/ActionBar_LeaguesButton.h"
 #include "meta/actionbar/buttons/ActionBar_NewGameButton.h"
+#include "meta/username/UsernameSelectionPopup.h"
+#include "runtime/ui/InputField.h"
 #include "tests/meta/actionbar/buttons/ActionBarButtonsTestSupport.h"
 
 namespace {
@@ -358,18 +360,37 @@ TEST_F(ActionBarButtonsTest, TheFirstLeagueStartsAfterTheUsernameWithOneRoundsPo
     auto& leagues = Leagues();
     Frames(1);
     Tap(leagues);
-    Frames(5);
+    Frames(30);
     PopupBase* username = manager->GetCurrentPopup(PopupType::StandardPopup).Get();
     ASSERT_NE(username, nullptr);
     username->CloseAsVoid();
-    Frames(5);
+    Frames(30);
     EXPECT_TRUE(league->started.empty()) << "closed without a name";
     Tap(leagues);
-    Frames(5);
+    Frames(30);
     profile->name = "Ada";
     manager->GetCurrentPopup(PopupType::StandardPopup)->CloseAsVoid();
-    Frames(10);
+    Frames(30);
     EXPECT_EQ(league->started, std::vector<std::string>{"Ada"});
+    EXPECT_EQ(league->scores, std::vector<std::int64_t>{10});
+    EXPECT_EQ(CurrentWindow(), "Popup.LeaguesPopup");
+}
+
+// Offline, the name the player types is kept at once: the league starts under it and its window opens.
+TEST_F(ActionBarButtonsTest, OfflineTheFirstLeagueStartsUnderTheNameThePlayerTypes) {
+    league->active = false;
+    profile->name.reset();
+    auto& leagues = Leagues();
+    Frames(1);
+    Tap(leagues);
+    Frames(30);
+    auto* username = dynamic_cast<UsernameSelectionPopup*>(manager->GetCurrentPopup(PopupType::StandardPopup).Get());
+    ASSERT_NE(username, nullptr);
+    username->_inputField->SetText("Grace");
+    username->_submitButton->Click();
+    Frames(30);
+    EXPECT_EQ(profile->name, std::optional<std::string>("Grace"));
+    EXPECT_EQ(league->started, std::vector<std::string>{"Grace"});
     EXPECT_EQ(league->scores, std::vector<std::int64_t>{10});
     EXPECT_EQ(CurrentWindow(), "Popup.LeaguesPopup");
 }

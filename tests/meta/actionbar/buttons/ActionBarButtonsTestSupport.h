@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/actions/league/IPlayerNameWriter.h"
 #include "content/actions/league/IPlayerProfileName.h"
 #include "dailydeal/IDailyDealService.h"
 #include "foundation/config/ConfigurationRecords.h"
@@ -20,6 +21,7 @@
 #include "foundation/core/JsonExtensions.h"
 #include "meta/actionbar/buttons/ActionBarFeatureTemplates.h"
 #include "meta/IOfflineLeague.h"
+#include "meta/username/UsernameTemplates.h"
 #include "rules/conditions/IConditionSystem.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
@@ -94,9 +96,14 @@ public:
     std::vector<Runtime::DateTime> starts;
 };
 
-class FakeProfileName final : public Tarnwick::Actions::IPlayerProfileName {
+// The player's name as a game without a back end keeps it: a chosen name is taken at once.
+class FakeProfileName final : public Tarnwick::Actions::IPlayerProfileName, public Tarnwick::Actions::IPlayerNameWriter {
 public:
     std::optional<std::string> PlayerName() const override { return name; }
+    Runtime::Task<Tarnwick::Actions::PlayerNameChangeAnswer> SetPlayerName(std::string wanted) override {
+        name = std::move(wanted);
+        co_return Tarnwick::Actions::PlayerNameChangeAnswer{true, true, std::nullopt, "{}"};
+    }
     std::optional<std::string> name;
 };
 
@@ -142,8 +149,11 @@ class ButtonWorld : public UiTest::UiServicesWorld {
 public:
     explicit ButtonWorld(bool withWindowTemplates = true) {
         auto& templates = system->Templates();
+        // The username popup is the game's own; the windows are stand-ins.
+        UsernameTemplates::Register(templates);
         for (const std::string& name : WindowNames())
-            templates.Register(name, [](Runtime::GameObject& popup) { PopupTests::BuildPopup(popup, PopupTests::ShowFrames, false); });
+            if (name != UsernameTemplates::PopupId)
+                templates.Register(name, [](Runtime::GameObject& popup) { PopupTests::BuildPopup(popup, PopupTests::ShowFrames, false); });
         // The dialog as a plain popup: the tests press its buttons through the definitions in its context.
         templates.Register("Popup.GenericDialogPopup",
                            [](Runtime::GameObject& popup) { PopupTests::BuildPopup(popup, PopupTests::ShowFrames, false); });
@@ -156,6 +166,7 @@ public:
         services->AddService<Tarnwick::IOfflineLeague>(league);
         services->AddService<Tarnwick::IDailyDealService>(dailyDeal);
         services->AddService<Tarnwick::Actions::IPlayerProfileName>(profile);
+        services->AddService<Tarnwick::Actions::IPlayerNameWriter>(profile);
         services->AddService<Tarnwick::IObjectiveSystem>(objectives);
 
         const auto stage = UiTest::PopupStage::Build();

@@ -46,6 +46,7 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "content/actions/ads/IAttributionManager.h"
+#include "content/actions/league/IPlayerNameWriter.h"
 #include "content/actions/league/IPlayerProfileName.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/IAdDisplayManager.h"
@@ -144,7 +145,16 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
     // What the data tables' actions reach the services through.
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Ads::IAdDisplayManager>());
     EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IAttributionManager>());
-    EXPECT_TRUE(Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IPlayerProfileName>());
+    // One source reads and writes the player's name: offline, a chosen name is the name at once.
+    auto playerName = Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IPlayerProfileName>();
+    auto nameWriter = Tarnwick::GameSystems::TryGet<Tarnwick::Actions::IPlayerNameWriter>();
+    ASSERT_TRUE(playerName && nameWriter);
+    EXPECT_EQ(dynamic_cast<const void*>(playerName.get()), dynamic_cast<const void*>(nameWriter.get()));
+    EXPECT_EQ(playerName->PlayerName(), std::nullopt) << "a new player has no name, not the cloud's placeholder";
+    auto naming = nameWriter->SetPlayerName("Grace");
+    ASSERT_TRUE(naming.IsCompleted());
+    EXPECT_TRUE(naming.Result().resultSaysSuccess);
+    EXPECT_EQ(playerName->PlayerName(), std::optional<std::string>("Grace"));
     EXPECT_EQ(Runtime::CrashReporter::GetCustomKey("LaunchInitializationController"), std::optional<std::string>("finish"));
     // Every step runs to its end.
     std::vector<std::string> failedSteps;

@@ -28,8 +28,15 @@ std::vector<OfflineLeagueParticipant> Participants(const IOfflineLeague& league,
 }
 
 std::vector<OfflineLeagueTier> Tiers(const IOfflineLeague& league) {
+    // Which tiers are locked depends on the player's tier: before a league there is no ladder.
     const auto* service = Service(&league);
-    return service ? service->GetLeagueTiers() : std::vector<OfflineLeagueTier>{};
+    if (!service || !league.IsActive()) return {};
+    try {
+        return service->GetLeagueTiers();
+    } catch (const std::exception& e) {
+        LogError(std::string("the league's tiers could not be read: ") + e.what());
+        return {};
+    }
 }
 
 std::int32_t DemotionZone(const IOfflineLeague& league) {

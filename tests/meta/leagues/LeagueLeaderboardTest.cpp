@@ -111,6 +111,14 @@ TEST(LeagueLeaderboard, TheRowsShowMedalsNamesPointsAndThePlayersOwnNameAndAvata
     EXPECT_EQ(player->avatarImage->GetSprite(), chosen->icon);
     EXPECT_EQ(player->PointsText()->GetText(), "650");
     EXPECT_NE(player->barBackgroundImage->GetColor(), rows[0]->barBackgroundImage->GetColor());
+
+    // A new avatar choice reaches the player's row only.
+    auto next = std::make_shared<Tarnwick::GenericDisplayData>();
+    next->icon = Picture("nextAvatar");
+    world.avatars->player = next;
+    Tarnwick::NotificationManager::Post(nullptr, PlayerInfoBar::CosmeticChoiceUpdated);
+    EXPECT_EQ(player->avatarImage->GetSprite(), next->icon);
+    EXPECT_EQ(rows[0]->avatarImage->GetSprite()->Name(), "avatar1");
 }
 
 TEST(LeagueLeaderboard, APlayerWithoutANameSeesTheLeaguesNameAndABotWithoutAvatarRowIsLogged) {

@@ -178,6 +178,29 @@ TEST(LeaguesPopup, WithoutALeagueTheLockedPanelTakesTheLeaderboardsPlace) {
     const auto* text = world.Named("LockedPanel")->FindInChildren("Text")->GetComponent<Runtime::Text>();
     EXPECT_EQ(text->GetText(), "Play 1 more round to unlock leagues");
     EXPECT_TRUE(world.FindAll<PlayerInfoBar>().empty());
+    EXPECT_TRUE(world.FindAll<LeagueSlotView>().empty()) << "no ladder before the player has a tier";
+    EXPECT_TRUE(world.ErrorsContaining("").empty()) << world.ErrorsContaining("").front();
+}
+
+// The flame shows the streak's multiplier only where the remote placements list the leaderboard.
+TEST(LeaguesPopup, TheStreakFlameIsShownOnlyWhenTheLeaderboardIsAPlacement) {
+    for (const char* placements : {"[\"ladderleaderboard\", \"roundover\"]", "[\"roundover\"]"}) {
+        SCOPED_TRACE(placements);
+        LeaguesWorld world;
+        world.leagueWorld.remote->bools["offlineLeague.winStreak.active"] = true;
+        world.leagueWorld.remote->strings["offlineLeague.winStreak.widgetPlacements"] = placements;
+        world.leagueWorld.statistics->values["offlineLeagueWinStreak"] = 2;
+        world.leagueWorld.statistics->values["lifetimeLeaguesRoundWinCount"] = 5;
+        world.StartLeague(2, 650);
+        ASSERT_NE(world.Open(), nullptr);
+        const bool listed = std::string(placements).find("ladder") != std::string::npos;
+        auto* target = world.Named("WinStreakTarget");
+        EXPECT_EQ(target->ChildCount(), listed ? 1u : 0u);
+        if (listed) {
+            auto* flame = target->GetComponentsInChildren<WinStreakWidgetController>(true).front();
+            EXPECT_NE(flame, nullptr);
+        }
+    }
 }
 
 TEST(LeaguesPopup, TheCloseButtonClosesTheWindowAndTheHelpButtonOpensTheTutorial) {

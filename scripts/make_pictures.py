@@ -1042,8 +1042,8 @@ TIERS = {
 SHIELD = grow(intersect(intersect(circle(26, 30, 61), circle(74, 30, 61)), half_below(16)), 3.0)
 
 
-def emblem(kind, ink, light):
-    """The emblem's shape and a highlight shape on it, centred on the shield's face."""
+def emblem(kind):
+    """The emblem's shape, centred on the shield's face."""
     if kind == "spade":
         lobes = heart(50, 28, 34, up=True)
         stem = polygon([(50, 52), (58, 68), (42, 68)], 1.0)
@@ -1090,7 +1090,7 @@ def tier(name, size, locked=False):
     cv.fill(ring(face, 1.6), with_alpha(dark, 0.55))
     cv.fill(face, linear(30, 20, shade(mid, 1.08), 70, 88, shade(mid, 0.82)))
     cv.fill(intersect(face, polygon([(0, 0), (100, 0), (100, 26), (0, 54)])), with_alpha(WHITE, 0.18))
-    mark = emblem(kind, dark, light)
+    mark = emblem(kind)
     emblem_ink = rgb("FFE082") if kind == "trophy" else (rgb("FFFFFF") if kind == "gem" else dark)
     cv.fill(grow(mark, 2.2), dark if kind in ("trophy", "gem") else with_alpha(light, 0.9))
     cv.fill(mark, emblem_ink)

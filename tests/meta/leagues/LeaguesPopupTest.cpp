@@ -6,6 +6,7 @@
 
 #include "foundation/core/NotificationManager.h"
 #include "runtime/backend/Screenshot.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "tests/meta/leagues/LeaguesTestSupport.h"
@@ -228,10 +229,20 @@ TEST(LeaguesPopup, TheCloseButtonClosesTheWindowAndTheHelpButtonOpensTheTutorial
 // The window as a phone shows it: the live tier and the locked panel, in both languages. The leaderboard
 // panel's light grey reaches down to just above the action bar's strip, which stays clear.
 TEST(LeaguesPopupScreenshot, LiveTierAndLockedPanelInEnglishAndFrench) {
-    for (const char* language : {"en", "fr"}) {
-        for (const bool active : {true, false}) {
-            SCOPED_TRACE(std::string(language) + (active ? " live" : " locked"));
+    struct Shot {
+        const char* language;
+        bool active;
+        float scale;  // of the window against the reference canvas
+    };
+    for (const Shot shot : {Shot{"en", true, 1}, Shot{"en", false, 1}, Shot{"fr", true, 1}, Shot{"fr", false, 1},
+                            Shot{"fr", true, 0.5f}}) {
+        const char* language = shot.language;
+        const bool active = shot.active;
+        const float k = shot.scale;
+        {
+            SCOPED_TRACE(std::string(language) + (active ? " live" : " locked") + (k < 1 ? " small" : ""));
             LeaguesWorld world(language);
+            Runtime::Screen::SetSize(static_cast<int>(1080 * k), static_cast<int>(1920 * k));
             world.profile->name = "Ada";
             if (active) {
                 auto& league = world.StartLeague(2, 50);
@@ -247,11 +258,11 @@ TEST(LeaguesPopupScreenshot, LiveTierAndLockedPanelInEnglishAndFrench) {
             const auto& list = Runtime::UiSystem::Current().GetDrawList();
             auto image = Runtime::Screenshot::Render(list);
             ASSERT_NE(image, nullptr);
-            const Runtime::Color panel = Runtime::Screenshot::PixelAt(*image, 540, 200);
+            const Runtime::Color panel = Runtime::Screenshot::PixelAt(*image, static_cast<int>(540 * k), static_cast<int>(200 * k));
             EXPECT_GT(panel.r, 0.85f) << "the board's panel just above the bar's strip";
-            const Runtime::Color strip = Runtime::Screenshot::PixelAt(*image, 540, 80);
+            const Runtime::Color strip = Runtime::Screenshot::PixelAt(*image, static_cast<int>(540 * k), static_cast<int>(80 * k));
             EXPECT_LT(strip.r, 0.3f) << "the window's own background under the bar";
-            world.Shot(std::string("leagues_") + (active ? "live_" : "locked_") + language + ".png");
+            world.Shot(std::string("leagues_") + (active ? "live_" : "locked_") + language + (k < 1 ? "_small" : "") + ".png");
         }
     }
 }

@@ -59,12 +59,12 @@ TableHome TableHome::Build(const Spades::GameTableScene& table) {
     home.actionBar = &Spades::ActionBarTemplates::BuildActionBar(layer);
     home.actionBar->onButtonCreated = &ReportTaps;
     home.experienceTray = &Spades::XPTrayTemplates::BuildTray(*table.hudLayer);
-    // Under the player's team panel in the top-left corner, clear of the partner's fan and avatar and of
-    // the left opponent's seat; it keeps to that corner on any screen shape.
+    // Beside the played-cards button over the right end of the hand, where no seat, bid bubble, team
+    // panel or trick reaches; it stands on the hand's edge on any screen shape.
     auto& settings = Runtime::GameObject::Create("SettingsButton", table.hudLayer);
     Spades::SettingsTemplates::BuildSettingsButton(settings);
-    settings.GetTransform().SetAnchors({0, 1}, {0, 1});
-    settings.GetTransform().SetAnchoredPosition({150, -250});
+    settings.GetTransform().SetAnchors({1, 0}, {1, 0});
+    settings.GetTransform().SetAnchoredPosition({-240, 620});
     return home;
 }
 

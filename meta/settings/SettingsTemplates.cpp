@@ -311,7 +311,7 @@ SettingsButton& SettingsTemplates::BuildSettingsButton(GameObject& root) {
     auto& button = root.AddComponent<Runtime::Button>();
     button.SetTargetGraphic(&face);
     GenericButtonAudio::BindTo(button);
-    Label(Child(root, "Gear", {0, 2}, {ButtonDiameter, ButtonDiameter}), 76, false, UiPalette::TextLight)
+    Label(Child(root, "Gear", {0, 2}, {ButtonDiameter, ButtonDiameter}), ButtonDiameter * 0.66f, false, UiPalette::TextLight)
         .SetText("\u2699");
     auto& settings = root.AddComponent<SettingsButton>();
     settings.SetButton(&button);

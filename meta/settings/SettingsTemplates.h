@@ -15,8 +15,8 @@ namespace SettingsTemplates {
 
 inline constexpr const char* PopupId = "Popup.SettingsPopup";
 inline constexpr float PanelWidth = 1000;
-inline constexpr float PanelHeight = 1840;
-inline constexpr float ButtonDiameter = 120;
+inline constexpr float PanelHeight = 1750;
+inline constexpr float ButtonDiameter = 104;
 
 SettingsPopup& BuildSettingsPopup(Runtime::GameObject& root);
 // The gear button on `root`, sized ButtonDiameter; the caller places it.

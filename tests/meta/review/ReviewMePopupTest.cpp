@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/core/NotificationManager.h"
 #include "meta/review/ReviewMePopup.h"
 #include "meta/review/ReviewTemplates.h"
+#include "runtime/backend/Screenshot.h"
 #include "runtime/platform/UrlOpener.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Text.h"
 #include "tests/hud/winstreak/WinStreakTestSupport.h"
 #include "ui/buttons/ButtonTemplates.h"
@@ -89,6 +92,8 @@ TEST(ReviewMePopup, EachPathPostsItsResultAndOpensOnlyWhatItOffers) {
         popup->androidURL = "https://store.example/android";
         popup->iOSURL = "https://store.example/ios";
         EXPECT_EQ(popup->titleText->GetText(), "Enjoying the game?");
+        if (const char* out = std::getenv("SPADES_SCREENSHOT_DIR"); out && c.first && c.second)
+            Runtime::Screenshot::WritePng(Runtime::UiSystem::Current().GetDrawList(), std::string(out) + "/review-prompt.png");
         c.first ? popup->PositiveButtonPressed() : popup->NegativeButtonPressed();
         EXPECT_EQ(popup->CurrentState(), c.first ? ReviewMePopup::State::Happy : ReviewMePopup::State::Sad);
         EXPECT_NE(popup->titleText->GetText(), "Enjoying the game?") << "the texts follow the state";

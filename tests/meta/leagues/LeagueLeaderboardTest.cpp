@@ -222,6 +222,7 @@ TEST(LeagueLeaderboard, ARankUpMovesThePlayersRowAndShiftsTheRowsItPasses) {
         EXPECT_EQ(siblings.back(), player) << "the player's row is drawn over the others";
         EXPECT_EQ(siblings[siblings.size() - 2]->Name().substr(0, 5), "Rank ") << "then the rows it passes";
         EXPECT_FALSE(view->verticalLayout->IsEnabled());
+        world.Shot("leagues_rankup_from_" + std::to_string(c.oldRank) + ".png");
 
         world.Seconds(c.duration / 2 + 0.1);
         EXPECT_FALSE(view->IsMoving());

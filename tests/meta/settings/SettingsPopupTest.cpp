@@ -313,4 +313,16 @@ TEST(SettingsButton, TwoQuickTapsShowOnePopup) {
     EXPECT_TRUE(button.Button()->Interactable());
 }
 
+// A settings popup that cannot be shown does not leave the button waiting for a close that never comes.
+TEST(SettingsButton, APopupThatCannotShowDoesNotLockTheButton) {
+    SettingsWorld world(nullptr, "en", false);
+    auto& object = Runtime::GameObject::Create("SettingsButton", world.root);
+    SettingsButton& button = SettingsTemplates::BuildSettingsButton(object);
+    world.loop.RunFrames(1);
+    button.Button()->Click();
+    world.Seconds(4);
+    EXPECT_EQ(world.Live<SettingsPopup>(), nullptr);
+    EXPECT_FALSE(button.IsShowing()) << "the next tap tries again";
+}
+
 }  // namespace

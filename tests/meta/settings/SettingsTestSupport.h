@@ -55,7 +55,7 @@ inline const char* Rules() {
 class SettingsWorld : public UiTest::UiServicesWorld {
 public:
     explicit SettingsWorld(std::shared_ptr<Runtime::MemoryKeyValueStore> kept = nullptr,
-                           const std::string& language = "en")
+                           const std::string& language = "en", bool withSettingsTemplate = true)
         : store(kept ? std::move(kept) : std::make_shared<Runtime::MemoryKeyValueStore>()) {
         Tarnwick::ProcessState::ResetForTests();
         previousStore = Runtime::KeyValueStore::SetShared(store);
@@ -63,8 +63,11 @@ public:
         ButtonTemplates::RegisterButtonTemplates(templates);
         DialogTemplates::RegisterDialogTemplates(templates);
         SettingsTemplates::Register(templates);
+        // A build whose catalogue lacks the settings names a template nobody registers.
+        const std::string settingsTemplate = withSettingsTemplate ? "Popup.SettingsPopup" : "Test.Missing";
         InstallServices(R"({ "assetType": "PopupViewAssets", "assets": {
-            "Popup.SettingsPopup": { "key": "00000000-0000-4000-8000-000000000f01", "template": "Popup.SettingsPopup" },
+            "Popup.SettingsPopup": { "key": "00000000-0000-4000-8000-000000000f01", "template": ")" +
+                            settingsTemplate + R"(" },
             "Popup.GenericDialogPopup": { "key": "00000000-0000-4000-8000-000000000f02",
                                           "template": "Popup.GenericDialogPopup" } } })",
                         "Popups.json", debug);

@@ -38,6 +38,8 @@
 #include "meta/cosmetics/picker/CosmeticsTemplates.h"
 #include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "meta/leagues/LeaguesTemplates.h"
+#include "meta/profile/ProfileTemplates.h"
+#include "dailydeal/TrophiesTabVisibilityCondition.h"
 #include "meta/review/ReviewTemplates.h"
 #include "meta/settings/SettingsTemplates.h"
 #include "meta/unlock/UnlockTemplates.h"
@@ -170,6 +172,11 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::SettingsTemplates::Register(registry);
     Spades::ReviewTemplates::Register(registry);
     Spades::XPTrayTemplates::Register(registry);
+    Spades::ProfileTemplates::Register(registry, [](Runtime::GameObject& at, Spades::TabSystem& tabs, Runtime::GameObject& tab) {
+        auto& rule = at.AddComponent<TrophiesTabVisibilityCondition>();
+        rule.tabSystem = Runtime::Ref<Spades::TabSystem>(&tabs);
+        rule.tabToCheck = Runtime::Ref<Runtime::GameObject>(&tab);
+    });
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);

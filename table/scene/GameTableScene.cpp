@@ -14,6 +14,7 @@
 #include "table/hand/SpadesCardFanController.h"
 #include "table/layout/CardShadowManager.h"
 #include "table/layout/OutsideScreenPositionsController.h"
+#include "table/layout/TableController.h"
 #include "ui/gradients/GradientFill.h"
 #include "ui/popups/PopupCanvasTemplates.h"
 #include "ui/screen/ScreenFit.h"
@@ -50,6 +51,8 @@ Runtime::GameObject& GameTableScene::CreateCanvas() {
     gradient.SetColor(Runtime::Color::FromRgba8(0x23, 0x7A, 0x4B));     // the lit centre
     gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
     gradient.SetRaycastTarget(false);
+    // The chosen table top lies on the felt; the felt shows through while it has no picture.
+    TableController::BuildTableTop(felt);
     return root;
 }
 

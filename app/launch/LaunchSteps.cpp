@@ -193,8 +193,11 @@ Runtime::Task<> LoadGameData::RunInternal(Runtime::CancellationToken) {
 
     const std::string providerName = system->CurrentThemesDB()->displayDataProviderName;
     const auto catalogue = GameSystems::Get<GameAsset::IGameAssetData>();
-    providers.push_back(LoadCatalogueProvider<GenericDisplayDataProvider>(
-        *catalogue, GameAssetType::GenericDisplayDataProviderTheme, providerName));
+    auto genericDisplayData = LoadCatalogueProvider<GenericDisplayDataProvider>(
+        *catalogue, GameAssetType::GenericDisplayDataProviderTheme, providerName);
+    // The theme's database names its display assets; the cosmetics list theirs from it.
+    system->CurrentThemesDB()->displayDataProvider = genericDisplayData;
+    providers.push_back(std::move(genericDisplayData));
     providers.push_back(LoadCatalogueProvider<OfflineLeagueTierDisplayDataProvider>(
         *catalogue, GameAssetType::OfflineLeagueTierDisplayDataProvider, providerName));
     // The dialog buttons are templates of the code, not data: the shipped provider lists them.

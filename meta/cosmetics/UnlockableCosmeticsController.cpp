@@ -131,11 +131,13 @@ const std::vector<UnlockableCosmeticsController::DisplayDataPtr>& UnlockableCosm
     auto themes = GameSystems::TryGet<ThemeSystem::ThemeService>();
     auto provider = themes ? themes->CurrentDisplayDataProvider() : nullptr;
     if (!provider) {
+        // Not kept: the list is read again once the theme has its display assets.
         LogError("No display assets for [" + _parameters.name + "]: the theme service has no display data provider");
-    } else {
-        for (const auto& asset : provider->displayData)
-            if (asset && asset->name.find(_targetCosmetic) != std::string::npos) items.push_back(asset);
+        static const std::vector<DisplayDataPtr> none;
+        return none;
     }
+    for (const auto& asset : provider->displayData)
+        if (asset && asset->name.find(_targetCosmetic) != std::string::npos) items.push_back(asset);
     const std::vector<std::string>& defaults = DefaultUnlockedValues();
     const auto isDefault = [&defaults](const DisplayDataPtr& item) {
         return std::find(defaults.begin(), defaults.end(), item->name) != defaults.end();

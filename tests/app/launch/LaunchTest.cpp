@@ -48,6 +48,9 @@
 #include "content/actions/ads/IAttributionManager.h"
 #include "content/actions/league/IPlayerNameWriter.h"
 #include "content/actions/league/IPlayerProfileName.h"
+#include "meta/cosmetics/IAvatarManager.h"
+#include "meta/cosmetics/ICardAestheticsManager.h"
+#include "meta/cosmetics/ITableAestheticsManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/IAdDisplayManager.h"
 #include "services/ads/IAdManager.h"
@@ -155,6 +158,15 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
     ASSERT_TRUE(naming.IsCompleted());
     EXPECT_TRUE(naming.Result().resultSaysSuccess);
     EXPECT_EQ(playerName->PlayerName(), std::optional<std::string>("Grace"));
+    // The cosmetics list the theme's display assets, each with its picture: the picker shows them all.
+    auto avatars = Tarnwick::GameSystems::TryGet<Tarnwick::IAvatarManager>();
+    auto cardBacks = Tarnwick::GameSystems::TryGet<Tarnwick::ICardAestheticsManager>();
+    auto tables = Tarnwick::GameSystems::TryGet<Tarnwick::ITableAestheticsManager>();
+    ASSERT_TRUE(avatars && cardBacks && tables);
+    for (const auto& items : {avatars->GetAllAvatars(), cardBacks->GetAllCards(), tables->GetAllTables()}) {
+        EXPECT_GE(items.size(), 4u);
+        for (const auto& item : items) EXPECT_TRUE(item && item->icon) << (item ? item->name : "a null item");
+    }
     EXPECT_EQ(Runtime::CrashReporter::GetCustomKey("LaunchInitializationController"), std::optional<std::string>("finish"));
     // Every step runs to its end.
     std::vector<std::string> failedSteps;

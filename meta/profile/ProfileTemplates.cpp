@@ -32,6 +32,7 @@
 #include "ui/actions/ButtonWrapper.h"
 #include "ui/audio/GenericButtonAudio.h"
 #include "ui/buttons/ButtonTemplates.h"
+#include "ui/cosmetics/AvatarImageController.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/style/UiPalette.h"
@@ -395,6 +396,10 @@ void ProfileTemplates::BuildProfilePage(GameObject& root) {
     auto& avatarImage = Disc(avatarImageObject, avatarSize - 20, UiPalette::PanelDark);
     avatarImage.SetColor(Color::White());
     avatarImage.SetPreserveAspect(true);
+    // The picture follows the player's choice while the profile is open: the picker opens over it.
+    auto& follower = avatarImageObject.AddComponent<UIHelpers::AvatarImageController>();
+    follower.image = Runtime::Ref<Runtime::Image>(&avatarImage);
+    follower.targetAvatarType = IAvatarManager::AvatarType::Player;
     auto& avatarButton = avatar.AddComponent<Runtime::Button>();
     avatarButton.SetTargetGraphic(&ring);
     GenericButtonAudio::BindTo(avatarButton);

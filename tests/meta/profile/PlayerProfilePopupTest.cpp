@@ -11,9 +11,11 @@
 #include "runtime/platform/UrlOpener.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
 #include "tests/meta/profile/ProfileTestSupport.h"
+#include "tests/ui/cosmetics/FakeCosmeticsManagers.h"
 #include "ui/tabs/themed/TabButton.h"
 #include "ui/tabs/themed/TabSystem.h"
 
@@ -99,6 +101,22 @@ TEST_F(PlayerProfilePopupTest, ANameChangeIsShownAndANotificationWithoutANameIsL
     Tarnwick::NotificationManager::Post(nullptr, "UsernameChanged", Tarnwick::MakeContext({{"name", "Other"}}));
     EXPECT_EQ(TextOf("PlayerName"), "Nouveau");
     EXPECT_TRUE(log.AnyErrorContains("could not find an entry for key: username in:"));
+}
+
+// The picker opens over the profile: a choice made there shows on the profile at once.
+TEST_F(PlayerProfilePopupTest, TheAvatarFollowsAChoiceMadeWhileTheProfileIsOpen) {
+    auto avatars = std::make_shared<CosmeticsFakes::FakeAvatarManager>();
+    avatars->kind.items = {CosmeticsFakes::Item("avatarFoxRed"), CosmeticsFakes::Item("avatarCatCream")};
+    avatars->current[Tarnwick::IAvatarManager::AvatarType::Player] = "avatarFoxRed";
+    services->AddService<Tarnwick::IAvatarManager>(avatars);
+    ShowProfile();
+    auto* picture = Named("Picture").GetComponent<Runtime::Image>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetSprite(), avatars->kind.items[0]->icon);
+    avatars->SetAvatar(Tarnwick::IAvatarManager::AvatarType::Partner, "avatarCatCream");
+    EXPECT_EQ(picture->GetSprite(), avatars->kind.items[0]->icon) << "another seat's choice is not the player's";
+    avatars->SetAvatar(Tarnwick::IAvatarManager::AvatarType::Player, "avatarCatCream");
+    EXPECT_EQ(picture->GetSprite(), avatars->kind.items[1]->icon);
 }
 
 TEST_F(PlayerProfilePopupTest, TheLeaguePanelFollowsTheTwoToggles) {

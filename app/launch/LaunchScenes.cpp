@@ -8,6 +8,7 @@
 
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/TableHome.h"
+#include "dailydeal/TrophiesTabVisibilityCondition.h"
 #include "foundation/assets/GameAssetDataHolder.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
@@ -39,7 +40,6 @@
 #include "meta/dailygoals/DailyGoalsTemplates.h"
 #include "meta/leagues/LeaguesTemplates.h"
 #include "meta/profile/ProfileTemplates.h"
-#include "dailydeal/TrophiesTabVisibilityCondition.h"
 #include "meta/review/ReviewTemplates.h"
 #include "meta/settings/SettingsTemplates.h"
 #include "meta/unlock/UnlockTemplates.h"
@@ -172,7 +172,9 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::SettingsTemplates::Register(registry);
     Spades::ReviewTemplates::Register(registry);
     Spades::XPTrayTemplates::Register(registry);
-    Spades::ProfileTemplates::Register(registry, [](Runtime::GameObject& at, Spades::TabSystem& tabs, Runtime::GameObject& tab) {
+    // The trophies tab shows only while the daily deal's calendar is on.
+    Spades::ProfileTemplates::Register(registry, [](Runtime::GameObject& at, Spades::TabSystem& tabs,
+                                                    Runtime::GameObject& tab) {
         auto& rule = at.AddComponent<TrophiesTabVisibilityCondition>();
         rule.tabSystem = Runtime::Ref<Spades::TabSystem>(&tabs);
         rule.tabToCheck = Runtime::Ref<Runtime::GameObject>(&tab);

@@ -65,16 +65,6 @@ Runtime::Color Darker(Runtime::Color color) {
 
 using TemplateParts::Child;
 
-// A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
-Runtime::GameObject& TopChild(Runtime::GameObject& parent, const std::string& name, float x, float fromTop,
-                              Runtime::Vector2 size) {
-    auto& child = Runtime::GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    child.GetTransform().SetAnchoredPosition({x, -fromTop});
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
-
 // A child standing on its parent's bottom edge: `fromBottom` is the distance of its centre above it.
 Runtime::GameObject& BottomChild(Runtime::GameObject& parent, const std::string& name, float x, float fromBottom,
                                  Runtime::Vector2 size) {
@@ -87,17 +77,9 @@ Runtime::GameObject& BottomChild(Runtime::GameObject& parent, const std::string&
 
 using TemplateParts::Label;
 
-// One line that shrinks rather than overflows: the French captions run longer than the English ones.
-Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimum, bool bold, Runtime::Color color) {
-    auto& text = Label(object, size, bold, color);
-    text.SetWordWrapping(false);
-    text.SetAutoSize(true);
-    text.SetFontSizeMin(minimum);
-    text.SetFontSizeMax(size);
-    return text;
-}
-
 using TemplateParts::Rounded;
+using TemplateParts::TopChild;
+using TemplateParts::FittedLabel;
 
 CommonUtilities::ButtonWrapper& StandardButton(Runtime::GameObject& button, bool confirm, float width) {
     auto& wrapper = confirm ? ButtonTemplates::BuildConfirmButton(button) : ButtonTemplates::BuildNeutralButton(button);

@@ -34,6 +34,7 @@
 #include "ui/popups/effects/PopupTransitionEffects.h"
 #include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
+#include "ui/templates/PagedTutorialTemplate.h"
 #include "ui/templates/TemplateParts.h"
 #include "ui/themes/ThemeIdentifierSO.h"
 
@@ -46,6 +47,10 @@ using Runtime::GameObject;
 using TemplateParts::Child;
 using TemplateParts::Label;
 using TemplateParts::Rounded;
+using TemplateParts::TopChild;
+using TemplateParts::FittedLabel;
+using TemplateParts::Disc;
+using TemplateParts::RoundButton;
 
 constexpr Color WindowBlue = Color::FromRgba8(0x1A, 0x2B, 0x3C);
 constexpr Color BoardPanel = Color::FromRgba8(0xEC, 0xEF, 0xF1);
@@ -56,15 +61,6 @@ constexpr Color Gold = Color::FromRgba8(0xFF, 0xC1, 0x07);
 constexpr Color Silver = Color::FromRgba8(0xB0, 0xBE, 0xC5);
 constexpr Color Bronze = Color::FromRgba8(0xCD, 0x7F, 0x32);
 
-// A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
-GameObject& TopChild(GameObject& parent, const std::string& name, float x, float fromTop, Runtime::Vector2 size) {
-    auto& child = GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    child.GetTransform().SetAnchoredPosition({x, -fromTop});
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
-
 // A child held at its parent's left (0) or right (1) edge, `x` from it, centred vertically.
 GameObject& SideChild(GameObject& parent, const std::string& name, float anchorX, float x, Runtime::Vector2 size) {
     auto& child = GameObject::Create(name, &parent);
@@ -72,34 +68,6 @@ GameObject& SideChild(GameObject& parent, const std::string& name, float anchorX
     child.GetTransform().SetAnchoredPosition({x, 0});
     child.GetTransform().SetSizeDelta(size);
     return child;
-}
-
-// One line that shrinks rather than overflows: the French texts run longer than the English ones.
-Runtime::Text& FittedLabel(GameObject& object, float size, float minimum, bool bold, Color color) {
-    auto& text = Label(object, size, bold, color);
-    text.SetWordWrapping(false);
-    text.SetAutoSize(true);
-    text.SetFontSizeMin(minimum);
-    text.SetFontSizeMax(size);
-    return text;
-}
-
-Runtime::Image& Disc(GameObject& object, float diameter, Color color, float outline = 0) {
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::Circle(diameter, outline));
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Runtime::Button& RoundButton(GameObject& object, float diameter, Color color, const char* glyph, Color glyphColor) {
-    auto& face = Disc(object, diameter, color);
-    face.SetRaycastTarget(true);
-    auto& button = object.AddComponent<Runtime::Button>();
-    button.SetTargetGraphic(&face);
-    GenericButtonAudio::BindTo(button);
-    Label(Child(object, "Glyph", {0, 0}, {diameter, diameter}), diameter * 0.5f, true, glyphColor).SetText(glyph);
-    return button;
 }
 
 // A small picture painted at run time, 4 samples a pixel: `paint` gives the colour at (u, v) in 0..1,
@@ -445,46 +413,7 @@ LeaguesPopup& LeaguesTemplates::BuildPopup(GameObject& root) {
 }
 
 LeaguesTutorialPopup& LeaguesTemplates::BuildTutorial(GameObject& root) {
-    root.GetTransform().StretchToParent();
-    auto& transitions = PopupTransitionEffects::AddFading(root);
-    auto& popup = root.AddComponent<LeaguesTutorialPopup>();
-    popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
-
-    constexpr float width = 900, height = 1180, rowHeight = 230;
-    auto& panel = Child(root, "Panel", {0, 0}, {width, height});
-    Rounded(panel, UiPalette::PanelRadius, UiPalette::PanelLight).SetRaycastTarget(true);
-    FittedLabel(TopChild(panel, "Title", 0, 90, {width - 120, 100}), UiPalette::TitleSize, 44, true,
-                UiPalette::TextDark)
-        .SetText(LocalizationManager::Localize(TutorialTitleKey));
-
-    for (int page = 0; page < 3; ++page) {
-        auto& row = TopChild(panel, "Page" + std::to_string(page + 1), 0, 250 + rowHeight * (0.5f + static_cast<float>(page)),
-                             {width - 80, rowHeight - 20});
-        auto& disc = Child(row, "Number", {-(width - 80) / 2 + 60, 0}, {100, 100});
-        Disc(disc, 100, UiPalette::Accent);
-        Label(Child(disc, "Text", {0, 0}, {100, 100}), UiPalette::BodySize + 8, true, UiPalette::TextDark)
-            .SetText(std::to_string(page + 1));
-        auto& text = Label(Child(row, "Text", {70, 0}, {width - 260, rowHeight - 20}), UiPalette::BodySize, false,
-                           UiPalette::TextDark);
-        text.SetAlignment(Runtime::TextAlignment::Left);
-        text.SetWordWrapping(true);
-        text.SetAutoSize(true);
-        text.SetFontSizeMin(UiPalette::LabelSize);
-        text.SetFontSizeMax(UiPalette::BodySize);
-        text.SetText(LocalizationManager::Localize(TutorialPageKeys[page]));
-    }
-
-    auto& closeObject = TopChild(panel, "CloseButton", 0, height - 60 - ButtonTemplates::Height / 2,
-                                 {ButtonTemplates::Width, ButtonTemplates::Height});
-    auto& close = ButtonTemplates::BuildConfirmButton(closeObject);
-    closeObject.GetTransform().SetSizeDelta({ButtonTemplates::Width, ButtonTemplates::Height});
-    if (auto* caption = close.Title.Get()) caption->SetText(LocalizationManager::Localize("Close"));
-    LeaguesTutorialPopup* tutorial = &popup;
-    if (auto* pressed = close.Button.Get()) {
-        GenericButtonAudio::BindTo(*pressed);
-        pressed->OnClick().Subscribe(popup, [tutorial] { tutorial->ClosePopup(); });
-    }
-    return popup;
+    return PagedTutorialTemplate::Build<LeaguesTutorialPopup>(root, TutorialTitleKey, TutorialPageKeys);
 }
 
 }  // namespace Tarnwick::Spades

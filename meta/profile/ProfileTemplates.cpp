@@ -51,6 +51,9 @@ using Runtime::GameObject;
 using TemplateParts::Child;
 using TemplateParts::Label;
 using TemplateParts::Rounded;
+using TemplateParts::TopChild;
+using TemplateParts::FittedLabel;
+using TemplateParts::Disc;
 using Stat = PlayerProfileStatTextPopulator::Statistic;
 
 constexpr Color RowLight = Color::FromRgba8(0xEC, 0xEF, 0xF1);
@@ -77,33 +80,6 @@ std::shared_ptr<Runtime::TextSpriteSheet> RankArrowSheet() {
     auto sheet = std::make_shared<Runtime::TextSpriteSheet>("ProfileRankSprites");
     sheet->Set(0, Runtime::Sprite::Create("ProfileRankArrow", texture));
     return sheet;
-}
-
-// A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
-GameObject& TopChild(GameObject& parent, const std::string& name, float x, float fromTop, Runtime::Vector2 size) {
-    auto& child = GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    child.GetTransform().SetAnchoredPosition({x, -fromTop});
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
-
-// One line that shrinks rather than overflows: the French texts run longer than the English ones.
-Runtime::Text& FittedLabel(GameObject& object, float size, float minimum, bool bold, Color color) {
-    auto& text = Label(object, size, bold, color);
-    text.SetWordWrapping(false);
-    text.SetAutoSize(true);
-    text.SetFontSizeMin(minimum);
-    text.SetFontSizeMax(size);
-    return text;
-}
-
-Runtime::Image& Disc(GameObject& object, float diameter, Color color) {
-    auto& image = object.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::Circle(diameter));
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return image;
 }
 
 // A standard button of `width` with its caption, its tap bound to nothing yet.

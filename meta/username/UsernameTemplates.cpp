@@ -27,17 +27,9 @@ using Runtime::GameObject;
 using TemplateParts::Child;
 using TemplateParts::Label;
 using TemplateParts::Rounded;
+using TemplateParts::TopChild;
 
 constexpr Color FieldBorder = Color::FromRgba8(0x90, 0xA4, 0xAE);
-
-// A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
-GameObject& TopChild(GameObject& parent, const std::string& name, float x, float fromTop, Runtime::Vector2 size) {
-    auto& child = GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    child.GetTransform().SetAnchoredPosition({x, -fromTop});
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
 
 // Text that shrinks rather than overflows: the French texts run longer than the English ones.
 Runtime::Text& Fitted(Runtime::Text& text, float minimum, bool wrap) {
@@ -120,7 +112,7 @@ UsernameSelectionPopup& UsernameTemplates::Build(GameObject& root) {
     close.SetTargetGraphic(&closeFace);
     GenericButtonAudio::BindTo(close);
     Label(Child(closeObject, "Glyph", {0, 0}, {closeSize, closeSize}), closeSize * 0.5f, true, UiPalette::TextLight)
-        .SetText("X");
+        .SetText("\u2715");
 
     auto& popup = root.AddComponent<UsernameSelectionPopup>();
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);

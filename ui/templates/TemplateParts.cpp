@@ -3,8 +3,10 @@
 #include "runtime/effects/ParticleSystem.h"
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "ui/audio/GenericButtonAudio.h"
 
 namespace Tarnwick::Spades::TemplateParts {
 
@@ -32,6 +34,44 @@ Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Colo
     image.SetType(Runtime::Image::Type::Sliced);
     image.SetColor(color);
     return image;
+}
+
+Runtime::GameObject& TopChild(Runtime::GameObject& parent, const std::string& name, float x, float fromTop,
+                              Runtime::Vector2 size) {
+    auto& child = Runtime::GameObject::Create(name, &parent);
+    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
+    child.GetTransform().SetAnchoredPosition({x, -fromTop});
+    child.GetTransform().SetSizeDelta(size);
+    return child;
+}
+
+Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimum, bool bold, Runtime::Color color,
+                           bool wrap) {
+    auto& text = Label(object, size, bold, color);
+    text.SetWordWrapping(wrap);
+    text.SetAutoSize(true);
+    text.SetFontSizeMin(minimum);
+    text.SetFontSizeMax(size);
+    return text;
+}
+
+Runtime::Image& Disc(Runtime::GameObject& object, float diameter, Runtime::Color color, float outline) {
+    auto& image = object.AddComponent<Runtime::Image>();
+    image.SetSprite(Runtime::ShapeTextures::Circle(diameter, outline));
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Runtime::Button& RoundButton(Runtime::GameObject& object, float diameter, Runtime::Color color, const char* glyph,
+                             Runtime::Color glyphColor) {
+    auto& face = Disc(object, diameter, color);
+    face.SetRaycastTarget(true);
+    auto& button = object.AddComponent<Runtime::Button>();
+    button.SetTargetGraphic(&face);
+    GenericButtonAudio::BindTo(button);
+    Label(Child(object, "Glyph", {0, 0}, {diameter, diameter}), diameter * 0.5f, true, glyphColor).SetText(glyph);
+    return button;
 }
 
 Runtime::ParticleSystem& SparkBurst(Runtime::GameObject& parent, const std::string& name, Runtime::Color color,

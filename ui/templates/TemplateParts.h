@@ -7,6 +7,7 @@
 #include "runtime/math/Vector2.h"
 
 namespace Runtime {
+class Button;
 class GameObject;
 class Image;
 class ParticleSystem;
@@ -24,6 +25,18 @@ Runtime::GameObject& Child(Runtime::GameObject& parent, const std::string& name,
 Runtime::Text& Label(Runtime::GameObject& object, float size, bool bold, Runtime::Color color);
 // A rounded rectangle, sliced so its corners keep their radius at any size.
 Runtime::Image& Rounded(Runtime::GameObject& object, float radius, Runtime::Color color);
+// A child hung from its parent's top edge: `fromTop` is the distance of its centre below that edge.
+Runtime::GameObject& TopChild(Runtime::GameObject& parent, const std::string& name, float x, float fromTop,
+                              Runtime::Vector2 size);
+// Text that shrinks down to `minimum` rather than overflow: the French texts run longer than the English.
+// One line unless `wrap`.
+Runtime::Text& FittedLabel(Runtime::GameObject& object, float size, float minimum, bool bold, Runtime::Color color,
+                           bool wrap = false);
+// A disc (a ring of `outline` width when it is above 0) that lets touches through.
+Runtime::Image& Disc(Runtime::GameObject& object, float diameter, Runtime::Color color, float outline = 0);
+// A round icon button: a disc that takes the tap, with the button sound, and a glyph on it.
+Runtime::Button& RoundButton(Runtime::GameObject& object, float diameter, Runtime::Color color, const char* glyph,
+                             Runtime::Color glyphColor);
 
 // How the sparks of a burst fly: their lifetime in seconds, start speed and start size.
 struct SparkMotion {

@@ -39,26 +39,11 @@ using Runtime::GameObject;
 using TemplateParts::Child;
 using TemplateParts::Label;
 using TemplateParts::Rounded;
+using TemplateParts::TopChild;
+using TemplateParts::FittedLabel;
+using TemplateParts::RoundButton;
 
 constexpr Color PreviewGround = Color::FromRgba8(0x37, 0x47, 0x4F);
-
-GameObject& TopChild(GameObject& parent, const std::string& name, float x, float fromTop, Runtime::Vector2 size) {
-    auto& child = GameObject::Create(name, &parent);
-    child.GetTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
-    child.GetTransform().SetAnchoredPosition({x, -fromTop});
-    child.GetTransform().SetSizeDelta(size);
-    return child;
-}
-
-// One line that shrinks rather than overflows: the French texts run longer than the English ones.
-Runtime::Text& FittedLabel(GameObject& object, float size, float minimum, bool bold, Color color, bool wrap = false) {
-    auto& text = Label(object, size, bold, color);
-    text.SetWordWrapping(wrap);
-    text.SetAutoSize(true);
-    text.SetFontSizeMin(minimum);
-    text.SetFontSizeMax(size);
-    return text;
-}
 
 Runtime::Image& Picture(GameObject& object) {
     auto& image = object.AddComponent<Runtime::Image>();
@@ -102,18 +87,6 @@ std::shared_ptr<const Runtime::Sprite> PadlockSprite() {
         }
     texture->MarkChanged();
     return Runtime::Sprite::Create(texture->Name(), texture);
-}
-
-// A round icon button with a glyph on it.
-Runtime::Button& RoundButton(GameObject& object, float diameter, Color color, const char* glyph, Color glyphColor) {
-    auto& face = object.AddComponent<Runtime::Image>();
-    face.SetSprite(Runtime::ShapeTextures::Circle(diameter));
-    face.SetColor(color);
-    auto& button = object.AddComponent<Runtime::Button>();
-    button.SetTargetGraphic(&face);
-    GenericButtonAudio::BindTo(button);
-    Label(Child(object, "Glyph", {0, 0}, {diameter, diameter}), diameter * 0.5f, true, glyphColor).SetText(glyph);
-    return button;
 }
 
 Runtime::Button* StandardButton(GameObject& object, bool confirm, const char* key, float width) {

@@ -30,6 +30,7 @@
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "runtime/time/WallClock.h"
 #include "services/cloud/IOrrenvaleSDKManager.h"
+#include "tests/meta/CachedRemoteConfig.h"
 #include "tests/meta/league/LeagueTestSupport.h"
 #include "tests/rules/values/FakeStatistics.h"
 #include "tests/runtime/core/LogCapture.h"
@@ -160,32 +161,12 @@ public:
 
     // The remote configuration, ready, holding `variables` as the cache of an earlier run.
     void StartRemote(std::vector<Variable> variables) {
-        using OrrenvaleSDK::Services::Configuration::ConfigurationService;
-        OrrenvaleSDK::Services::Configuration::ClientConfigurationResponse cached;
-        cached.variables = std::move(variables);
-        RuntimeTests::TempFolder::WriteFile(root / "persistent" / ConfigurationService::ClientConfigFilePath,
-                                            JsonExtensions::ToJson(cached));
-        store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
-        cloud = std::make_shared<ConfigurationService>(nullptr);
-        services->AddService<OrrenvaleSDK::IOrrenvaleSDKManager>(
-            std::make_shared<OrrenvaleSDK::OfflineOrrenvaleSDKManager>(cloud));
-        ASSERT_TRUE(RunUntilReal([&] { return cloud->IsReady(); }));
-        remote = std::make_shared<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>();
-        auto initialized = remote->Initialize();
-        ASSERT_TRUE(RunUntilReal([&] { return initialized.IsCompleted(); }));
-        ASSERT_TRUE(remote->IsReady());
-        services->AddService<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>(remote);
+        MetaTest::CachedRemoteConfig config;
+        ASSERT_TRUE(config.Start(root / "persistent", *store, *services, loop, std::move(variables)));
+        cloud = config.cloud;
+        remote = config.remote;
     }
-    // Work done on worker threads: bounded by real time.
-    bool RunUntilReal(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool RunUntilReal(const std::function<bool()>& condition) { return MetaTest::RunUntilReal(loop, condition); }
 
     void AddTierDisplay(const std::string& tierName, const std::string& displayName, const std::string& locKey) {
         auto display = std::make_shared<const Tarnwick::OfflineLeagueTierDisplayData>(

@@ -25,6 +25,7 @@
 #include "runtime/ui/UiSystem.h"
 #include "services/cloud/IOrrenvaleSDKManager.h"
 #include "tests/foundation/support/RecordingDebug.h"
+#include "tests/meta/CachedRemoteConfig.h"
 #include "tests/runtime/io/TempFolder.h"
 #include "tests/hud/winstreak/WinStreakTestSupport.h"
 #include "tests/ui/popups/PopupStage.h"
@@ -141,32 +142,12 @@ public:
     }
     // The remote configuration, ready, holding `variables` as the cache of an earlier run.
     void StartRemote(std::vector<OrrenvaleSDK::Services::Configuration::ClientConfigurationVariable> variables) {
-        using OrrenvaleSDK::Services::Configuration::ConfigurationService;
-        OrrenvaleSDK::Services::Configuration::ClientConfigurationResponse cached;
-        cached.variables = std::move(variables);
-        RuntimeTests::TempFolder::WriteFile(AssetFixture::root / "persistent" / ConfigurationService::ClientConfigFilePath,
-                                            JsonExtensions::ToJson(cached));
-        store->SetInt(ConfigurationService::VariablesEverLoadedKey, 1);
-        cloud = std::make_shared<ConfigurationService>(nullptr);
-        services->AddService<OrrenvaleSDK::IOrrenvaleSDKManager>(
-            std::make_shared<OrrenvaleSDK::OfflineOrrenvaleSDKManager>(cloud));
-        ASSERT_TRUE(RunUntilReal([&] { return cloud->IsReady(); }));
-        remote = std::make_shared<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>();
-        auto initialized = remote->Initialize();
-        ASSERT_TRUE(RunUntilReal([&] { return initialized.IsCompleted(); }));
-        ASSERT_TRUE(remote->IsReady());
-        services->AddService<Tarnwick::Dovrekant::Application::Configuration::RemoteConfigService>(remote);
+        MetaTest::CachedRemoteConfig config;
+        ASSERT_TRUE(config.Start(AssetFixture::root / "persistent", *store, *services, loop, std::move(variables)));
+        cloud = config.cloud;
+        remote = config.remote;
     }
-    // Work done on worker threads: bounded by real time.
-    bool RunUntilReal(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool RunUntilReal(const std::function<bool()>& condition) { return MetaTest::RunUntilReal(loop, condition); }
     void Seconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60) + 1); }
     static void Picture(const std::string& name) {
         if (const char* out = std::getenv("SPADES_SCREENSHOT_DIR"))

@@ -33,6 +33,20 @@ const std::any& EmptyAny() {
     static const std::any empty;
     return empty;
 }
+
+// Held by the callbacks a chain hangs on the operations it waits for. A callback dropped without having
+// run belongs to an operation that was released and will never complete, so the chain never could
+// either: it is released with it, and whoever awaits it is let go instead of waiting for ever.
+struct ReleaseChainUnlessRun {
+    AsyncOperationHandle chain;
+    bool ran = false;
+    explicit ReleaseChainUnlessRun(AsyncOperationHandle handle) : chain(std::move(handle)) {}
+    ReleaseChainUnlessRun(const ReleaseChainUnlessRun&) = delete;
+    ReleaseChainUnlessRun& operator=(const ReleaseChainUnlessRun&) = delete;
+    ~ReleaseChainUnlessRun() {
+        if (!ran && chain.IsValid() && !chain.IsDone()) chain.Release();
+    }
+};
 }  // namespace
 
 AsyncOperationHandle AsyncOperationHandle::CreatePending(std::string name, std::type_index resultType, Driver driver) {
@@ -62,8 +76,10 @@ AsyncOperationHandle AsyncOperationHandle::CreateChain(AsyncOperationHandle depe
         dependency.WaitForCompletion();
         if (!self.IsDone() && next->IsValid()) next->WaitForCompletion();
     });
-    dependency.OnCompleted([chain, next, callback = std::move(callback)](const AsyncOperationHandle& done) mutable {
-        AsyncOperationHandle self = chain;
+    auto waiting = std::make_shared<ReleaseChainUnlessRun>(chain);
+    dependency.OnCompleted([waiting, next, callback = std::move(callback)](const AsyncOperationHandle& done) mutable {
+        waiting->ran = true;
+        AsyncOperationHandle self = waiting->chain;
         if (!self.IsValid() || self.IsDone()) return;
         AsyncOperationHandle made;
         try {
@@ -77,8 +93,11 @@ AsyncOperationHandle AsyncOperationHandle::CreateChain(AsyncOperationHandle depe
             return;
         }
         *next = made;
-        made.OnCompleted([self](const AsyncOperationHandle& finished) mutable {
-            if (self.IsValid() && !self.IsDone()) self.Complete(finished.Result(), finished.Error());
+        auto finishing = std::make_shared<ReleaseChainUnlessRun>(self);
+        made.OnCompleted([finishing](const AsyncOperationHandle& finished) mutable {
+            finishing->ran = true;
+            AsyncOperationHandle chained = finishing->chain;
+            if (chained.IsValid() && !chained.IsDone()) chained.Complete(finished.Result(), finished.Error());
         });
     });
     // The chain holds what its callback made, so the made operation lives as long as the chain.
@@ -163,9 +182,12 @@ void AsyncOperationHandle::Release() {
     _state->released = true;
     _state->driver = nullptr;
     // A released operation never completes, so its callbacks would never run; dropping them also
-    // breaks the cycle between a pending operation and the chains that wait on it.
+    // breaks the cycle between a pending operation and the chains that wait on it. Its awaiters could
+    // never be resumed either: dropping the completion source lets them go (their frames are destroyed).
     auto callbacks = std::move(_state->callbacks);
     _state->callbacks.clear();
+    std::optional<TaskCompletionSource<>> awaited;
+    if (!_state->done) awaited.swap(_state->completion);
 }
 
 }  // namespace Runtime

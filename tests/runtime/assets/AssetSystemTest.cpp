@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/assets/DataAsset.h"
 #include "runtime/core/FrameLoop.h"
+#include "runtime/core/Task.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/io/DataFolders.h"
@@ -129,6 +131,38 @@ TEST_F(SceneLocations, TheEndOfTheLoopReleasesItsPendingLoadsAndScenes) {
     EXPECT_FALSE(scene.IsValid()) << "its scene went with the loop";
     EXPECT_FALSE(chained.IsDone());
     EXPECT_FALSE(chainRan);
+    DataFolders::ClearCurrent();
+}
+
+// Whoever awaits a chain whose load goes with the loop is let go, not left waiting: its frame (and all
+// it holds, the chain among it) is destroyed, which the leak checker would otherwise report.
+Runtime::Task<> AwaitChain(AsyncOperationHandle chain, std::shared_ptr<int> held) {
+    auto waiting = chain.GetTask();
+    co_await waiting;
+    ++*held;
+}
+
+TEST_F(SceneLocations, WhoeverAwaitsAChainOfALoadThatGoesWithTheLoopIsLetGo) {
+    const RuntimeTests::TempFolder folder;
+    const auto& root = folder.Path();
+    std::filesystem::create_directories(root / "streaming" / "Config");
+    std::ofstream(root / "streaming" / "Config" / "A.json") << "{}";
+    DataFolders::SetCurrent(DataFolders(root / "p", root / "streaming", root / "t"));
+    const std::string data = "00000000-0000-4000-8000-000000000014";
+    system.AddLocation({data, "A", AssetKind::DataAsset, "Config/A", {}, {}, "test"});
+
+    auto held = std::make_shared<int>(0);
+    {
+        FrameLoop loop;
+        auto pending = system.LoadAssetAsync(data);
+        auto chained = AsyncOperationHandle::CreateChain(pending, typeid(int), [](const AsyncOperationHandle&) {
+            return AsyncOperationHandle::CreateCompleted(1);
+        });
+        AwaitChain(std::move(chained), held).Forget();
+        EXPECT_EQ(held.use_count(), 2) << "the awaiting frame holds it while it waits";
+    }
+    EXPECT_EQ(held.use_count(), 1) << "the awaiting frame is gone with the load it waited for";
+    EXPECT_EQ(*held, 0) << "and it was never resumed";
     DataFolders::ClearCurrent();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,23 @@ public:
         return done.GetTask();
     }
     virtual void StartLeague(const std::string&, const std::string&) {}
+
+    // What the league screens show beyond the player's own tier. Without a league there is one tier of
+    // the current participants, no ladder, no zones and no day's move.
+    virtual std::vector<OfflineLeagueParticipant> GetParticipants(std::string_view) const {
+        return GetCurrentTierParticipants();
+    }
+    // Throws while the player has no tier, as the ladder's lock states depend on it.
+    virtual std::vector<OfflineLeagueTier> GetLeagueTiers() const { return {}; }
+    virtual bool IsLastTier(std::int32_t) const { return false; }
+    virtual std::int32_t GetDemotionZone() const { return 0; }
+    virtual std::int32_t GetTierPlayerCount() const {
+        return static_cast<std::int32_t>(GetCurrentTierParticipants().size());
+    }
+    virtual bool GetIncrementalTiersActive() const { return false; }
+    virtual std::int32_t GetIncrementalTiersCap() const { return -1; }
+    virtual std::int32_t GetRankChangeForToday() const { return 0; }
+    virtual bool IsStreakWidgetActiveLadderLeaderboard() const { return false; }
 };
 
 // The league of a game without the meta-game: none running, points counted once.

@@ -88,10 +88,10 @@ public:
 
     // Nobody before the player has a league.
     std::vector<OfflineLeagueParticipant> GetCurrentTierParticipants() const override;
-    std::vector<OfflineLeagueParticipant> GetParticipants(std::string_view tierName) const;
+    std::vector<OfflineLeagueParticipant> GetParticipants(std::string_view tierName) const override;
     // Throws std::out_of_range for a tier without a list.
     std::vector<OfflineLeagueParticipant> GetParticipants(std::int32_t tierNumber) const;
-    std::int32_t GetRankChangeForToday() const;
+    std::int32_t GetRankChangeForToday() const override;
     std::int32_t GetBaseRoundOverPoints() const override { return _winStreak.GetBaseRoundOverPoints(); }
     std::vector<std::pair<std::int32_t, std::int32_t>> GetWinStreakMap() const override {
         return _winStreak.GetWinStreakMap().value_or(OfflineLeagueWinStreak::StreakMap{});
@@ -107,15 +107,15 @@ public:
     std::int32_t GetUsedMultiplier() const override { return _winStreak.GetUsedMultiplier(); }
     // Tier 0 (no name, level 0) before the player has a league.
     OfflineLeagueTier GetCurrentLeagueTier() const override;
-    std::vector<OfflineLeagueTier> GetLeagueTiers() const;
+    std::vector<OfflineLeagueTier> GetLeagueTiers() const override;
     // Negative once the season is over and not yet closed; -1 tick (with an error) before loading.
     Runtime::TimeSpan GetTimeRemaining() const override;
     OfflineLeagueParticipant GetCurrentPlayerState() const override;
     const OfflineLeagueData& GetOfflineLeagueData() const;
-    bool IsLastTier(std::int32_t tierNumber) const;
+    bool IsLastTier(std::int32_t tierNumber) const override;
     std::int32_t GetPromotionZone() const override { return _storedLeague.currentPromotionZone; }
-    std::int32_t GetDemotionZone() const { return _storedLeague.currentDemotionZone; }
-    std::int32_t GetTierPlayerCount() const { return _storedLeague.currentSize; }
+    std::int32_t GetDemotionZone() const override { return _storedLeague.currentDemotionZone; }
+    std::int32_t GetTierPlayerCount() const override { return _storedLeague.currentSize; }
     std::int32_t GetCurrentDaysActive() const;
     std::int32_t GetPlayerRank() const;
 
@@ -175,9 +175,9 @@ public:
     void IncrementTierLevel(std::string_view tierName);
     void DecrementTierLevel(std::string_view tierName);
     void ResetTierIncrementLevels();
-    bool GetIncrementalTiersActive() const;
+    bool GetIncrementalTiersActive() const override;
     // -1 in the configuration means no cap.
-    std::int32_t GetIncrementalTiersCap() const;
+    std::int32_t GetIncrementalTiersCap() const override;
 
     // --- Win streak --------------------------------------------------------------------------------
     OfflineLeagueWinStreak& WinStreak() { return _winStreak; }
@@ -186,7 +186,7 @@ public:
     bool IsStreakWidgetActiveActionBar() const override;
     bool IsStreakWidgetActiveBidScreen() const;
     bool IsStreakWidgetActiveGameOver() const;
-    bool IsStreakWidgetActiveLadderLeaderboard() const;
+    bool IsStreakWidgetActiveLadderLeaderboard() const override;
     bool IsStreakWidgetActiveRoundOver() const override;
 
     // --- State for tools and tests -----------------------------------------------------------------

@@ -505,12 +505,12 @@ void LeagueContainerController::PopulateLeagueLeaderboardView() {
     const std::vector<OfflineLeagueParticipant> participants =
         isAnim ? OfflineLeagueParticipantDataHelper::GetLastSeenParticipants() : LeagueReads::Participants(league, tier);
     _promotion = league.GetPromotionZone();
-    _demotion = LeagueReads::DemotionZone(league);
-    _tierSize = LeagueReads::TierPlayerCount(league);
-    const std::int32_t cap = LeagueReads::IncrementalTiersCap(league);
+    _demotion = league.GetDemotionZone();
+    _tierSize = league.GetTierPlayerCount();
+    const std::int32_t cap = league.GetIncrementalTiersCap();
     const bool capReached = cap != -1 && tier.increment >= cap;
-    _promotionShown = !(LeagueReads::IsLastTier(league, tier.number) &&
-                        (!LeagueReads::IncrementalTiersActive(league) || capReached));
+    _promotionShown = !(league.IsLastTier(tier.number) &&
+                        (!league.GetIncrementalTiersActive() || capReached));
     if (view) view->SetZoneSizes(_promotion, _tierSize, _demotion);
 
     for (std::size_t i = 0; i < participants.size(); ++i) {

@@ -5,7 +5,6 @@
 #include "content/actions/league/IPlayerProfileName.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/platform/LoggerFallback.h"
-#include "meta/league/OfflineLeague.h"
 #include "rules/data/IGameData.h"
 #include "ui/localization/LocalizationManager.h"
 
@@ -13,65 +12,29 @@ namespace Tarnwick::Spades::LeagueReads {
 
 std::shared_ptr<IOfflineLeague> League() { return GameSystems::TryGet<IOfflineLeague>(); }
 
-const OfflineLeague* Service(const IOfflineLeague* league) { return dynamic_cast<const OfflineLeague*>(league); }
-
 std::vector<OfflineLeagueParticipant> Participants(const IOfflineLeague& league, const OfflineLeagueTier& tier) {
-    if (const auto* service = Service(&league); service && league.IsActive()) {
-        try {
-            return service->GetParticipants(tier.name);
-        } catch (const std::exception& e) {
-            LogError("the participants of tier " + tier.name + " could not be read: " + e.what());
-            return {};
-        }
+    if (!league.IsActive()) return league.GetCurrentTierParticipants();
+    try {
+        return league.GetParticipants(tier.name);
+    } catch (const std::exception& e) {
+        LogError("the participants of tier " + tier.name + " could not be read: " + e.what());
+        return {};
     }
-    return league.GetCurrentTierParticipants();
 }
 
 std::vector<OfflineLeagueTier> Tiers(const IOfflineLeague& league) {
     // Which tiers are locked depends on the player's tier: before a league there is no ladder.
-    const auto* service = Service(&league);
-    if (!service || !league.IsActive()) return {};
+    if (!league.IsActive()) return {};
     try {
-        return service->GetLeagueTiers();
+        return league.GetLeagueTiers();
     } catch (const std::exception& e) {
         LogError(std::string("the league's tiers could not be read: ") + e.what());
         return {};
     }
 }
 
-std::int32_t DemotionZone(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service ? service->GetDemotionZone() : 0;
-}
-
-std::int32_t TierPlayerCount(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service ? service->GetTierPlayerCount() : static_cast<std::int32_t>(league.GetCurrentTierParticipants().size());
-}
-
-bool IsLastTier(const IOfflineLeague& league, std::int32_t tierNumber) {
-    const auto* service = Service(&league);
-    return service && service->IsLastTier(tierNumber);
-}
-
-bool IncrementalTiersActive(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service && service->GetIncrementalTiersActive();
-}
-
-std::int32_t IncrementalTiersCap(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service ? service->GetIncrementalTiersCap() : -1;
-}
-
 std::int32_t RankChangeForToday(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service && league.IsActive() ? service->GetRankChangeForToday() : 0;
-}
-
-bool IsStreakWidgetActiveLadderLeaderboard(const IOfflineLeague& league) {
-    const auto* service = Service(&league);
-    return service && service->IsStreakWidgetActiveLadderLeaderboard();
+    return league.IsActive() ? league.GetRankChangeForToday() : 0;
 }
 
 std::shared_ptr<const OfflineLeagueTierDisplayData> TierDisplay(const std::string& tierName) {

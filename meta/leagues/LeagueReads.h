@@ -10,32 +10,23 @@
 #include "meta/league/OfflineLeagueTier.h"
 #include "rules/display/EngineDisplayData.h"
 
-namespace Tarnwick {
-class OfflineLeague;
-}
-
 namespace Tarnwick::Spades {
 
-// What the league screens read of the league beyond the game's interface: the tier list, the zones and
-// the season's size are the league service's own. A league that is not the service (a game without the
-// meta-game) answers as a league with nothing in it.
+// What the league screens read of the league and its display rows, with the guards they share: the
+// ladder and the tiers' lists only while a league runs, a league that cannot read them logged.
 namespace LeagueReads {
 
 inline constexpr const char* LogCategory = "OfflineLeague";
 
 std::shared_ptr<IOfflineLeague> League();
-const OfflineLeague* Service(const IOfflineLeague* league);
 
-// The participants of that tier in rank order; the player's tier when the league cannot tell tiers apart.
+// The participants of that tier in rank order; the player's tier when no league is running. A tier the
+// league cannot read is logged and shows nobody.
 std::vector<OfflineLeagueParticipant> Participants(const IOfflineLeague& league, const OfflineLeagueTier& tier);
+// The ladder; none before the player has a league, or when the league cannot read it (logged).
 std::vector<OfflineLeagueTier> Tiers(const IOfflineLeague& league);
-std::int32_t DemotionZone(const IOfflineLeague& league);
-std::int32_t TierPlayerCount(const IOfflineLeague& league);
-bool IsLastTier(const IOfflineLeague& league, std::int32_t tierNumber);
-bool IncrementalTiersActive(const IOfflineLeague& league);
-std::int32_t IncrementalTiersCap(const IOfflineLeague& league);
+// The player's move since the day began; 0 while no league runs.
 std::int32_t RankChangeForToday(const IOfflineLeague& league);
-bool IsStreakWidgetActiveLadderLeaderboard(const IOfflineLeague& league);
 
 // The display rows the data names; null (after the error "could not find display data for: " + `who`)
 // when the name is empty or has no row of that kind.

@@ -32,7 +32,7 @@ void LeaguesPopup::ShowImpl() {
 
 void LeaguesPopup::CreateFlameWidget() {
     if (!_offlineLeague || !_offlineLeague->IsActive()) return;
-    if (!LeagueReads::IsStreakWidgetActiveLadderLeaderboard(*_offlineLeague)) return;
+    if (!_offlineLeague->IsStreakWidgetActiveLadderLeaderboard()) return;
     const std::int32_t multiplier = _offlineLeague->GetCurrentMultiplier();
     if (multiplier < 1) return;
     auto assets = GameSystems::TryGet<GameAsset::IGameAssetData>();

@@ -10,7 +10,6 @@
 #include "foundation/core/NotificationManager.h"
 #include "meta/IOfflineLeague.h"
 #include "meta/cosmetics/IAvatarManager.h"
-#include "meta/league/OfflineLeague.h"
 #include "meta/profile/PlayerProfileAccountView.h"
 #include "rules/data/IGameData.h"
 #include "rules/display/EngineDisplayData.h"
@@ -51,11 +50,6 @@ void ProfilePageController::Awake() {
     wire(_avatarButton, &ProfilePageController::ShowAvatarSelectorPopup);
     wire(_cardBacksButton, &ProfilePageController::ShowCardBackSelectorPopup);
     wire(_tablesButton, &ProfilePageController::ShowTableBackgroundSelectorPopup);
-    if (!rankChangeForToday)
-        rankChangeForToday = [](const IOfflineLeague& league) {
-            const auto* own = dynamic_cast<const OfflineLeague*>(&league);
-            return own ? own->GetRankChangeForToday() : 0;
-        };
 }
 
 Runtime::Task<> ProfilePageController::Start() {
@@ -105,7 +99,7 @@ void ProfilePageController::UpdateAccountView() {
     try {
         rank = _league->GetCurrentPlayerState().rank;
         tier = _league->GetCurrentLeagueTier();
-        change = rankChangeForToday ? rankChangeForToday(*_league) : 0;
+        change = _league->GetRankChangeForToday();
     } catch (const std::exception& error) {
         LogError(std::string("the league could not tell the player's place: ") + error.what());
         return;

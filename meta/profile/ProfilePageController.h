@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,9 +63,6 @@ public:
     std::string _neutralString = "<color=#F4CD42>";
     bool areLeaguesEnabled = false;
     bool areLeaguesUnlocked = false;
-
-    // The day's rank change of the league; by default asked of the game's own league.
-    std::function<std::int32_t(const IOfflineLeague&)> rankChangeForToday;
 
     void UpdateAccountView();
     void SetWidgets();

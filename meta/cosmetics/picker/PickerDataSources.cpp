@@ -33,59 +33,45 @@ void PostProfileChange(const void* sender, std::string_view changeType, const st
 
 }  // namespace
 
-CardBacksPickerDataSource::CardBacksPickerDataSource()
-    : _cardAestheticsManager(GameSystems::Get<ICardAestheticsManager>()) {}
+template <class Kind>
+TablewidePickerDataSource<Kind>::TablewidePickerDataSource()
+    : _manager(GameSystems::Get<typename Kind::Manager>()) {}
 
-GameCosmeticItem CardBacksPickerDataSource::CurrentItem() {
-    return GameCosmeticItem::WrapToUnlocked(_cardAestheticsManager->GetCard());
+template <class Kind>
+GameCosmeticItem TablewidePickerDataSource<Kind>::CurrentItem() {
+    return GameCosmeticItem::WrapToUnlocked(Kind::Current(*_manager));
 }
-std::vector<GameCosmeticItem> CardBacksPickerDataSource::AllItems() {
-    auto manager = _cardAestheticsManager;
+template <class Kind>
+std::vector<GameCosmeticItem> TablewidePickerDataSource<Kind>::AllItems() {
+    auto manager = _manager;
     return GameCosmeticsDataSourceUtils::CombineIntoCosmeticItems(
-        manager->GetAllCards(), [manager](const std::string& name) { return manager->IsUnlocked(name); });
+        Kind::All(*manager), [manager](const std::string& name) { return manager->IsUnlocked(name); });
 }
-bool CardBacksPickerDataSource::IsUnlockRandomItemEnabled() {
-    return _cardAestheticsManager->IsUnlockButtonEnabled() && _cardAestheticsManager->GetNumLocked() > 0;
+template <class Kind>
+bool TablewidePickerDataSource<Kind>::IsUnlockRandomItemEnabled() {
+    return _manager->IsUnlockButtonEnabled() && _manager->GetNumLocked() > 0;
 }
-std::string CardBacksPickerDataSource::PopupTitle() { return Text(TitleKey); }
-std::string CardBacksPickerDataSource::PopupSubtitle() { return Text(SubtitleKey); }
-std::string CardBacksPickerDataSource::UnlockPopupTitle() { return Text(UnlockedTitleKey); }
-std::string CardBacksPickerDataSource::UnlockPopupSubtitle() { return Text(UnlockedSubtitleKey); }
-GameCosmeticItem CardBacksPickerDataSource::UnlockRandomItem() {
-    return GameCosmeticItem::WrapToUnlocked(_cardAestheticsManager->RandomlyUnlockNewCard());
+template <class Kind>
+std::string TablewidePickerDataSource<Kind>::PopupTitle() { return Text(Kind::TitleKey); }
+template <class Kind>
+std::string TablewidePickerDataSource<Kind>::PopupSubtitle() { return Text(Kind::SubtitleKey); }
+template <class Kind>
+std::string TablewidePickerDataSource<Kind>::UnlockPopupTitle() { return Text(Kind::UnlockedTitleKey); }
+template <class Kind>
+std::string TablewidePickerDataSource<Kind>::UnlockPopupSubtitle() { return Text(Kind::UnlockedSubtitleKey); }
+template <class Kind>
+GameCosmeticItem TablewidePickerDataSource<Kind>::UnlockRandomItem() {
+    return GameCosmeticItem::WrapToUnlocked(Kind::UnlockRandom(*_manager));
 }
-void CardBacksPickerDataSource::SetCurrentItem(const GameCosmeticItem& item) {
-    if (Nameless(item, "CardBacksPickerDataSource")) return;
-    _cardAestheticsManager->SetCard(item.AssetName());
-    PostProfileChange(this, ProfileChangeType, item.AssetName());
+template <class Kind>
+void TablewidePickerDataSource<Kind>::SetCurrentItem(const GameCosmeticItem& item) {
+    if (Nameless(item, Kind::Name)) return;
+    Kind::Choose(*_manager, item.AssetName());
+    PostProfileChange(this, Kind::ProfileChangeType, item.AssetName());
 }
 
-TableBacksPickerDataSource::TableBacksPickerDataSource()
-    : _tableAestheticsManager(GameSystems::Get<ITableAestheticsManager>()) {}
-
-GameCosmeticItem TableBacksPickerDataSource::CurrentItem() {
-    return GameCosmeticItem::WrapToUnlocked(_tableAestheticsManager->GetTable());
-}
-std::vector<GameCosmeticItem> TableBacksPickerDataSource::AllItems() {
-    auto manager = _tableAestheticsManager;
-    return GameCosmeticsDataSourceUtils::CombineIntoCosmeticItems(
-        manager->GetAllTables(), [manager](const std::string& name) { return manager->IsUnlocked(name); });
-}
-bool TableBacksPickerDataSource::IsUnlockRandomItemEnabled() {
-    return _tableAestheticsManager->IsUnlockButtonEnabled() && _tableAestheticsManager->GetNumLocked() > 0;
-}
-std::string TableBacksPickerDataSource::PopupTitle() { return Text(TitleKey); }
-std::string TableBacksPickerDataSource::PopupSubtitle() { return Text(SubtitleKey); }
-std::string TableBacksPickerDataSource::UnlockPopupTitle() { return Text(UnlockedTitleKey); }
-std::string TableBacksPickerDataSource::UnlockPopupSubtitle() { return Text(UnlockedSubtitleKey); }
-GameCosmeticItem TableBacksPickerDataSource::UnlockRandomItem() {
-    return GameCosmeticItem::WrapToUnlocked(_tableAestheticsManager->RandomlyUnlockNewTable());
-}
-void TableBacksPickerDataSource::SetCurrentItem(const GameCosmeticItem& item) {
-    if (Nameless(item, "TableBacksPickerDataSource")) return;
-    _tableAestheticsManager->SetTable(item.AssetName());
-    PostProfileChange(this, ProfileChangeType, item.AssetName());
-}
+template class TablewidePickerDataSource<CardBackPickerKind>;
+template class TablewidePickerDataSource<TableBackPickerKind>;
 
 }  // namespace Tarnwick::Spades
 

@@ -16,41 +16,41 @@ namespace Tarnwick::Spades {
 // What every source posts when the player commits a choice.
 inline constexpr std::string_view PlayerProfileChangeNotification = "PlayerProfileChange";
 
-// The card backs as the picker sees them. Takes the card-back manager from the service locator.
-class CardBacksPickerDataSource final : public IGameCosmeticsPickerDataSource {
-public:
+// The two cosmetics with one choice for the whole table differ to the picker only in their manager's
+// calls and their texts; each kind below names them.
+struct CardBackPickerKind {
+    using Manager = ICardAestheticsManager;
+    static constexpr std::string_view Name = "CardBacksPickerDataSource";
     static constexpr std::string_view TitleKey = "CardBackSelector_title";
     static constexpr std::string_view SubtitleKey = "CardBackSelector_subtitle";
     static constexpr std::string_view UnlockedTitleKey = "CardBackSelector_unlocked_title";
     static constexpr std::string_view UnlockedSubtitleKey = "CardBackSelector_unlocked_subtitle";
     static constexpr std::string_view ProfileChangeType = "card back";
-
-    CardBacksPickerDataSource();
-
-    GameCosmeticItem CurrentItem() override;
-    std::vector<GameCosmeticItem> AllItems() override;
-    bool IsUnlockRandomItemEnabled() override;
-    std::string PopupTitle() override;
-    std::string PopupSubtitle() override;
-    std::string UnlockPopupTitle() override;
-    std::string UnlockPopupSubtitle() override;
-    GameCosmeticItem UnlockRandomItem() override;
-    void SetCurrentItem(const GameCosmeticItem& item) override;
-
-private:
-    std::shared_ptr<ICardAestheticsManager> _cardAestheticsManager;
+    static Manager::DisplayDataPtr Current(Manager& manager) { return manager.GetCard(); }
+    static std::vector<Manager::DisplayDataPtr> All(Manager& manager) { return manager.GetAllCards(); }
+    static Manager::DisplayDataPtr UnlockRandom(Manager& manager) { return manager.RandomlyUnlockNewCard(); }
+    static void Choose(Manager& manager, const std::string& name) { manager.SetCard(name); }
 };
 
-// The table backs as the picker sees them. Takes the table-back manager from the service locator.
-class TableBacksPickerDataSource final : public IGameCosmeticsPickerDataSource {
-public:
+struct TableBackPickerKind {
+    using Manager = ITableAestheticsManager;
+    static constexpr std::string_view Name = "TableBacksPickerDataSource";
     static constexpr std::string_view TitleKey = "TableTopSelector_title";
     static constexpr std::string_view SubtitleKey = "TableTopSelector_subtitle";
     static constexpr std::string_view UnlockedTitleKey = "TableTopSelector_unlocked_title";
     static constexpr std::string_view UnlockedSubtitleKey = "TableTopSelector_unlocked_subtitle";
     static constexpr std::string_view ProfileChangeType = "table";
+    static Manager::DisplayDataPtr Current(Manager& manager) { return manager.GetTable(); }
+    static std::vector<Manager::DisplayDataPtr> All(Manager& manager) { return manager.GetAllTables(); }
+    static Manager::DisplayDataPtr UnlockRandom(Manager& manager) { return manager.RandomlyUnlockNewTable(); }
+    static void Choose(Manager& manager, const std::string& name) { manager.SetTable(name); }
+};
 
-    TableBacksPickerDataSource();
+// One kind of table-wide cosmetic as the picker sees it. Takes its manager from the service locator.
+template <class Kind>
+class TablewidePickerDataSource : public IGameCosmeticsPickerDataSource {
+public:
+    TablewidePickerDataSource();
 
     GameCosmeticItem CurrentItem() override;
     std::vector<GameCosmeticItem> AllItems() override;
@@ -63,8 +63,11 @@ public:
     void SetCurrentItem(const GameCosmeticItem& item) override;
 
 private:
-    std::shared_ptr<ITableAestheticsManager> _tableAestheticsManager;
+    std::shared_ptr<typename Kind::Manager> _manager;
 };
+
+class CardBacksPickerDataSource final : public TablewidePickerDataSource<CardBackPickerKind> {};
+class TableBacksPickerDataSource final : public TablewidePickerDataSource<TableBackPickerKind> {};
 
 }  // namespace Tarnwick::Spades
 

@@ -21,6 +21,7 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/LocalizationSettings.h"
 #include "ui/themes/ThemeService.h"
+#include "tests/ui/themes/ShippedThemes.h"
 
 namespace WidgetTests {
 
@@ -38,13 +39,6 @@ public:
     Tarnwick::ContextPtr context = Tarnwick::MakeContext();
 };
 
-inline std::string ReadShipped(const std::string& relative) {
-    std::ifstream in(std::string(SPADES_RESOURCES_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The HUD's widget templates with the two bid-met overlays in the catalogue, the shipped theme, a model of
 // the table, the off-screen markers and a reference-sized canvas; frames of 1/60 s.
 class WidgetWorld : public UiTest::UiServicesWorld {
@@ -60,9 +54,7 @@ public:
                         "Widgets.json");
         Runtime::DataFolders::SetCurrent(
             Runtime::DataFolders(folder.Path() / "p", SPADES_RESOURCES_DIR, folder.Path() / "t"));
-        themes = std::make_shared<Tarnwick::ThemeSystem::ThemeService>();
-        themes->Initialize(
-            Tarnwick::ThemeSystem::ThemeService::LoadShippedThemeSystem(ReadShipped("ThemeSystem.json")), "Sallowmere");
+        themes = UiTest::ShippedThemes();
         services->AddService<Tarnwick::ThemeSystem::ThemeService>(themes);
         model = std::make_shared<FakeUIHelper>();
         IUIHelper::SetInstance(model);

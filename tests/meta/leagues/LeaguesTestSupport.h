@@ -35,6 +35,7 @@
 #include "tests/ui/popups/PopupStage.h"
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/themes/ThemeService.h"
+#include "tests/ui/themes/ShippedThemes.h"
 
 namespace LeaguesTests {
 
@@ -105,9 +106,7 @@ public:
         InstallServices(Catalogue(), "Popups.json", leagueWorld.debug, objectives);
         catalogue->LoadFile(PartCatalogue(), "UiParts.json", *system);
         catalogue->LoadFile(WinStreakTests::WidgetCatalogue(), "Widgets.json", *system);
-        themes = std::make_shared<Tarnwick::ThemeSystem::ThemeService>();
-        themes->Initialize(Tarnwick::ThemeSystem::ThemeService::LoadShippedThemeSystem(ReadShipped("ThemeSystem.json")),
-                           "Sallowmere");
+        themes = UiTest::ShippedThemes();
         services->AddService<Tarnwick::ThemeSystem::ThemeService>(themes);
         services->AddService<Tarnwick::IGameData>(leagueWorld.gameData);
         services->AddService<Tarnwick::IStatistics>(leagueWorld.statistics);
@@ -132,13 +131,6 @@ public:
         for (auto* handle : {&canvasHandle, &managerHandle, &textsHandle})
             if (Runtime::GameObject* left = handle->Get()) Runtime::Destroy(*left);
         loop.RunFrames(1);
-    }
-
-    static std::string ReadShipped(const std::string& relative) {
-        std::ifstream in(std::string(SPADES_RESOURCES_DIR) + "/" + relative);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     void AddTierDisplay(const std::string& name, const std::string& locKey, const std::string& displayName) {

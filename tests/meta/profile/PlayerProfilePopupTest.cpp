@@ -76,7 +76,7 @@ TEST_F(PlayerProfilePopupTest, TheRankTextCarriesTheDaysMoveAndTheTiersName) {
     };
     const Case cases[] = {{-2, page._positiveString}, {3, page._negativeString}, {0, page._neutralString}};
     for (const Case& c : cases) {
-        page.rankChangeForToday = [&c](const Tarnwick::IOfflineLeague&) { return c.change; };
+        league->rankChange = c.change;
         page.UpdateAccountView();
         EXPECT_EQ(TextOf("LeaguePosition"), "#4  " + c.mark) << c.change;
     }
@@ -238,7 +238,7 @@ TEST_F(PlayerProfilePopupTest, ScreenshotsOfBothPagesInBothLanguages) {
     for (const char* language : {"en", "fr"}) {
         SelectLanguage(language);
         PlayerProfilePopup& popup = ShowProfile();
-        Page().rankChangeForToday = [](const Tarnwick::IOfflineLeague&) { return -2; };
+        league->rankChange = -2;
         Page().UpdateAccountView();
         for (const char* tab : {"Tab_ProfilePage", "Tab_StatsPage"}) {
             for (const auto& [button, page] : popup.tabSystem->TabButtonContents())

@@ -42,6 +42,7 @@
 #include "ui/popups/PopupManager.h"
 #include "ui/tabs/TabTemplates.h"
 #include "ui/themes/ThemeService.h"
+#include "tests/ui/themes/ShippedThemes.h"
 
 namespace ProfileTests {
 
@@ -59,8 +60,10 @@ public:
     std::int32_t GetCurrentMultiplier() const override { return 1; }
     Tarnwick::OfflineLeagueTier GetCurrentLeagueTier() const override { return tier; }
     Tarnwick::OfflineLeagueParticipant GetCurrentPlayerState() const override { return player; }
+    std::int32_t GetRankChangeForToday() const override { return rankChange; }
 
     bool active = false;
+    std::int32_t rankChange = 0;
     Tarnwick::OfflineLeagueTier tier;
     Tarnwick::OfflineLeagueParticipant player;
 };
@@ -81,13 +84,6 @@ public:
     bool Evaluate(std::span<const Tarnwick::ConditionData>, const Tarnwick::Context&, bool) override { return false; }
     bool leagueUnlocked = true;
 };
-
-inline std::string ReadShipped(const std::string& relative) {
-    std::ifstream in(std::string(SPADES_RESOURCES_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline std::string Catalogue(const char* type, const std::vector<std::string>& ids, int base) {
     std::string assets;
@@ -125,8 +121,7 @@ public:
                             "Tabs.json", *system);
         catalogue->LoadFile(Catalogue("UiPartViewAssets", {"UIGraphCircle", "UIGraphDayPoint", "UIGraphDay"}, 3000),
                             "UiParts.json", *system);
-        themes->Initialize(Tarnwick::ThemeSystem::ThemeService::LoadShippedThemeSystem(ReadShipped("ThemeSystem.json")),
-                           "Sallowmere");
+        themes = UiTest::ShippedThemes();
         services->AddService<Tarnwick::ThemeSystem::ThemeService>(themes);
         services->AddService<Tarnwick::IStatistics>(statistics);
         services->AddService<Tarnwick::IOfflineLeague>(league);
@@ -189,7 +184,7 @@ public:
     std::shared_ptr<Runtime::MemoryKeyValueStore> store = std::make_shared<Runtime::MemoryKeyValueStore>();
     std::shared_ptr<Runtime::ManualWallClock> clock = std::make_shared<Runtime::ManualWallClock>(
         Runtime::DateTime(2026, 3, 1, 12, 0, 0, Runtime::DateTimeKind::Utc));
-    std::shared_ptr<Tarnwick::ThemeSystem::ThemeService> themes = std::make_shared<Tarnwick::ThemeSystem::ThemeService>();
+    std::shared_ptr<Tarnwick::ThemeSystem::ThemeService> themes;
     std::shared_ptr<TestDoubles::FakeStatistics> statistics = std::make_shared<TestDoubles::FakeStatistics>();
     std::shared_ptr<FakeLeague> league = std::make_shared<FakeLeague>();
     std::shared_ptr<FakeName> name = std::make_shared<FakeName>();

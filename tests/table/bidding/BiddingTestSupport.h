@@ -22,6 +22,7 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/LocalizationSettings.h"
 #include "ui/themes/ThemeService.h"
+#include "tests/ui/themes/ShippedThemes.h"
 
 namespace BiddingTests {
 
@@ -38,13 +39,6 @@ public:
     TeamData team;
     CurrentGameConfigData rules;
 };
-
-inline std::string ReadShipped(const std::string& relative) {
-    std::ifstream in(std::string(SPADES_RESOURCES_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The popup system with the bid popups in its catalogue, the shipped theme, a model of the table, and
 // the carousel bid screen on a canvas of its own under the popup layers; frames of 1/60 s.
@@ -86,10 +80,7 @@ public:
         loop.GetManualClock().SetStep(std::chrono::nanoseconds(16'666'667));
         Runtime::DataFolders::SetCurrent(
             Runtime::DataFolders(folder.Path() / "p", SPADES_RESOURCES_DIR, folder.Path() / "t"));
-        auto themes = std::make_shared<Tarnwick::ThemeSystem::ThemeService>();
-        themes->Initialize(
-            Tarnwick::ThemeSystem::ThemeService::LoadShippedThemeSystem(ReadShipped("ThemeSystem.json")),
-            "Sallowmere");
+        auto themes = UiTest::ShippedThemes();
         services->AddService<Tarnwick::ThemeSystem::ThemeService>(themes);
         model = std::make_shared<FakeUIHelper>();
         IUIHelper::SetInstance(model);

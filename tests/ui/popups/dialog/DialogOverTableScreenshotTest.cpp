@@ -24,18 +24,12 @@
 #include "ui/themes/ThemeIdentifiers.h"
 #include "ui/themes/ThemeService.h"
 #include "ui/themes/ThemedGameTable.h"
+#include "tests/ui/themes/ShippedThemes.h"
 
 namespace {
 
 using namespace DialogTests;
 namespace Theme = Tarnwick::ThemeSystem;
-
-std::string ReadShipped(const std::string& relative) {
-    std::ifstream in(std::string(SPADES_RESOURCES_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Language {
     const char* code;
@@ -62,8 +56,7 @@ TEST_P(DialogOverTableScreenshotTest, TheDialogDimsTheThemedTableAndSpeaksTheCho
     ASSERT_TRUE(world.loop.RunUntil([&texts] { return texts.IsReady(); }, 10));
     ASSERT_EQ(texts.SelectedLanguage(), language.code);
 
-    auto themes = std::make_shared<Theme::ThemeService>();
-    themes->Initialize(Theme::ThemeService::LoadShippedThemeSystem(ReadShipped("ThemeSystem.json")), "Sallowmere");
+    auto themes = UiTest::ShippedThemes();
     world.services->AddService<Theme::ThemeService>(themes);
 
     // The table: a full-screen canvas under every popup layer, dressed by the current theme.

@@ -1013,7 +1013,11 @@ TABLE_W, TABLE_H = 270, 480
 
 
 def table_top(name):
-    centre, rim = (rgb(c) for c in TABLES[name])
+    return _felt(*TABLES[name])
+
+
+def _felt(centre_colour, rim_colour):
+    centre, rim = rgb(centre_colour), rgb(rim_colour)
     cv = Canvas(TABLE_W, TABLE_H, TABLE_W)
     buf = cv.pixels
     hx, hy = TABLE_W / 2.0, TABLE_H / 2.0
@@ -1161,6 +1165,78 @@ def power_up(name):
     return cv
 
 
+
+# --- Daily deal --------------------------------------------------------------------------------------------
+# The stamp a won deal leaves on its calendar day: a round seal with a notched rim and a spade. A past
+# day's deal earns the blue seal, today's the gold one with a gem in the spade. A lost deal breaks the
+# seal along a jagged crack under a red cross. The table wears its own felt and a faint emblem during a
+# deal.
+
+STAMP_BLUE, STAMP_GOLD, GEM = rgb("1E88E5"), rgb("FFC107"), rgb("E53935")
+# The crack, top to bottom, a little right of the middle.
+CRACK = [(53, -2), (47, 18), (56, 34), (45, 52), (55, 68), (48, 86), (53, 102)]
+
+
+def _seal():
+    notches = union(*[circle(50 + 47 * math.cos(math.radians(a)), 50 + 47 * math.sin(math.radians(a)), 4.2)
+                      for a in range(0, 360, 20)])
+    return cut(circle(50, 50, 47), notches)
+
+
+def _spade(cx, cy, size):
+    """A spade `size` units tall, stem included, centred on (cx, cy)."""
+    k = size / 64.0
+    top = cy - 32 * k
+    return union(heart(cx, top, 52 * k, up=True),
+                 polygon([(cx, top + 40 * k), (cx + 12 * k, top + 64 * k), (cx - 12 * k, top + 64 * k)], 1.5 * k))
+
+
+def stamp(jeweled, half=None):
+    cv = Canvas(256, 256)
+    if half is not None:
+        left = polygon([(-2, -2)] + CRACK + [(-2, 102)])
+        cv.clip = left if half == "left" else cut(box(50, 50, 52, 52), left)
+    base = STAMP_GOLD if jeweled else STAMP_BLUE
+    seal = _seal()
+    cv.fill(grow(seal, 1.5), shade(base, 0.55))
+    cv.fill(seal, radial(38, 32, 70, shade(base, 1.3), shade(base, 0.85)))
+    cv.fill(ring(circle(50, 50, 36), 2.2), with_alpha(WHITE, 0.85))
+    spade = _spade(50, 51, 46)
+    cv.fill(grow(spade, 1.6), shade(base, 0.5))
+    cv.fill(spade, WHITE)
+    if jeweled:
+        gem = polygon([(50, 38), (58, 47), (50, 58), (42, 47)], 0.8)
+        cv.fill(grow(gem, 1.2), shade(GEM, 0.55))
+        cv.fill(gem, linear(44, 40, shade(GEM, 1.35), 56, 56, GEM))
+        cv.fill(polygon([(50, 40), (54, 46), (46, 46)], 0.4), with_alpha(WHITE, 0.5))
+        for x, y, r in ((80, 18, 7), (16, 74, 5), (84, 80, 4)):
+            cv.fill(sparkle(x, y, r), WHITE)
+    cv.clip = None
+    return cv
+
+
+def red_cross():
+    cv = Canvas(256, 256)
+    cross = union(capsule(18, 18, 82, 82, 9), capsule(82, 18, 18, 82, 9))
+    cv.fill(grow(cross, 2.0), shade(FAILURE, 0.5))
+    cv.fill(cross, linear(50, 10, shade(FAILURE, 1.2), 50, 90, FAILURE))
+    return cv
+
+
+def deal_table():
+    return _felt("3A2F7A", "17123A")
+
+
+def deal_table_logo():
+    cv = Canvas(256, 256)
+    page = box(50, 54, 34, 32, 7)
+    cv.fill(ring(page, 3.0), with_alpha(WHITE, 0.22))
+    cv.fill(box(50, 30, 34, 8, 4), with_alpha(WHITE, 0.22))
+    for x in (34, 66):
+        cv.fill(capsule(x, 14, x, 26, 3.2), with_alpha(WHITE, 0.22))
+    cv.fill(_spade(50, 60, 34), with_alpha(WHITE, 0.22))
+    return cv
+
 # --- The catalogue ---------------------------------------------------------------------------------------
 
 
@@ -1179,6 +1255,13 @@ def _catalogue():
                        ("LeagueTiers/" + name + "Locked", lambda n=name: tier(n, 256, locked=True), True)]
     for name in ("superSpade", "hotHand", "pointDoubler", "changeBid"):
         items[name] = [("PowerUps/" + name, lambda n=name: power_up(n), True)]
+    for kind, jeweled in (("Regular", False), ("Jeweled", True)):
+        items["stamp" + kind] = [("DailyDeal/stamp" + kind, lambda j=jeweled: stamp(j), True),
+                                 ("DailyDeal/stamp" + kind + "BrokenLeft", lambda j=jeweled: stamp(j, "left"), True),
+                                 ("DailyDeal/stamp" + kind + "BrokenRight", lambda j=jeweled: stamp(j, "right"), True)]
+    items["redCross"] = [("DailyDeal/redCross", red_cross, True)]
+    items["dealTable"] = [("DailyDeal/dealTable", deal_table, False)]
+    items["dealTableLogo"] = [("DailyDeal/dealTableLogo", deal_table_logo, True)]
     return items
 
 

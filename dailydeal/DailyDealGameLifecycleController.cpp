@@ -125,7 +125,6 @@ Runtime::Task<> DailyDealGameLifecycleController::OnDailyDealStarted(Notificatio
     _services.debug->Log("Daily Deal Started. Data: " + (data ? JsonExtensions::ToJsonPretty(*data) : "null"),
                          LogCategory);
     ArmEvaluation();
-    _dealStartedOn = DailyDealCalendar::Today();
     std::shared_ptr<DailyDealGameData> record;
     const Value* found = data ? data->Find("dailyDealGameData") : nullptr;
     if (!found || !found->TryCast(record) || !record) {
@@ -144,7 +143,6 @@ Runtime::Task<> DailyDealGameLifecycleController::OnDailyDealStarted(Notificatio
 // from the tricks the team had then, without the start's advert again.
 void DailyDealGameLifecycleController::OnDailyDealResumed(const NotificationPtr& notification) {
     ArmEvaluation();
-    _dealStartedOn = DailyDealCalendar::Today();
     _playerTeamTricks = ContextValue<std::int32_t>(notification ? notification->data : nullptr, "teamTricks", 0);
     _services.debug->Log("Daily Deal resumed with " + std::to_string(_playerTeamTricks) + " team tricks", LogCategory);
 }
@@ -157,7 +155,6 @@ Runtime::Task<> DailyDealGameLifecycleController::OnFirstDailyDealAttempt(Notifi
 
 void DailyDealGameLifecycleController::OnDailyDealFinished(const NotificationPtr&) {
     DisarmEvaluation();
-    _dealStartedOn.reset();
     _services.debug->Log("Daily Deal Finished", LogCategory);
 }
 
@@ -263,8 +260,7 @@ Runtime::Task<> DailyDealGameLifecycleController::OnDailyDealEvaluation(Notifica
             co_await experience;
         }
         // Jeweled for a deal of the day it was started on, whenever the win comes.
-        const Runtime::DateTime startedOn = _dealStartedOn.value_or(DailyDealCalendar::Today());
-        const bool ownDay = DailyDealCalendar::SameDay(record->dateTime, startedOn);
+        const bool ownDay = _services.dailyDeal->GetCurrentStampType() == StampType::Jeweled;
         analytics->Set("dailyDealStamp", ownDay ? "jeweled" : "normal");
         auto stamp = _services.dailyDeal->SetGameStamp(
             *record, ownDay ? DayState::NotEligibleJeweledStamp : DayState::NotEligibleRegularStamp);
@@ -316,11 +312,8 @@ void DailyDealGameLifecycleController::OnVictoryClosed() {
     auto calendarContext = MakeContext();
     calendarContext->Set("triggerStampAnimation", true);
     if (record) {
-        const Runtime::DateTime startedOn = _dealStartedOn.value_or(DailyDealCalendar::Today());
         calendarContext->Set("stampDateTime", record->dateTime);
-        calendarContext->Set("stampType", static_cast<std::int32_t>(DailyDealCalendar::SameDay(record->dateTime, startedOn)
-                                                                        ? StampType::Jeweled
-                                                                        : StampType::Regular));
+        calendarContext->Set("stampType", static_cast<std::int32_t>(_services.dailyDeal->GetCurrentStampType()));
     }
     External()->Set("dailyDealResolution", 1);
     _services.dailyDeal->ExitDailyDealGame();

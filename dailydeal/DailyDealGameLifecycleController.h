@@ -123,9 +123,6 @@ private:
     bool _isDailyDealScene = false;
     bool _evaluationArmed = false;
     std::int32_t _playerTeamTricks = 0;
-    // The day the running deal was started on: its stamp is jeweled when that is the deal's own day,
-    // even when the win comes after midnight.
-    std::optional<Runtime::DateTime> _dealStartedOn;
 };
 
 }  // namespace Tarnwick

@@ -5,8 +5,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "dailydeal/CalendarService.h"
 #include "dailydeal/DailyDealCalendar.h"
+#include "dailydeal/trophies/TrophyRule.h"
 #include "engine/ai/IDataDrivenProcessor.h"
 #include "foundation/core/IDebug.h"
 #include "foundation/core/JsonExtensions.h"
@@ -31,6 +34,9 @@ struct RunningDeal {
     bool isActive = false;
     DailyDealService::RecordPtr record;
     std::shared_ptr<DailyDealDeck> deck;
+    // The day the deal was started (or taken up again) on: it earns the jeweled stamp exactly when that
+    // is the deal's own day, even when it is won after midnight.
+    Runtime::DateTime startedOn;
 };
 
 RunningDeal& Running() { return ProcessState::Of<RunningDeal>(); }
@@ -169,6 +175,8 @@ void DailyDealService::DebugWipeData() {
     auto& store = Runtime::KeyValueStore::Shared();
     store.DeleteKey(SaveKey);
     store.DeleteKey("AllDailyDealGameData");
+    // The months' trophies go with the records they were earned by.
+    store.DeleteKey(TrophiesKey);
     store.Save();
 }
 
@@ -201,6 +209,7 @@ Runtime::Task<> DailyDealService::StartDailyDealGame(Runtime::DateTime dateInput
     auto deck = MakeDeck(*record);
     Running().record = record;
     Running().deck = deck;
+    Running().startedOn = DailyDealCalendar::Today();
     // Kept until the deal ends, so that a process that dies during the deal takes it up again.
     Runtime::KeyValueStore::Shared().SetString(DealInProgressKey, record->gameId);
     // The table's next new game deals from this deck, so the day's hand and its target go together.
@@ -248,6 +257,7 @@ Runtime::Task<bool> DailyDealService::ResumeDailyDealGame() {
     Running().isActive = true;
     Running().record = record;
     Running().deck = deck;
+    Running().startedOn = DailyDealCalendar::Today();
     // A deal that had not reached its first saved step is dealt again from its own hand.
     Spades::GameController::nextCustomDeck() = deck;
     External()->Set("isDailyDealGame", true);
@@ -272,6 +282,13 @@ void DailyDealService::FinishDailyDealGame() {
 
 bool DailyDealService::IsActive() { return Running().isActive; }
 DailyDealService::RecordPtr DailyDealService::GetCurrentGameData() const { return Running().record; }
+
+StampType DailyDealService::GetCurrentStampType() const {
+    const RunningDeal& running = Running();
+    if (!running.isActive || !running.record) return StampType::Regular;
+    return DailyDealCalendar::SameDay(running.record->dateTime, running.startedOn) ? StampType::Jeweled
+                                                                                    : StampType::Regular;
+}
 std::shared_ptr<DailyDealDeck> DailyDealService::GetCurrentDeck() const { return Running().deck; }
 
 bool DailyDealService::GetLoadDefaultGameFlag() const { return Runtime::KeyValueStore::Shared().GetInt(SaveKey) == 1; }
@@ -486,7 +503,20 @@ Runtime::Task<> DailyDealService::AddStampCountForMonth(Runtime::DateTime dateTi
 }
 
 Runtime::Task<std::int32_t> DailyDealService::GetCurrentStampCount(Runtime::DateTime dateTime) {
-    return _services.stampStorage->Load(DailyDealCalendar::StampKey(dateTime));
+    const std::string key = DailyDealCalendar::StampKey(dateTime);
+    if (!_lastStamp.IsValid() || _lastStamp.IsCompleted()) return _services.stampStorage->Load(key);
+    return CountAfter(_lastStamp, key);
+}
+
+Runtime::Task<std::int32_t> DailyDealService::CountAfter(Runtime::Task<> stamp, std::string key) {
+    // A stamp on its way counts: the count is read once it has been added.
+    try {
+        co_await stamp;
+    } catch (const std::exception&) {
+        // Its failure is its caller's; the count is read as it stands.
+    }
+    auto load = _services.stampStorage->Load(std::move(key));
+    co_return co_await load;
 }
 
 Runtime::Task<> DailyDealService::SetGameStamp(DailyDealGameData dailyDealGameData, DayState dayState) {
@@ -495,30 +525,182 @@ Runtime::Task<> DailyDealService::SetGameStamp(DailyDealGameData dailyDealGameDa
         _services.debug->LogError("Could not find data for: " + dailyDealGameData.gameId +
                                       ". Cannot SetGameStamp for data that does not exist",
                                   LogCategory);
-        co_return;
+        return Runtime::CompletedTask();
     }
     RecordPtr record = found->second;
     if (DailyDealCalendar::DayOf(record->dateTime) > DailyDealCalendar::Today()) {
         _services.debug->LogError("The daily deal of " + record->gameId + " lies in the future and is not stamped",
                                   LogCategory);
-        co_return;
+        return Runtime::CompletedTask();
     }
-    const std::string key = DailyDealCalendar::StampKey(record->dateTime);
-    auto loadPrevious = _services.stampStorage->Load(key);
-    const std::int32_t previous = co_await loadPrevious;
+    // The day shows its stamp at once; the month's count is raised by one stamp at a time, so that two
+    // wins in quick succession both count and each sees the count it made.
     record->dayState = dayState;
     SaveGameData(*record);
     LogLine("Setting stamp: " + std::string(Runtime::EnumName(dayState).value_or("?")) +
             " for daily deal game: " + record->gameId);
-    auto add = AddStampCountForMonth(record->dateTime, 1);
-    add.Forget();
+    Runtime::Task<> counted = CountStampInTurn(_lastStamp, record->dateTime);
+    _lastStamp = counted;
+    return counted;
+}
+
+Runtime::Task<> DailyDealService::CountStampInTurn(Runtime::Task<> before, Runtime::DateTime day) {
+    if (before.IsValid() && !before.IsCompleted()) {
+        try {
+            co_await before;
+        } catch (const std::exception&) {
+            // The earlier stamp's failure is its caller's; this one goes ahead.
+        }
+    }
+    const std::string key = DailyDealCalendar::StampKey(day);
+    auto loadPrevious = _services.stampStorage->Load(key);
+    const std::int32_t previous = co_await loadPrevious;
+    auto add = AddStampCountForMonth(day, 1);
+    co_await add;
     auto loadCurrent = _services.stampStorage->Load(key);
     const std::int32_t current = co_await loadCurrent;
+    GrantTrophies(day, current);
     auto data = MakeContext();
     data->Set("previousStampCount", previous);
     data->Set("newStampCount", current);
-    data->Set("date", DailyDealCalendar::DayOf(record->dateTime));
+    data->Set("date", DailyDealCalendar::DayOf(day));
     NotificationManager::Post(this, "DailyDealStampGranted", data);
+}
+
+// ---- trophies ----
+
+namespace {
+
+using Spades::TrophyType;
+using TrophyTable = nlohmann::json;
+
+constexpr TrophyType Grades[] = {TrophyType::Bronze, TrophyType::Silver, TrophyType::Gold};
+
+std::string GradeName(TrophyType grade) { return std::string(Runtime::EnumName(grade).value_or("None")); }
+
+// The stored table, or an empty one (logged) when the entry does not read as an object.
+TrophyTable ReadTrophies(IDebug& debug) {
+    const std::string text = Runtime::KeyValueStore::Shared().GetString(DailyDealService::TrophiesKey);
+    if (text.empty()) return TrophyTable::object();
+    TrophyTable table = TrophyTable::parse(text, nullptr, false);
+    if (!table.is_object()) {
+        debug.LogError("The stored month trophies \"" + std::string(DailyDealService::TrophiesKey) +
+                           "\" do not read; they start again empty",
+                       DailyDealService::LogCategory);
+        return TrophyTable::object();
+    }
+    return table;
+}
+
+void WriteTrophies(const TrophyTable& table) {
+    auto& store = Runtime::KeyValueStore::Shared();
+    store.SetString(DailyDealService::TrophiesKey, table.dump());
+    store.Save();
+}
+
+// The grades a month's list names, lowest first; what is not a grade is left out.
+std::vector<TrophyType> GradesIn(const TrophyTable& month, const char* list) {
+    std::vector<TrophyType> grades;
+    const auto found = month.is_object() ? month.find(list) : month.end();
+    if (found == month.end() || !found->is_array()) return grades;
+    for (TrophyType grade : Grades)
+        for (const auto& entry : *found)
+            if (entry.is_string() && entry.get<std::string>() == GradeName(grade)) {
+                grades.push_back(grade);
+                break;
+            }
+    return grades;
+}
+
+bool Holds(const std::vector<TrophyType>& grades, TrophyType grade) {
+    return std::find(grades.begin(), grades.end(), grade) != grades.end();
+}
+
+// "5-2024" back to the first day of May 2024; false for a key that is not a month.
+bool MonthOfKey(const std::string& key, Runtime::DateTime& month) {
+    int monthNumber = 0, year = 0;
+    const char* begin = key.data();
+    const char* end = begin + key.size();
+    auto [dash, monthError] = std::from_chars(begin, end, monthNumber);
+    if (monthError != std::errc() || dash == end || *dash != '-') return false;
+    auto [last, yearError] = std::from_chars(dash + 1, end, year);
+    if (yearError != std::errc() || last != end || monthNumber < 1 || monthNumber > 12 || year < 1 || year > 9999)
+        return false;
+    month = Runtime::DateTime(year, monthNumber, 1, 0, 0, 0, Runtime::DateTimeKind::Local);
+    return true;
+}
+
+}  // namespace
+
+void DailyDealService::GrantTrophies(Runtime::DateTime month, std::int32_t stampCount) {
+    const Spades::TrophyRule rule{_services.calendar->GetTrophyCountPerMonth()};
+    const std::int32_t days = DailyDealCalendar::DaysInMonth(month.Year(), month.Month());
+    const std::string key = DailyDealCalendar::StampKey(month);
+    TrophyTable table = ReadTrophies(*_services.debug);
+    TrophyTable& entry = table[key];
+    if (!entry.is_object()) entry = TrophyTable::object();
+    const std::vector<TrophyType> granted = GradesIn(entry, "granted");
+    std::vector<TrophyType> earned;
+    for (TrophyType grade : Grades) {
+        if (!rule.HasThree() && grade != TrophyType::Gold) continue;
+        if (stampCount < rule.LevelOf(grade, days) || Holds(granted, grade)) continue;
+        earned.push_back(grade);
+    }
+    if (earned.empty()) return;
+    // Stored before it is paid, so that nothing paid can be paid again.
+    if (!entry["granted"].is_array()) entry["granted"] = TrophyTable::array();
+    for (TrophyType grade : earned) entry["granted"].push_back(GradeName(grade));
+    WriteTrophies(table);
+    for (TrophyType grade : earned) {
+        const ContextPtr& external = External();
+        auto context = external ? std::make_shared<Context>(*external) : MakeContext();
+        if (rule.HasThree()) context->Set("trophyType", GradeName(grade));
+        _services.statistics->Increment("trophiesEarned", 1, context);
+        LogLine("Trophy " + GradeName(grade) + " earned for " + key + " at " + std::to_string(stampCount) + " stamps");
+        NotificationManager::Post(this, "TrophyEarned", context);
+    }
+}
+
+std::vector<std::int32_t> DailyDealService::GetGrantedTrophies(Runtime::DateTime month) {
+    const TrophyTable table = ReadTrophies(*_services.debug);
+    const auto found = table.find(DailyDealCalendar::StampKey(month));
+    std::vector<std::int32_t> grades;
+    if (found == table.end()) return grades;
+    for (TrophyType grade : GradesIn(*found, "granted")) grades.push_back(static_cast<std::int32_t>(grade));
+    return grades;
+}
+
+std::vector<IDailyDealService::TrophyGrant> DailyDealService::GetUnannouncedTrophies() {
+    const TrophyTable table = ReadTrophies(*_services.debug);
+    std::vector<TrophyGrant> owed;
+    for (const auto& [key, entry] : table.items()) {
+        Runtime::DateTime month;
+        if (!MonthOfKey(key, month)) continue;
+        const std::vector<TrophyType> announced = GradesIn(entry, "announced");
+        for (TrophyType grade : GradesIn(entry, "granted"))
+            if (!Holds(announced, grade)) owed.push_back({month, static_cast<std::int32_t>(grade)});
+    }
+    std::stable_sort(owed.begin(), owed.end(),
+                     [](const TrophyGrant& a, const TrophyGrant& b) { return a.month < b.month; });
+    return owed;
+}
+
+void DailyDealService::MarkTrophyAnnounced(Runtime::DateTime month, std::int32_t grade) {
+    TrophyTable table = ReadTrophies(*_services.debug);
+    const std::string key = DailyDealCalendar::StampKey(month);
+    const auto found = table.find(key);
+    const auto type = static_cast<TrophyType>(grade);
+    if (found == table.end() || !Holds(GradesIn(*found, "granted"), type)) {
+        _services.debug->LogWarning(
+            "The trophy " + std::to_string(grade) + " of " + key + " was never granted; it is not marked announced",
+            LogCategory);
+        return;
+    }
+    if (Holds(GradesIn(*found, "announced"), type)) return;
+    TrophyTable& entry = *found;
+    if (!entry["announced"].is_array()) entry["announced"] = TrophyTable::array();
+    entry["announced"].push_back(GradeName(type));
+    WriteTrophies(table);
 }
 
 }  // namespace Tarnwick

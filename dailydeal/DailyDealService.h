@@ -53,6 +53,9 @@ public:
     // k-th pattern entry, cycled, as a 1-based index into the constants.
     static constexpr std::string_view DefaultDifficultyConstants = "[0,1,2]";
     static constexpr std::string_view DefaultDifficultyPattern = "[1,2,1,3]";
+    // The months' trophies: { "5-2024": { "granted": ["Bronze", "Silver"], "announced": ["Bronze"] } },
+    // written at once like the records.
+    static constexpr std::string_view TrophiesKey = "DailyDealMonthTrophies";
 
     struct Services {
         std::shared_ptr<IDebug> debug;
@@ -98,16 +101,24 @@ public:
     std::vector<RecordPtr> GetMonthData(int monthIndex, int yearIndex) override;
     DailyDealResultDismissType GetResultDismissType() override;
     RecordPtr GetCurrentGameData() const override;
+    StampType GetCurrentStampType() const override;
     std::shared_ptr<DailyDealDeck> GetCurrentDeck() const override;
     RecordPtr GetDailyDealGameData(Runtime::DateTime dateInput) override;
     bool HasEligibleDaysLeft() override;
     bool HasEligibleDaysLeft(Runtime::DateTime targetDateTime) override;
     Runtime::TimeSpan GetTimeSpanUntilEligible() override;
     Runtime::Task<> AddStampCountForMonth(Runtime::DateTime dateTime, std::int32_t incrementValue) override;
+    // Once the stamps on their way have been added.
     Runtime::Task<std::int32_t> GetCurrentStampCount(Runtime::DateTime dateTime) override;
     void SetLoadDefaultGameFlag(bool value) override;
-    // A future day is refused (logged): a stamp follows the deal's own day, never a day to come.
+    // A future day is refused (logged): a stamp follows the deal's own day, never a day to come. The day
+    // takes its stamp at once; the month's counts are raised one stamp after another: each waits for the
+    // one before, raises its month's count, and grants every trophy of the month that the new count
+    // reaches and that was never granted ("trophiesEarned" and "TrophyEarned" once per trophy).
     Runtime::Task<> SetGameStamp(DailyDealGameData dailyDealGameData, DayState dayState) override;
+    std::vector<std::int32_t> GetGrantedTrophies(Runtime::DateTime month) override;
+    std::vector<TrophyGrant> GetUnannouncedTrophies() override;
+    void MarkTrophyAnnounced(Runtime::DateTime month, std::int32_t grade) override;
     void SetCompletionStatus(const DailyDealGameData& dailyDealGameData, bool value) override;
     bool IsActive() override;
     RecordPtr CreateGameDataForDate(Runtime::DateTime date) override;
@@ -131,11 +142,16 @@ private:
     template <class E>
     E ReadEnum(const std::string& variable, E defaultValue);
     void LogLine(const std::string& text);
+    Runtime::Task<> CountStampInTurn(Runtime::Task<> before, Runtime::DateTime day);
+    void GrantTrophies(Runtime::DateTime month, std::int32_t stampCount);
+    Runtime::Task<std::int32_t> CountAfter(Runtime::Task<> stamp, std::string key);
 
     Services _services;
     std::map<std::string, RecordPtr> _dailyDealGames;
     Runtime::Random _random;
     std::function<bool()> _isDailyDealScene;
+    // The last stamp asked for; the next one starts when it has ended.
+    Runtime::Task<> _lastStamp;
 };
 
 }  // namespace Tarnwick

@@ -90,6 +90,9 @@ public:
 
     // The deal being played: its record and deck, none while idle.
     virtual RecordPtr GetCurrentGameData() const { return nullptr; }
+    // The stamp the deal being played earns when it is won: jeweled when it is the deal of the day it was
+    // started on. Regular while idle.
+    virtual StampType GetCurrentStampType() const { return StampType::Regular; }
     virtual std::shared_ptr<DailyDealDeck> GetCurrentDeck() const { return nullptr; }
     // The stored record of a day, none when the day was never started.
     virtual RecordPtr GetDailyDealGameData(Runtime::DateTime /*dateInput*/) { return nullptr; }
@@ -109,6 +112,20 @@ public:
         return Runtime::CompletedTask();
     }
     virtual void SetCompletionStatus(const DailyDealGameData& /*dailyDealGameData*/, bool /*value*/) {}
+
+    // The month's trophies. The service grants them as the stamps that reach their levels are added;
+    // the screens announce them afterwards and mark each one announced. A grade is a trophy type's value:
+    // 1 bronze, 2 silver, 3 gold.
+    struct TrophyGrant {
+        Runtime::DateTime month;  // the month's first day
+        std::int32_t grade = 0;
+        friend bool operator==(const TrophyGrant&, const TrophyGrant&) = default;
+    };
+    // The grades granted for the month of `month`, lowest first.
+    virtual std::vector<std::int32_t> GetGrantedTrophies(Runtime::DateTime /*month*/) { return {}; }
+    // Every grant not announced yet, oldest month first and lowest grade first within a month.
+    virtual std::vector<TrophyGrant> GetUnannouncedTrophies() { return {}; }
+    virtual void MarkTrophyAnnounced(Runtime::DateTime /*month*/, std::int32_t /*grade*/) {}
 
     // True while a daily-deal game is being played.
     virtual bool IsActive() = 0;

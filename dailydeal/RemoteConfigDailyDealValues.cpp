@@ -1,5 +1,8 @@
 #include "dailydeal/RemoteConfigDailyDealValues.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -18,7 +21,11 @@ bool RemoteConfigDailyDealValues::GetBool(const std::string& name, bool defaultV
 }
 
 std::int32_t RemoteConfigDailyDealValues::GetInt(const std::string& name, std::int32_t defaultValue) const {
-    return _remoteConfig->GetVariable<std::int32_t>(name, defaultValue);
+    // Read as the unlock conditions and the action bar read the same thresholds (64-bit): the remote
+    // settings keep one type per variable for the whole session. Held to the answer's range.
+    const std::int64_t value = _remoteConfig->GetVariable<std::int64_t>(name, defaultValue);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string RemoteConfigDailyDealValues::GetString(const std::string& name, const std::string& defaultValue) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "foundation/core/ProcessState.h"
@@ -190,6 +191,7 @@ struct DrawnTrophies {
     static constexpr std::string_view Name = "TrophyPictures";
     static constexpr StateLifetime Lifetime = StateLifetime::Process;
     std::map<std::string, TrophyDisplayData, std::less<>> drawn;
+    std::optional<TrophiesCollectionDisplayData> collection;
 };
 }  // namespace
 
@@ -222,8 +224,10 @@ const TrophyDisplayData& TrophyPictures::FromDocument(const nlohmann::ordered_js
 }
 
 const TrophiesCollectionDisplayData& TrophyPictures::Collection() {
-    static const TrophiesCollectionDisplayData collection{Get(BronzeId), Get(SilverId), Get(GoldId), Get(OneTrophyId)};
-    return collection;
+    // Kept with the sets it shares, so that it never outlives them.
+    auto& collection = ProcessState::Of<DrawnTrophies>().collection;
+    if (!collection) collection = TrophiesCollectionDisplayData{Get(BronzeId), Get(SilverId), Get(GoldId), Get(OneTrophyId)};
+    return *collection;
 }
 
 TrophyDisplayData TrophyPictures::DrawSet(const Style& style) {

@@ -520,7 +520,23 @@ Runtime::Task<std::optional<Card>> HumanPlayer::PlaySuperSpade(const std::vector
 
 // --- Blind nil ---
 
+namespace {
+
+template <class FanRef>
+void TurnHandUp(const FanRef& handController) {
+    if (auto* fan = handController.Get())
+        for (const auto& ref : fan->cards)
+            if (CardController* view = ref.Get()) view->Flip(true, HumanPlayer::BlindNilFlipDelay);
+}
+
+}  // namespace
+
 Runtime::Task<bool> HumanPlayer::PromptBlindRound() {
+    // A daily deal fixes the player's bid: there is no nil, blind or not, to ask about.
+    if (auto dailyDeal = GameSystems::TryGet<IDailyDealService>(); dailyDeal && dailyDeal->IsActive()) {
+        TurnHandUp(handController);
+        co_return false;
+    }
     auto answer = std::make_shared<std::optional<bool>>();
     GenericDialogPopup::ButtonDefinitions buttons;
     buttons.emplace_back(StandardButtonStyle::Confirm, "Confirm_Blind_Nil", [answer] { *answer = true; });
@@ -553,9 +569,7 @@ Runtime::Task<bool> HumanPlayer::PromptBlindRound() {
     co_await answered;
 
     // The hand was dealt face down for the question; it is turned up whatever the answer.
-    if (auto* fan = handController.Get())
-        for (const auto& ref : fan->cards)
-            if (CardController* view = ref.Get()) view->Flip(true, BlindNilFlipDelay);
+    TurnHandUp(handController);
     co_return **answer;
 }
 

@@ -322,7 +322,11 @@ void GameController::RegisterSubscriptions() {
         if (DebugManager::IsDebug()) SaveLoadCustomTest();
         else _parts->table.LogWarning("\"CustomTest\" is a developer check and is ignored outside development builds");
     });
-    NotificationManager::AddObserver("PlayerBidMetSpadeCollision", *this, [this](const NotificationPtr&) { _parts->bidding.OnTeamBidMet(0); });
+    // The bid-met spade lands naming the trick's winner; the daily deal's start stamp lands on its
+    // scoreboard naming no one, and meets no bid.
+    NotificationManager::AddObserver("PlayerBidMetSpadeCollision", *this, [this](const NotificationPtr& n) {
+        if (n && n->data && n->data->Contains("player")) _parts->bidding.OnTeamBidMet(0);
+    });
     NotificationManager::AddObserver("OpponentBidMetSpadeCollision", *this, [this](const NotificationPtr&) { _parts->bidding.OnTeamBidMet(1); });
     NotificationManager::AddObserver("DebugReset", *this, [this](const NotificationPtr&) { OnDebugReset(); });
     NotificationManager::AddObserver("RequestSave", *this, [this](const NotificationPtr& n) { OnSaveRequest(n); });

@@ -6,9 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/launch/DailyDealTable.h"
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/TableHome.h"
 #include "dailydeal/TrophiesTabVisibilityCondition.h"
+#include "dailydeal/calendar/CalendarTemplates.h"
+#include "dailydeal/window/DailyDealWindowTemplates.h"
+#include "dailydeal/table/DailyDealTableTemplates.h"
+#include "dailydeal/popups/DailyDealPopupTemplates.h"
+#include "dailydeal/trophies/TrophiesTemplates.h"
 #include "foundation/assets/GameAssetDataHolder.h"
 #include "foundation/config/RemoteConfigService.h"
 #include "foundation/core/GameSystems.h"
@@ -110,6 +116,7 @@ void BuildGameScene(Runtime::Scene&) {
     const Spades::GameTableScene table = Spades::GameTableScene::Build(root, ReportGameSceneLoaded);
     Spades::TableHud::Build(table);
     TableHome::Build(table);
+    DailyDealTable::Build(table);
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
@@ -178,12 +185,17 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
         auto& rule = at.AddComponent<TrophiesTabVisibilityCondition>();
         rule.tabSystem = Runtime::Ref<Spades::TabSystem>(&tabs);
         rule.tabToCheck = Runtime::Ref<Runtime::GameObject>(&tab);
-    });
+    }, Spades::TrophiesTemplates::BuildCabinetPage);
+    Spades::TrophiesTemplates::Register(registry);
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
     Spades::UsernameTemplates::Register(registry);
     Spades::UnlockTemplates::Register(registry);
+    Spades::DailyDealTableTemplates::Register(registry);
+    Spades::DailyDealPopupTemplates::Register(registry);
+    Spades::CalendarTemplates::Register(registry);
+    Spades::DailyDealWindowTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();
     });

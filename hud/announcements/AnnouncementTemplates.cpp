@@ -380,23 +380,6 @@ void BuildDailyDealStartStamp(GameObject& root) {
     FadeOutAt(a, 1.4);
 }
 
-void BuildCalendarDayStamp(GameObject& root) {
-    Announcement a = Begin(root);
-    auto& stampObject = Child(root, "Stamp", {0, 120}, {320, 320});
-    Shape(stampObject, Runtime::ShapeTextures::Circle(320), UiPalette::Accent);
-    auto& tick = GameObject::Create("Tick", &stampObject);
-    tick.GetTransform().StretchToParent();
-    Label(tick, "\xE2\x9C\x93", 200, UiPalette::TextDark);  // U+2713
-    auto& caption = Banner(root, "announcement_calendarDayStamp", {UiPalette::Accent, UiPalette::TitleSize,
-                                                                   {760, 170}}, {0, -150});
-    RectTransform& stampTransform = stampObject.GetTransform();
-    a.steps.Call([&stampTransform] { stampTransform.SetLocalScale({2.2f, 2.2f, 1}); }).Animate([&stampTransform] {
-        return Runtime::Tweens::Scale(stampTransform, 1.0f, 0.25).SetEase(Runtime::Ease::InQuad);
-    });
-    PopIn(a.steps, caption.GetTransform());
-    FadeOutAt(a, 1.5);
-}
-
 void BuildTrophyEarned(GameObject& root) {
     Announcement a = Begin(root);
     auto& laurelObject = Child(root, "Laurel", {0, 200}, {380, 380});
@@ -518,7 +501,6 @@ const std::vector<std::string>& Ids() {
         "Announcement.BidFailed",
         "Announcement.DailyDealStartStampAnnouncement",
         "Announcement.LeaguePointsAnnouncement",
-        "Announcement.CalendarDayStamp",
         "Announcement.TrophyEarned",
         "Announcement.XPCollect",
         "Announcement.XPLevelUp",
@@ -568,7 +550,6 @@ void Register(Runtime::TemplateRegistry& registry) {
     });
     registry.Register("Announcement.DailyDealStartStampAnnouncement", BuildDailyDealStartStamp);
     registry.Register("Announcement.LeaguePointsAnnouncement", BuildLeaguePoints);
-    registry.Register("Announcement.CalendarDayStamp", BuildCalendarDayStamp);
     registry.Register("Announcement.TrophyEarned", BuildTrophyEarned);
     registry.Register("Announcement.XPCollect", BuildXPCollect);
     registry.Register("Announcement.XPLevelUp", BuildXPLevelUp);

@@ -278,11 +278,15 @@ void BuildGraph(GameObject& page, float fromTop) {
 
 }  // namespace
 
-void ProfileTemplates::Register(Runtime::TemplateRegistry& registry, TrophiesTabRule trophiesTabRule) {
+void ProfileTemplates::Register(Runtime::TemplateRegistry& registry, TrophiesTabRule trophiesTabRule,
+                                TrophiesPageBuilder trophiesPage) {
     registry.Register(PopupId, [rule = std::move(trophiesTabRule)](GameObject& root) { BuildPopup(root, rule); });
     registry.Register(ProfilePageId, [](GameObject& root) { BuildProfilePage(root); });
     registry.Register(StatsPageId, [](GameObject& root) { BuildStatsPage(root); });
-    registry.Register(TrophiesPageId, [](GameObject& root) { BuildTrophiesPage(root); });
+    if (trophiesPage)
+        registry.Register(TrophiesPageId, std::move(trophiesPage));
+    else
+        registry.Register(TrophiesPageId, [](GameObject& root) { BuildTrophiesPage(root); });
     registry.Register(GraphCircleId, [](GameObject& root) { BuildGraphCircle(root); });
     registry.Register(GraphDayPointId, [](GameObject& root) { BuildGraphDayPoint(root); });
     registry.Register(GraphDayId, [](GameObject& root) { BuildGraphDay(root); });

@@ -47,7 +47,12 @@ public:
     using TrophiesTabRule = std::function<void(Runtime::GameObject& ruleObject, TabSystem& tabs,
                                                Runtime::GameObject& trophiesTab)>;
 
-    static void Register(Runtime::TemplateRegistry& registry, TrophiesTabRule trophiesTabRule = {});
+    // Builds the trophies page; the page lives with the daily deal too. Without one the page is a
+    // placeholder text.
+    using TrophiesPageBuilder = std::function<void(Runtime::GameObject& root)>;
+
+    static void Register(Runtime::TemplateRegistry& registry, TrophiesTabRule trophiesTabRule = {},
+                         TrophiesPageBuilder trophiesPage = {});
     static PlayerProfilePopup& BuildPopup(Runtime::GameObject& root, const TrophiesTabRule& trophiesTabRule = {});
     static void BuildProfilePage(Runtime::GameObject& root);
     static void BuildStatsPage(Runtime::GameObject& root);

@@ -242,8 +242,12 @@ Runtime::Task<> DealAndTrickPresenter::TrickScored(Runtime::BoundTo, ContextPtr 
                         widget->TeamBidMet(playerTeam ? 0 : 1);
                     }
                 } else {
-                    auto announcing = PlayAnnouncement(
-                        playerTeam ? TableIds::Announcements::BidMet : TableIds::Announcements::BidMetOpponent, -1);
+                    // The player team's spade carries the trick's context, so its landing names the
+                    // winner (the daily deal's scoreboard turns to bid met on it).
+                    auto announcing =
+                        playerTeam ? IAnnouncementManager::Instance()->PlayAnnouncement(
+                                         TableIds::Announcements::BidMet, 0, -1, AnnouncementStyle::DelayNoSkip, eventContext)
+                                   : PlayAnnouncement(TableIds::Announcements::BidMetOpponent, -1);
                     co_await announcing;
                     if (playerTeam && _dailyDeal.DailyDealJudgedAt("PostAnnouncementBidMet")) {
                         auto choice = _dailyDeal.AwaitDailyDealChoice(nullptr);

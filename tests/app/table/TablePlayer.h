@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dailydeal/table/DailyDealPopup.h"
 #include "foundation/core/NotificationManager.h"
 #include "runtime/input/Input.h"
 #include "runtime/input/InputEvent.h"
@@ -42,16 +43,24 @@ inline std::shared_ptr<HumanPlayer> SeatZero() {
     return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
 }
 
+// The daily deal's bid screen of the running table, when it has one.
+inline Tarnwick::Spades::DailyDealPopup* DailyDealBidScreen() {
+    GameController* controller = GameController::instance();
+    if (!controller) return nullptr;
+    auto link = std::dynamic_pointer_cast<Tarnwick::Spades::DailyDealPopup::Link>(controller->_dailyDealPopupController);
+    return link ? link->Screen() : nullptr;
+}
+
 // Puts the window back to the default shape when a test that resized it ends.
 struct ScreenSizeRestored {
     ~ScreenSizeRestored() { Runtime::Screen::ResetForTests(); }
 };
 
-// The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button when
-// the bidding screen asks and the first playable card when a card is asked for, and closes the result
-// popups. Time runs a twentieth of a second per frame. A test that wants the person to do something else
-// first (press a power-up, say) sets `intercept`: it runs before the usual answers and returns true when
-// it has acted for this frame.
+// The game from the launch on, with a person at seat 0 who taps the carousel's place-bid button (or the
+// daily deal's) when the bidding screen asks and the first playable card when a card is asked for, and
+// closes the result popups. Time runs a twentieth of a second per frame. A test that wants the person to
+// do something else first (press a power-up, say) sets `intercept`: it runs before the usual answers and
+// returns true when it has acted for this frame.
 class TablePlayer {
 public:
     explicit TablePlayer(LaunchWorld& world) : _world(world) {
@@ -95,6 +104,13 @@ public:
                     Tap(CentreOf(nil->_continueButton->GetGameObject()));
                     return;
                 }
+        // A daily deal's bid screen has one button, which places the deal's bid.
+        if (auto* deal = DailyDealBidScreen(); deal && deal->IsOpen() && deal->_ctaButton &&
+                                               deal->_ctaButton->IsInteractable() &&
+                                               deal->_ctaButton->GetGameObject().ActiveInHierarchy()) {
+            Tap(CentreOf(deal->_ctaButton->GetGameObject()));
+            return;
+        }
         if (auto* bidding = controller->_bidPopupController.Get();
             bidding && bidding->IsOpen() && bidding->normalPlaceBidButton &&
             bidding->normalPlaceBidButton->IsInteractable() &&

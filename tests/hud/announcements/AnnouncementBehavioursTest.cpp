@@ -368,7 +368,7 @@ TEST(AnnouncementTemplates, EveryAnnouncementTheGamePlaysHasATemplateThatPlaysTo
         "Announcement.WinStreakReviveAnimation", "Announcement.GameOver", "Announcement.GameOver_GameOverText",
         "Announcement.GameOver_BetterLuckNextTime", "Announcement.BidFailed",
         "Announcement.DailyDealStartStampAnnouncement", "Announcement.LeaguePointsAnnouncement",
-        "Announcement.CalendarDayStamp", "Announcement.TrophyEarned", "Announcement.XPCollect",
+        "Announcement.TrophyEarned", "Announcement.XPCollect",
         "Announcement.XPLevelUp", std::string(Tarnwick::ThemeSystem::ThemeIdentifiers::AnnouncementGameOver)};
     const auto& ids = Tarnwick::Spades::AnnouncementTemplates::Ids();
     for (const auto& name : played)
@@ -377,8 +377,13 @@ TEST(AnnouncementTemplates, EveryAnnouncementTheGamePlaysHasATemplateThatPlaysTo
     std::ifstream file(std::filesystem::path(SPADES_RESOURCES_DIR) / "GameAssets" / "Announcements.json");
     ASSERT_TRUE(file) << "the shipped announcement catalogue";
     const auto shipped = nlohmann::json::parse(file);
+    // The calendar's stamp is the daily deal's own announcement (tests/dailydeal/calendar plays it).
+    const std::vector<std::string> builtByTheDailyDeal{"Announcement.CalendarDayStamp"};
     for (const auto& [name, entry] : shipped.at("assets").items()) {
-        EXPECT_NE(std::find(ids.begin(), ids.end(), name), ids.end()) << name << " is shipped without a template";
+        const bool dailyDeal =
+            std::find(builtByTheDailyDeal.begin(), builtByTheDailyDeal.end(), name) != builtByTheDailyDeal.end();
+        EXPECT_TRUE(dailyDeal || std::find(ids.begin(), ids.end(), name) != ids.end())
+            << name << " is shipped without a template";
         if (entry.contains("template")) {
             EXPECT_EQ(entry.at("template"), name);
         }

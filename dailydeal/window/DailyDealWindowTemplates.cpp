@@ -28,7 +28,6 @@
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
-#include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
 #include "ui/themes/ThemeIdentifierSO.h"
@@ -129,16 +128,7 @@ DailyDealWindowPopup& DailyDealWindowTemplates::BuildPopup(GameObject& root) {
     auto& transitions = PopupTransitionEffects::AddFading(root);
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
 
-    auto& backgroundObject = GameObject::Create("Background", &root);
-    backgroundObject.GetTransform().StretchToParent();
-    auto& background = backgroundObject.AddComponent<Runtime::Image>();
-    background.SetColor(WindowBlue);
-    background.SetRaycastTarget(true);
-
-    // Everything stands above the action bar's strip, which the bar keeps drawing over windows.
-    auto& window = GameObject::Create("Window", &root);
-    window.GetTransform().StretchToParent();
-    window.GetTransform().SetOffsetMin({0, ScreenFit::ActionBarHeight});
+    auto& window = TemplateParts::WindowFrame(root, WindowBlue);
 
     DailyDealWindowPopup* shown = &popup;
     auto& close = TopChild(window, "CloseButton", Width / 2 - 85, 85, {110, 110});

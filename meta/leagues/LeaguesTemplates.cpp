@@ -32,7 +32,6 @@
 #include "ui/buttons/ButtonTemplates.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/popups/effects/PopupTransitionEffects.h"
-#include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/PagedTutorialTemplate.h"
 #include "ui/templates/TemplateParts.h"
@@ -264,16 +263,7 @@ LeaguesPopup& LeaguesTemplates::BuildPopup(GameObject& root) {
     auto& popup = root.AddComponent<LeaguesPopup>();
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
 
-    auto& backgroundObject = GameObject::Create("Background", &root);
-    backgroundObject.GetTransform().StretchToParent();
-    auto& background = backgroundObject.AddComponent<Runtime::Image>();
-    background.SetColor(WindowBlue);
-    background.SetRaycastTarget(true);
-
-    // Everything stands above the action bar's strip, which the bar keeps drawing over windows.
-    auto& window = GameObject::Create("Window", &root);
-    window.GetTransform().StretchToParent();
-    window.GetTransform().SetOffsetMin({0, ScreenFit::ActionBarHeight});
+    auto& window = TemplateParts::WindowFrame(root, WindowBlue);
     constexpr float width = 1080;
 
     LeaguesPopup* shown = &popup;

@@ -7,6 +7,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "ui/audio/GenericButtonAudio.h"
+#include "ui/screen/ScreenFit.h"
 
 namespace Tarnwick::Spades::TemplateParts {
 
@@ -91,6 +92,18 @@ Runtime::ParticleSystem& SparkBurst(Runtime::GameObject& parent, const std::stri
     sparks.SetSprite(Runtime::ShapeTextures::Circle(32));
     sparks.SetColor(color);
     return sparks;
+}
+
+Runtime::GameObject& WindowFrame(Runtime::GameObject& root, Runtime::Color background) {
+    auto& backdrop = Runtime::GameObject::Create("Background", &root);
+    backdrop.GetTransform().StretchToParent();
+    auto& image = backdrop.AddComponent<Runtime::Image>();
+    image.SetColor(background);
+    image.SetRaycastTarget(true);
+    auto& window = Runtime::GameObject::Create("Window", &root);
+    window.GetTransform().StretchToParent();
+    window.GetTransform().SetOffsetMin({0, ScreenFit::ActionBarHeight});
+    return window;
 }
 
 }  // namespace Tarnwick::Spades::TemplateParts

@@ -38,6 +38,11 @@ Runtime::Image& Disc(Runtime::GameObject& object, float diameter, Runtime::Color
 Runtime::Button& RoundButton(Runtime::GameObject& object, float diameter, Runtime::Color color, const char* glyph,
                              Runtime::Color glyphColor);
 
+// A full-screen window's backdrop under `root`, in `background`, which takes every tap, and the place
+// above the action bar's strip (which the bar keeps drawing over windows) that the window's content
+// stands in; returns that place.
+Runtime::GameObject& WindowFrame(Runtime::GameObject& root, Runtime::Color background);
+
 // How the sparks of a burst fly: their lifetime in seconds, start speed and start size.
 struct SparkMotion {
     Runtime::ParticleRange lifetime;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/table/DailyDealTableSupport.h"
 #include "dailydeal/DailyDealCalendar.h"
 #include "dailydeal/IDailyDealService.h"
 #include "dailydeal/table/DailyDealPopup.h"
@@ -38,6 +39,8 @@ namespace {
 using AppTests::LaunchWorld;
 using AppTests::ScopedCalendar;
 using AppTests::TablePlayer;
+using AppTests::CacheRemoteVariablesWithTheCalendarOn;
+using AppTests::DealLeftBehind;
 using Tarnwick::GameSystems;
 using Tarnwick::IDailyDealService;
 using Tarnwick::Spades::DailyDealScoreBoardWidget;
@@ -45,38 +48,7 @@ using Tarnwick::Spades::DailyDealScoreboardManager;
 using Tarnwick::Spades::GameController;
 using Tarnwick::Spades::HumanPlayer;
 
-// The deal is still under way when the test ends: the deck it left for the next game and the game's
-// facts are cleared, so that the next test's game is a regular one.
-struct DealLeftBehind {
-    DealLeftBehind() { Clear(); }
-    ~DealLeftBehind() { Clear(); }
-    static void Clear() {
-        GameController::nextCustomDeck().reset();
-        GameController::externalContext()->Clear();
-    }
-};
 
-// The shipped remote variables with the calendar switched on and one difficulty: the day's target is
-// its hand's high cards plus one.
-void CacheRemoteVariablesWithTheCalendarOn() {
-    std::ifstream in(std::filesystem::path(SPADES_RESOURCES_DIR) / "Orrenvale" / "clientConfiguration.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str());
-    const std::vector<nlohmann::json> ours{
-        {{"name", "dailyCalendar.active"}, {"type", "Bool"}, {"value", true}},
-        {{"name", "dailyDeal.difficultyConstants"}, {"type", "String"}, {"value", "[1]"}},
-        {{"name", "dailyDeal.difficultyPattern"}, {"type", "String"}, {"value", "[1]"}}};
-    nlohmann::json variables = nlohmann::json::array();
-    for (const auto& variable : json["variables"])
-        if (std::none_of(ours.begin(), ours.end(), [&](const nlohmann::json& o) { return o["name"] == variable["name"]; }))
-            variables.push_back(variable);
-    for (const auto& variable : ours) variables.push_back(variable);
-    json["variables"] = variables;
-    const std::filesystem::path cached = Runtime::DataFolders::Current().PersistentData() / "Orrenvale";
-    std::filesystem::create_directories(cached);
-    std::ofstream(cached / "clientConfiguration.json") << json.dump();
-}
 
 Runtime::Rect Bounds(const Runtime::RectTransform& transform) {
     const auto corners = transform.WorldCorners();

@@ -354,7 +354,13 @@ Runtime::Task<> DailyDealGameLifecycleController::ShowCalendarPopup(ContextPtr c
                                       const Value* value = context->Find("dismissedByPlayer");
                                       if (!value || !value->TryCast(dismissed)) return;
                                       External()->Set("dailyDealResolution", 1);
-                                      _services.dailyDeal->FinishDailyDealGame();
+                                      // The deal's game is given up only while it is still the
+                                      // table's: once the table has gone back to the player's own
+                                      // game (a new scene), a forfeit would give that one up.
+                                      if (_isDailyDealScene)
+                                          _services.dailyDeal->FinishDailyDealGame();
+                                      else if (_services.dailyDeal->IsActive())
+                                          _services.dailyDeal->ExitDailyDealGame();
                                   });
     co_await popup;
 }

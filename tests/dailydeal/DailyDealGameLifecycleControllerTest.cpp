@@ -117,11 +117,31 @@ TEST_F(DailyDealGameLifecycleControllerTest, TodaysDealWonAtItsTargetIsJeweledAn
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(popups[1].name, "Popup.DailyDealWindowPopup");
     EXPECT_EQ(popups[1].context->Get("stampType").ConvertTo<int>("stampType"), 1);
-    // The player closes the calendar: back to the regular game.
+    // The player closes the calendar while the deal's game is still the table's: that game is given up
+    // and the regular one comes back.
+    popups[1].context->Set("dismissedByPlayer", true);
+    world.posted.clear();
+    controller->SetIsDailyDealScene(true);
+    popups[1].onClose(nullptr);
+    EXPECT_EQ(world.posted, (std::vector<std::string>{"DailyDealFinished", "RequestForfeit"}));
+}
+
+// The calendar after a won deal left open until the table is back on the regular game: closing it gives
+// up nothing, so the player's own game keeps its round.
+TEST_F(DailyDealGameLifecycleControllerTest, ACalendarClosedAfterTheTableWentBackToTheRegularGameForfeitsNothing) {
+    Play(Day(2024, 5, 3));
+    controller->SetIsDailyDealScene(true);
+    Evaluate(service->GetCurrentGameData()->bidTarget);
+    ASSERT_EQ(popups.size(), 1u);
+    popups[0].onClose(nullptr);
+    ASSERT_EQ(popups.size(), 2u);
+    controller->OnSceneLoaded("GameScene");  // the regular game's scene: no deal is active
+    EXPECT_FALSE(controller->IsDailyDealScene());
     popups[1].context->Set("dismissedByPlayer", true);
     world.posted.clear();
     popups[1].onClose(nullptr);
-    EXPECT_EQ(world.posted, (std::vector<std::string>{"DailyDealFinished", "RequestForfeit"}));
+    EXPECT_EQ(world.posted, std::vector<std::string>{});
+    EXPECT_EQ(Spades::GameController::externalContext()->Get("dailyDealResolution").ConvertTo<int>("r"), 1);
 }
 
 // A month played day by day on the clock: every third day is lost, the others won on their own day.

@@ -13,6 +13,7 @@
 #include "tests/ui/popups/dialog/DialogTestSupport.h"
 #include "ui/backkey/BackButtonController.h"
 #include "ui/pointer/IUIPointerManager.h"
+#include "ui/pointer/UIPointerController.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ using Runtime::KeyCode;
 class FakePointers final : public IUIPointerManager {
 public:
     int PointersSpawned() const override { return count; }
+    std::unique_ptr<Tarnwick::UIPointerController> SpawnPointer(Runtime::Vector3, bool) override { return nullptr; }
+    std::unique_ptr<Tarnwick::UIPointerController> SpawnPointerAnywhere(Runtime::Vector3, Runtime::RectTransform&) override {
+        return nullptr;
+    }
+    void HighlightObject(Runtime::GameObject*, int) override {}
+    void DeHighlightObject(Runtime::GameObject*) override {}
+    void StripObject(Runtime::GameObject*) override {}
     int count = 0;
 };
 

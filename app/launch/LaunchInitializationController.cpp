@@ -90,6 +90,7 @@
 #include "hud/powerups/PowerUpActionLibrary.h"
 #include "table/cards/CardFactory.h"
 #include "table/layout/LayersManager.h"
+#include "content/tutorial/pointer/UIPointerManager.h"
 #include "table/model/ActiveGameTimeTracker.h"
 #include "table/model/UIHelper.h"
 #include "table/popups/PopupCardSelectDisabler.h"
@@ -310,6 +311,10 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
     b.AddParallel<CreateEngineComponentService<HapticsManager>>();
     b.AddDelayFrames(1);
     b.AddParallel<CreateEngineComponentService<LayersManager>>();
+    // The tutorial's dim and pointing hands, kept across scene loads, under both faces the table asks for.
+    b.AddParallel(std::make_shared<CreateEngineServiceWith<IUIPointerManager>>([] {
+        return std::shared_ptr<IUIPointerManager>(&UIPointerManager::Create(), [](IUIPointerManager*) {});
+    }));
     b.AddParallel(std::make_shared<CreateEngineServiceWith<LeaguePromotionLifecycleController>>([] {
         auto controller = std::make_shared<LeaguePromotionLifecycleController>(
             GameSystems::Get<IOfflineLeague>(), LeagueRemoteValues(),
@@ -317,6 +322,8 @@ std::shared_ptr<LoadingSequence::ILoadingSequence> LaunchInitializationControlle
         controller->Start();
         return controller;
     }));
+    b.AddSequential(std::make_shared<CreateEngineServiceWith<IObjectHighlighter>>(
+        [] { return std::dynamic_pointer_cast<IObjectHighlighter>(GameSystems::Get<IUIPointerManager>()); }));
     b.AddDelayFrames(1);
     b.AddParallel(instantiate(f.attributionManagerTemplate, "AttributionManager"));
     b.AddParallel(instantiate(f.framerateTargetManagerTemplate, "FramerateTargetManager"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/launch/DailyDealTable.h"
+#include "app/launch/PowerUpTutorials.h"
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/TableHome.h"
 #include "dailydeal/TrophiesTabVisibilityCondition.h"
@@ -37,6 +38,8 @@
 #include "hud/powerups/ChangeBidTemplates.h"
 #include "hud/results/ResultPopupTemplates.h"
 #include "content/ftue/FtueTemplates.h"
+#include "content/tutorial/pages/TutorialPagesTemplates.h"
+#include "content/tutorial/powerups/PowerUpTutorialTemplates.h"
 #include "hud/widgets/HudWidgetTemplates.h"
 #include "hud/widgets/TableHud.h"
 #include "hud/winstreak/WinStreakTemplates.h"
@@ -117,6 +120,7 @@ void BuildGameScene(Runtime::Scene&) {
     Spades::TableHud::Build(table);
     TableHome::Build(table);
     DailyDealTable::Build(table);
+    PowerUpTutorials::Build(table);
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
@@ -190,6 +194,8 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::ActionBarTemplates::Register(registry);
     Spades::ActionBarFeatureTemplates::Register(registry);
     Spades::FtueTemplates::Register(registry);
+    Spades::TutorialPagesTemplates::Register(registry);
+    Spades::PowerUpTutorialTemplates::Register(registry);
     Spades::UsernameTemplates::Register(registry);
     Spades::UnlockTemplates::Register(registry);
     Spades::DailyDealTableTemplates::Register(registry);

@@ -7,6 +7,8 @@
 #include "hud/widgets/IObjectHighlighter.h"
 #include "runtime/tween/Tween.h"
 #include "runtime/ui/Text.h"
+#include "runtime/platform/PlatformLog.h"
+#include "ui/pointer/IUIPointerManager.h"
 #include "ui/pointer/UIPointerController.h"
 
 namespace Tarnwick::Spades {
@@ -52,12 +54,13 @@ void ChangeBidPopupController::Highlight() {
     for (Runtime::GameObject* object : Lifted())
         if (object) highlighter->HighlightObject(*object, HighlightSortingOrder);
 
-    NotificationManager::Post(this, OverlayEnabledNotification);
-    Runtime::RectTransform* parent = button->GetTransform().Parent();
-    _changeBidPointer = std::make_unique<UIPointerController>(Runtime::Vector3{0, 0, 0},
-                                                              parent ? *parent : button->GetTransform(),
-                                                              [](UIPointerController&) {});
-    Runtime::RectTransform* hand = _changeBidPointer->PointerTransform();
+    auto pointers = GameSystems::TryGet<IUIPointerManager>();
+    if (!pointers) {
+        Runtime::PlatformLog::Info("ChangeBidPopupController: no pointer manager, the button is lifted without a hand");
+        return;
+    }
+    _changeBidPointer = pointers->SpawnPointer(Runtime::Vector3{0, 0, 0}, true);
+    Runtime::RectTransform* hand = _changeBidPointer ? _changeBidPointer->PointerTransform() : nullptr;
     if (!hand) return;
     hand->SetLocalPosition(UIPointerController::GetBottomEdgeCenter(button->GetTransform(), *hand));
     // The pointer outlives none of its tweens (it kills them when it goes), so the callback may use it.
@@ -80,7 +83,6 @@ void ChangeBidPopupController::RemoveHighlight() {
         _changeBidPointer->Dismiss();
         _changeBidPointer.reset();
     }
-    NotificationManager::Post(this, OverlayDisabledNotification);
 }
 
 }  // namespace Tarnwick::Spades

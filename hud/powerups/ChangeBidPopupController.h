@@ -17,8 +17,6 @@ namespace Tarnwick::Spades {
 class ChangeBidPopupController : public ChangeBidButtonControllerBase {
 public:
     static constexpr const char* TutorialNotification = "ChangeBidTutorialTimePopup";
-    static constexpr const char* OverlayEnabledNotification = "TutorialOverlayIsEnabled";
-    static constexpr const char* OverlayDisabledNotification = "TutorialOverlayIsDisabled";
     static constexpr int HighlightSortingOrder = 1;
     static constexpr double PointerFadeSeconds = 0.5;
 

@@ -27,6 +27,7 @@
 #include "table/model/UIHelper.h"
 #include "table/powerups/TimedMultiplierButton.h"
 #include "ui/actions/ScaleObjectAction.h"
+#include "ui/pointer/IUIPointerManager.h"
 #include "ui/toasts/GenericToastPopup.h"
 
 namespace Tarnwick::Spades {
@@ -34,9 +35,6 @@ namespace Tarnwick::Spades {
 using Dovrekant::Application::Configuration::RemoteConfigService;
 
 namespace {
-
-constexpr const char* OverlayEnabledNotification = "TutorialOverlayIsEnabled";
-constexpr const char* OverlayDisabledNotification = "TutorialOverlayIsDisabled";
 
 void SetObjectActive(Runtime::GameObject* object, bool active) {
     if (object && object->ActiveSelf() != active) object->SetActive(active);
@@ -53,12 +51,16 @@ std::shared_ptr<IObjectHighlighter> Highlighter() {
     return highlighter ? highlighter : std::make_shared<LayerObjectHighlighter>();
 }
 
-// A hand shown for the point doubler says so on the bus, so that the back key waits until it is gone.
-std::unique_ptr<UIPointerController> SpawnHand(Runtime::RectTransform& parent) {
-    NotificationManager::Post(nullptr, OverlayEnabledNotification);
-    return std::make_unique<UIPointerController>(Runtime::Vector3{0, 0, 0}, parent, [](UIPointerController&) {
-        NotificationManager::Post(nullptr, OverlayDisabledNotification);
-    });
+// The tutorial's hand dims the rest of the screen; the reminder's sits in the footer without a dim. Without
+// a pointer manager no hand is shown.
+std::unique_ptr<UIPointerController> SpawnHand(Runtime::RectTransform* parent) {
+    auto pointers = GameSystems::TryGet<IUIPointerManager>();
+    if (!pointers) {
+        Runtime::PlatformLog::Info("PointDoublerButtonController: no pointer manager, no hand is shown");
+        return nullptr;
+    }
+    return parent ? pointers->SpawnPointerAnywhere(Runtime::Vector3{0, 0, 0}, *parent)
+                  : pointers->SpawnPointer(Runtime::Vector3{0, 0, 0}, true);
 }
 
 }  // namespace
@@ -356,8 +358,9 @@ void PointDoublerButtonController::ShowTutorialHighlights() {
 
     if (Runtime::RectTransform* button = ButtonTransform()) {
         if (_pointDoublerTutorialPointer) _pointDoublerTutorialPointer->Dismiss();
-        _pointDoublerTutorialPointer = SpawnHand(GetTransform());
-        if (Runtime::RectTransform* hand = _pointDoublerTutorialPointer->PointerTransform()) {
+        _pointDoublerTutorialPointer = SpawnHand(nullptr);
+        if (Runtime::RectTransform* hand =
+                _pointDoublerTutorialPointer ? _pointDoublerTutorialPointer->PointerTransform() : nullptr) {
             hand->SetLocalPosition(UIPointerController::GetBottomEdgeCenter(*button, *hand));
             _pointDoublerTutorialPointer->FadePointerInTween(PointerFadeSeconds);
             _pointDoublerTutorialPointer->MoveHandVerticallyAttentionVFX(*button);
@@ -419,8 +422,8 @@ Runtime::Task<> PointDoublerButtonController::ReminderRoutine(Settings settings,
     Runtime::RectTransform* button = ButtonTransform();
     if (!footer || !button) co_return;
     if (_boostReminderPointer) _boostReminderPointer->Dismiss();
-    _boostReminderPointer = SpawnHand(footer->GetTransform());
-    Runtime::RectTransform* hand = _boostReminderPointer->PointerTransform();
+    _boostReminderPointer = SpawnHand(&footer->GetTransform());
+    Runtime::RectTransform* hand = _boostReminderPointer ? _boostReminderPointer->PointerTransform() : nullptr;
     if (!hand) co_return;
     hand->SetLocalPosition(UIPointerController::GetBottomEdgeCenter(*button, *hand));
     _boostReminderPointer->MoveHandVertically();

@@ -12,6 +12,7 @@
 #include "hud/results/GameOverPopup.h"
 #include "hud/results/GameOverScore.h"
 #include "hud/results/RoundOverPopup.h"
+#include "hud/results/ScoringTutorialButton.h"
 #include "hud/results/TeamScoreContextualPopup.h"
 #include "hud/results/TeamScoreContextualPopupV2.h"
 #include "hud/results/TerminologyPopup.h"
@@ -338,9 +339,13 @@ RoundOverPopup& ResultPopupTemplates::BuildRoundOverPopup(Runtime::GameObject& r
     Rounded(body, UiPalette::PanelRadius, UiPalette::PanelLight);
     popup.popupParent = body;
 
-    auto& header = FittedLabel(TopChild(body, "Header", 0, 70, {RoundOverWidth - 120, 100}), UiPalette::TitleSize,
+    // The header leaves the top-right corner to the "?" that opens the scoring tutorial.
+    auto& header = FittedLabel(TopChild(body, "Header", 0, 70, {RoundOverWidth - 240, 100}), UiPalette::TitleSize,
                                44, true, UiPalette::TextDark);
     popup.headerText = header;
+    auto& helpObject = TopChild(body, "ScoringTutorialButton", RoundOverWidth / 2 - 70, 70, {90, 90});
+    auto& help = TemplateParts::RoundButton(helpObject, 90, UiPalette::PanelDark, "?", UiPalette::TextLight);
+    helpObject.AddComponent<ScoringTutorialButton>().button = Runtime::Ref<Runtime::Button>(&help);
     popup.widgetContainer = TopChild(body, "WidgetContainer", 0, -40, {420, 110});
 
     const float teamColumnWidth = (RoundOverTableWidth - RoundOverLabelColumnWidth) / 2;

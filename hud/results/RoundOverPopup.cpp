@@ -28,6 +28,7 @@
 #include "table/GameController.h"
 #include "ui/audio/AudioSystem.h"
 #include "ui/localization/LocalizationManager.h"
+#include "ui/pointer/IUIPointerManager.h"
 #include "ui/pointer/UIPointerController.h"
 #include "ui/toasts/GenericToastPopup.h"
 
@@ -391,10 +392,13 @@ Runtime::Task<> RoundOverPopup::PointingHandRoutine(Settings settings) {
     Runtime::GameObject* parent = footer.Get();
     Runtime::GameObject* cta = ctaButton.Get();
     if (!parent || !cta || IsClosing()) co_return;
-    NotificationManager::Post(this, "TutorialOverlayIsEnabled");
-    _pointer = std::make_unique<UIPointerController>(Runtime::Vector3{0, 0, 0}, parent->GetTransform(),
-                                                     [](UIPointerController&) {});
-    Runtime::RectTransform* hand = _pointer->PointerTransform();
+    auto pointers = GameSystems::TryGet<IUIPointerManager>();
+    if (!pointers) {
+        Runtime::PlatformLog::Info("RoundOverPopup: no pointer manager, no hand points at the button");
+        co_return;
+    }
+    _pointer = pointers->SpawnPointerAnywhere(Runtime::Vector3{0, 0, 0}, parent->GetTransform());
+    Runtime::RectTransform* hand = _pointer ? _pointer->PointerTransform() : nullptr;
     if (!hand) co_return;
     hand->SetLocalScale({PointerScale, PointerScale, PointerScale});
     hand->SetLocalPosition(UIPointerController::GetRightEdgeCenter(cta->GetTransform(), *hand));

@@ -15,6 +15,7 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
+#include "table/bidding/BiddingTutorialButton.h"
 #include "table/bidding/CarouselBidNumber.h"
 #include "table/bidding/CarouselBidPopup.h"
 #include "table/bidding/NilBidConfirmationPopup.h"
@@ -210,6 +211,11 @@ CarouselBidPopup& BiddingTemplates::BuildCarouselBidPopup(Runtime::GameObject& r
     header.SetFontSizeMax(52);
     header.SetAlignment(Runtime::TextAlignment::Center);
     auto& flameTarget = Child(panel, "WinStreakTarget", {PanelWidth / 2 - 70, top - 70}, {100, 100});
+    // The "?" that opens the bidding tutorial, in the corner opposite the streak flame.
+    auto& helpObject = Child(panel, "BiddingTutorialButton", {-PanelWidth / 2 + 70, top - 70}, {96, 96});
+    auto& help = TemplateParts::RoundButton(helpObject, 96, Runtime::Color(1, 1, 1, 0.16f), "?", UiPalette::TextLight);
+    auto& helpButton = helpObject.AddComponent<BiddingTutorialButton>();
+    helpButton.button = Runtime::Ref<Runtime::Button>(&help);
     auto& toastTarget = Child(panel, "ToastTarget", {0, top + 130}, {10, 10});
 
     // The carousel: the strip moves under the fixed centre mark inside a clipped viewport.
@@ -291,6 +297,7 @@ CarouselBidPopup& BiddingTemplates::BuildCarouselBidPopup(Runtime::GameObject& r
 
     popup.popupTransitionEffects = Runtime::Ref<PopupTransitionEffects>(&transitions);
     popup.scrollRect = scroll;
+    popup.biddingTutorialButton = Runtime::Ref<BiddingTutorialButton>(&helpButton);
     popup.contentContainer = content;
     popup.centerMarker = marker;
     popup.currentBidBottomText = teamBid;

@@ -28,6 +28,7 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
+#include "table/bidding/BiddingTutorialButton.h"
 #include "table/IUIHelper.h"
 #include "table/bidding/CarouselBidNumber.h"
 #include "table/bidding/IWinStreakFlameWidget.h"
@@ -167,6 +168,7 @@ Runtime::Task<> CarouselBidPopup::ShowPopup(ContextPtr context, OnCloseAction on
         button->GetGameObject().SetActive(true);
 
     ShowWinStreakFlame(_settings);
+    if (auto* help = biddingTutorialButton.Get()) help->Refresh();
     LocalizePopup();
     _currentContext->Set(SliderBidTypeKey, std::string("none"));
     ShowToastPopup();

@@ -31,6 +31,7 @@ struct PointerEventData;
 
 namespace Tarnwick::Spades {
 
+class BiddingTutorialButton;
 class CarouselBidNumber;
 class GenericToastPopup;
 class PopupTransitionEffects;
@@ -93,6 +94,7 @@ public:
 
     // --- Carousel (template values) ---
     Runtime::Ref<Runtime::ScrollRect> scrollRect;
+    Runtime::Ref<BiddingTutorialButton> biddingTutorialButton;
     Runtime::Ref<Runtime::GameObject> contentContainer;
     Runtime::Ref<Runtime::Text> currentBidBottomText;
     Runtime::Ref<Runtime::ParticleSystem> sparklesEffect;

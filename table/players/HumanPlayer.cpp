@@ -37,6 +37,8 @@
 #include "table/hand/GameBoardArea.h"
 #include "table/hand/SpadesCardFanController.h"
 #include "table/layout/LayersManager.h"
+#include "ui/pointer/IUIPointerManager.h"
+#include "ui/pointer/UIPointerController.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/dialog/GenericDialogPopup.h"
 
@@ -101,7 +103,7 @@ HumanPlayer::HumanPlayer(Runtime::Ref<SpadesCardFanController> handFan, std::int
 HumanPlayer::~HumanPlayer() {
     // Before the members go: a request still waiting must not wake up to a player that is gone.
     AbandonOwnedTasks();
-    HideScriptedCard();
+    HideScriptedStep();
 }
 
 // --- Table parts ---
@@ -145,6 +147,7 @@ void HumanPlayer::LeaveTable() {
     IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
     const auto bidAnswer = std::move(_bidAnswer);
     const auto cardAnswer = std::move(_cardAnswer);
+    HideScriptedStep();
 }
 
 // --- Bid ---
@@ -199,6 +202,8 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
         co_await wait;
     }
     request->finished = true;
+    // A forfeit answers while the screen may still be up: its pointer goes with the request.
+    HideScriptedStep();
     NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
     isAwaitingInput() = false;
     ForgetSelf(*modifiableContext);
@@ -247,9 +252,27 @@ Runtime::Task<> HumanPlayer::OpenBidScreen(const std::shared_ptr<BidRequest>& re
         LogError(fmt::format("HumanPlayer: seat {0} has no bidding screen to bid on", _seat));
         return Runtime::CompletedTask();
     }
-    return screen->ShowPopup(context, [weak, opening, context](BidScreenOutcome) {
+    const std::weak_ptr<HumanPlayer> self = weak_from_this();
+    Runtime::Task<> shown = screen->ShowPopup(context, [weak, opening, context, self](BidScreenOutcome) {
+        // The pointer goes with the screen, before the board hears the bid.
+        if (auto player = self.lock()) player->HideScriptedStep();
         OnBidScreenClosed(weak, opening, context, ChosenKey, true, std::nullopt);
     });
+    std::int32_t scripted = 0;
+    const auto onTheRails = GameSystems::TryGet<IOnTheRailsManager>();
+    if (!onTheRails || !onTheRails->TryGetBid(*context, scripted)) return shown;
+    return PointAtScriptedBid(std::move(shown), Runtime::Ref<CarouselBidPopup>(screen), weak, opening, scripted);
+}
+
+Runtime::Task<> HumanPlayer::PointAtScriptedBid(Runtime::Task<> shown, Runtime::Ref<CarouselBidPopup> screen,
+                                                std::weak_ptr<BidRequest> weakRequest, std::uint64_t opening,
+                                                std::int32_t scriptedBid) {
+    // The hand is placed once the screen stands where it is shown, not where its entrance starts.
+    co_await shown;
+    const std::shared_ptr<BidRequest> request = weakRequest.lock();
+    CarouselBidPopup* open = screen.Get();
+    if (!open || !request || request->finished || request->opening != opening || request->chosen != -1) co_return;
+    ShowScriptedBid(*open, scriptedBid);
 }
 
 void HumanPlayer::OnBidScreenClosed(const std::weak_ptr<BidRequest>& weakRequest, std::uint64_t opening,
@@ -401,6 +424,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
     while (!request->cardChosen) {
         if (request->forfeitRequested) {
             // The board is being finished: any card of the hand will do, and the table is torn down next.
+            if (scriptedStep) HideScriptedStep();
             NotificationManager::RemoveObserver(request.get(), ForfeitNotification);
             IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
             isAwaitingInput() = false;
@@ -418,7 +442,7 @@ Runtime::Task<Card> HumanPlayer::PlayCard(const std::vector<Card>& boardHand, co
         co_await answer;
     }
 
-    if (scriptedStep) HideScriptedCard();
+    if (scriptedStep) HideScriptedStep();
     const Card chosen = *request->cardChosen;
     FinishCardRequest(request, chosen);
     co_return chosen;
@@ -445,38 +469,91 @@ void HumanPlayer::FinishCardRequest(const std::shared_ptr<CardRequest>& request,
     ForgetSelf(*promptContext);
 }
 
-// --- Scripted card ---
+// --- Scripted steps ---
 
-void HumanPlayer::HighlightObject(Runtime::GameObject& object) {
-    LayersManager* layers = LayersManager::Instance();
-    if (!layers) return;
-    Runtime::Canvas* canvas = object.GetComponent<Runtime::Canvas>();
-    const bool added = canvas == nullptr;
-    if (added) canvas = &object.AddComponent<Runtime::Canvas>();
-    layers->ChangeLayer(*canvas, UILayerName::HandPointer, HighlightSortingOrder);
-    _highlights.push_back({Runtime::Ref<Runtime::Canvas>(canvas), added});
+void HumanPlayer::ShowScriptedBid(CarouselBidPopup& screen, std::int32_t scriptedBid) {
+    // The first game's bid: the screen stands on the scripted bid, and the hand points at its button,
+    // lifted over the dim; the partner's bubble names the bid.
+    HideScriptedStep();
+    Runtime::GameObject* button = nullptr;
+    try {
+        button = screen.SelectFtueBidAndGetHighlightObject(scriptedBid);
+    } catch (const std::out_of_range&) {
+        LogError(fmt::format("Player[{0}] is OnTheRails with a bid of {1}, which the bidding screen does not offer",
+                             _seat, scriptedBid),
+                 OnTheRailsLogCategory);
+        return;
+    }
+    if (auto objectives = GameSystems::TryGet<IObjectiveSystem>())
+        objectives->DataEvent("ShowFtueBidTooltip", MakeContext({{"targetBid", scriptedBid}}));
+    _pointers = GameSystems::TryGet<IUIPointerManager>();
+    if (!_pointers) {
+        Log("HumanPlayer: no pointer manager, the scripted bid is offered without a pointer");
+        return;
+    }
+    if (!button) return;
+    HighlightObject(*button, false);
+    _scriptedPointer = _pointers->SpawnPointer(Runtime::Vector3{0, 0, 0}, true);
+    Runtime::RectTransform* hand = _scriptedPointer ? _scriptedPointer->PointerTransform() : nullptr;
+    if (!hand) return;
+    hand->SetLocalPosition(UIPointerController::GetCenter(button->GetTransform(), *hand));
+    _scriptedPointer->MoveHandVertically();
+    _scriptedPointer->FadePointerInTween(ScriptedPointerFadeSeconds);
+}
+
+void HumanPlayer::HighlightObject(Runtime::GameObject& object, bool strip) {
+    const bool added = object.GetComponent<Runtime::Canvas>() == nullptr;
+    _pointers->HighlightObject(&object, HighlightSortingOrder);
+    _highlights.push_back({Runtime::Ref<Runtime::GameObject>(&object), added, strip});
 }
 
 void HumanPlayer::ShowScriptedCard(const Card& scriptedCard) {
-    // The hand and the trick are lifted above the rest of the table, and the tooltip names the card the
-    // first game asks for.
-    if (auto* fan = handController.Get()) HighlightObject(fan->GetGameObject());
+    // The hand points at the card the first game asks for, over a dim; the hand and the trick are lifted
+    // above the dim, and the tooltip names the card.
+    HideScriptedStep();
+    _pointers = GameSystems::TryGet<IUIPointerManager>();
+    if (!_pointers) {
+        Log("HumanPlayer: no pointer manager, the scripted card is offered without a pointer");
+    } else {
+        _scriptedPointer = _pointers->SpawnPointer(Runtime::Vector3{0, 0, 0}, true);
+    }
+    SpadesCardFanController* fan = handController.Get();
+    CardController* target = nullptr;
+    if (fan) {
+        for (const auto& ref : fan->cards)
+            if (CardController* view = ref.Get(); view && GameplayModelExtensions::IsSame(scriptedCard, view->Card())) {
+                target = view;
+                break;
+            }
+        if (_pointers) HighlightObject(fan->GetGameObject(), false);
+    }
     if (auto objectives = GameSystems::TryGet<IObjectiveSystem>())
         objectives->DataEvent("ShowFtueCardTooltip", MakeContext({{"targetCard", CardValue(scriptedCard)}}));
-    if (auto* trickArea = TrickArea())
+    if (GameBoardArea* trickArea = TrickArea(); trickArea && _pointers)
         for (const auto& ref : trickArea->cards)
-            if (CardController* view = ref.Get()) HighlightObject(view->GetGameObject());
+            if (CardController* view = ref.Get()) HighlightObject(view->GetGameObject(), true);
+    Runtime::RectTransform* hand = _scriptedPointer ? _scriptedPointer->PointerTransform() : nullptr;
+    if (!hand || !target) return;
+    hand->SetLocalPosition(UIPointerController::GetCenter(target->GetTransform(), *hand));
+    _scriptedPointer->MoveHandVertically();
+    _scriptedPointer->FadePointerInTween(ScriptedPointerFadeSeconds);
 }
 
-void HumanPlayer::HideScriptedCard() {
-    LayersManager* layers = LayersManager::Instance();
-    for (const LiftedCanvas& highlight : _highlights) {
-        Runtime::Canvas* canvas = highlight.canvas.Get();
-        if (!canvas) continue;
-        if (layers) layers->RestoreDefaultState(*canvas);
-        if (highlight.added) Runtime::Destroy(*canvas);
+void HumanPlayer::HideScriptedStep() {
+    if (_scriptedPointer) {
+        _scriptedPointer->Dismiss();
+        _scriptedPointer.reset();
+    }
+    // Put back in reverse: the hand goes back after the cards that were lifted with it.
+    for (auto it = _highlights.rbegin(); it != _highlights.rend(); ++it) {
+        Runtime::GameObject* object = it->object.Get();
+        if (!object || !_pointers) continue;
+        if (!it->strip) _pointers->DeHighlightObject(object);
+        // A canvas the lift gave is taken away again, so that nothing of the step stays on the object.
+        if (it->strip || it->addedCanvas) _pointers->StripObject(object);
     }
     _highlights.clear();
+    _pointers.reset();
 }
 
 // --- Super Spade ---

@@ -25,6 +25,7 @@ class GameObject;
 namespace Tarnwick {
 class IDailyDealPopup;
 class IFtueService;
+class UIPointerController;
 }  // namespace Tarnwick
 
 namespace Tarnwick::Spades {
@@ -34,6 +35,7 @@ class CardSelectController;
 class CarouselBidPopup;
 class GameBoardArea;
 class ISpadesBoostGameplay;
+class IUIPointerManager;
 class SpadesCardFanController;
 
 // The local human's seat: the board's bid, card and blind-nil requests become a bid screen, the
@@ -65,6 +67,7 @@ public:
         "Attempted to PlaySuperSpade but it failed very unexpectedly, please investigate";
     static constexpr float BlindNilFlipDelay = 0.25f;
     static constexpr int HighlightSortingOrder = 1;
+    static constexpr double ScriptedPointerFadeSeconds = 0.5;
 
     // True while a bid or card request waits for the human; the Super Spade reads it to tell whether
     // the human is choosing right now.
@@ -118,6 +121,8 @@ public:
     // The context the bid screens get, and the one posted with each card request.
     const ContextPtr& ModifiableContext() const { return modifiableContext; }
     const ContextPtr& PromptContext() const { return promptContext; }
+    // The hand pointing at the scripted card or bid while its step runs, null otherwise.
+    UIPointerController* ScriptedPointer() const { return _scriptedPointer.get(); }
 
     TableParts tableParts;
 
@@ -139,15 +144,22 @@ private:
         // Completed when a card is chosen, at a forfeit and when a Super Spade is queued.
         std::weak_ptr<Runtime::TaskCompletionSource<>> answered;
     };
-    // A canvas lifted over the tutorial overlay, and whether the lift added it.
-    struct LiftedCanvas {
-        Runtime::Ref<Runtime::Canvas> canvas;
-        bool added = false;
+    // An object lifted over the tutorial overlay; whether the lift gave it its canvas, and whether it is
+    // stripped (a trick card) rather than put back.
+    struct LiftedObject {
+        Runtime::Ref<Runtime::GameObject> object;
+        bool addedCanvas = false;
+        bool strip = false;
     };
 
     BidScreen ChooseBidScreen();
     Runtime::Task<> OpenBidScreen(const std::shared_ptr<BidRequest>& request);
     Runtime::Task<> WaitForBidAnswer(std::shared_ptr<BidRequest> request);
+    // Waits for the bidding screen's entrance, then points at the scripted bid while that opening is
+    // still unanswered.
+    Runtime::Task<> PointAtScriptedBid(Runtime::Task<> shown, Runtime::Ref<CarouselBidPopup> screen,
+                                       std::weak_ptr<BidRequest> weakRequest, std::uint64_t opening,
+                                       std::int32_t scriptedBid);
     // The answer is taken up a frame after it came, out of the handler that gave it, so that the
     // board goes on from a frame of its own.
     static Runtime::Task<> WaitForAnswer(Runtime::Task<> answered);
@@ -157,8 +169,10 @@ private:
                                   std::optional<std::string_view> logCategory);
 
     void ShowScriptedCard(const Card& scriptedCard);
-    void HideScriptedCard();
-    void HighlightObject(Runtime::GameObject& object);
+    void ShowScriptedBid(CarouselBidPopup& screen, std::int32_t scriptedBid);
+    // Takes away the pointer and the lifts of the scripted card or bid step.
+    void HideScriptedStep();
+    void HighlightObject(Runtime::GameObject& object, bool strip);
     void FinishCardRequest(const std::shared_ptr<CardRequest>& request, const Card& chosen);
     // The contexts must not keep this player alive once a request is over.
     void ForgetSelf(Context& context) const;
@@ -178,7 +192,10 @@ private:
     std::shared_ptr<IDailyDealPopup> dailyDealPopupController;
     std::shared_ptr<IFtueService> ftueService;
     ContextPtr promptContext;
-    std::vector<LiftedCanvas> _highlights;
+    std::vector<LiftedObject> _highlights;
+    // The hand pointing at the scripted card or bid, and the manager that made it.
+    std::unique_ptr<UIPointerController> _scriptedPointer;
+    std::shared_ptr<IUIPointerManager> _pointers;
     // The sources a waiting request wakes on. The player holds them, not the request's coroutine, so
     // that a table that goes while the human is asked takes the waiting coroutine with it.
     std::shared_ptr<Runtime::TaskCompletionSource<>> _bidAnswer;

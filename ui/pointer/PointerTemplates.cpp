@@ -6,7 +6,8 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
-#include "ui/pointer/AttentionRing.h"
+#include "ui/pointer/AttentionVfxCircle.h"
+#include "ui/pointer/PointerHand.h"
 #include "ui/pointer/UIPointerController.h"
 
 namespace Tarnwick::PointerTemplates {
@@ -38,6 +39,8 @@ void BuildHandPointer(Runtime::GameObject& root, bool onOwnLayer) {
         auto& canvas = root.AddComponent<Runtime::Canvas>();
         canvas.SetOverrideSorting(true);
         canvas.SetSortingLayerName(UIPointerController::SortingLayer);
+        // Over the dim and over what a tutorial lifts above it.
+        canvas.SetSortingOrder(UIPointerController::HandSortingOrder);
     }
     auto& group = root.AddComponent<Runtime::CanvasGroup>();
     group.SetBlocksRaycasts(false);
@@ -46,10 +49,11 @@ void BuildHandPointer(Runtime::GameObject& root, bool onOwnLayer) {
     // Positions are from the hand's centre; the fingertip is at its top edge.
     AddShape(root, "Palm", {0, -45}, {110, 80}, 30, skin);
     AddShape(root, "Finger", {0, 30}, {34, 110}, 16, skin);
+    root.AddComponent<PointerHand>();
 }
 
 void BuildAttentionVfxCircle(Runtime::GameObject& root) {
-    root.AddComponent<AttentionRing>();
+    root.AddComponent<AttentionVfxCircle>();
     root.SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/tween/TweenShortcuts.h"
@@ -44,24 +45,50 @@ Extent Measure(const Runtime::RectTransform& target, const Runtime::RectTransfor
 }  // namespace
 
 UIPointerController::UIPointerController(Vector3 position, Runtime::RectTransform& parent,
-                                         DestroyedCallback onDestroyed, bool isChildPointer)
-    : _onDestroyed(std::move(onDestroyed)), _isChildPointer(isChildPointer) {
+                                         DestroyedCallback onDestroyed, bool isChildPointer, const char* handTemplate)
+    : _onDestroyed(std::move(onDestroyed)),
+      _self(std::make_shared<UIPointerController*>(this)),
+      _isChildPointer(isChildPointer) {
+    const bool onOwnLayer = std::string_view(handTemplate) != PointerTemplates::HandPointerAnyLayerId;
     auto& ringObject = Runtime::GameObject::Create("AttentionVfxCircle", &parent.GetGameObject());
     ringObject.GetTransform().SetLocalPosition(position);
     PointerTemplates::BuildAttentionVfxCircle(ringObject);
-    _attentionVfx = Runtime::Ref<AttentionRing>(ringObject.GetComponent<AttentionRing>());
+    if (onOwnLayer) {
+        // The ring bursts on the target, which may be lifted over the dim: it draws just under the hand.
+        auto& ringCanvas = ringObject.AddComponent<Runtime::Canvas>();
+        ringCanvas.SetOverrideSorting(true);
+        ringCanvas.SetSortingLayerName(SortingLayer);
+        ringCanvas.SetSortingOrder(HandSortingOrder - 1);
+    }
+    _attentionVfx = Runtime::Ref<AttentionVfxCircle>(ringObject.GetComponent<AttentionVfxCircle>());
 
     auto& hand = Runtime::GameObject::Create("HandPointer", &parent.GetGameObject());
-    PointerTemplates::BuildHandPointer(hand, true);
+    PointerTemplates::BuildHandPointer(hand, onOwnLayer);
     hand.GetTransform().SetLocalPosition(position);
     hand.GetTransform().SetLocalEulerAngles({0, 0, 0});
     _pointerCanvasGroup = Runtime::Ref<Runtime::CanvasGroup>(hand.GetComponent<Runtime::CanvasGroup>());
     _pointerObject = Runtime::Ref<Runtime::GameObject>(&hand);
+    _pointer.canvasGroup = _pointerCanvasGroup;
+    _pointer.pointerObject = _pointerObject;
+    _pointer.pointerTransform = _pointerObject;
+    _pointer.pointerHand = Runtime::Ref<PointerHand>(hand.GetComponent<PointerHand>());
+    if (PointerHand* pointerHand = _pointer.pointerHand.Get()) pointerHand->_attentionVfxCircle = _attentionVfx;
 }
 
 UIPointerController::~UIPointerController() {
-    // Its moves call back into this controller, so none may outlive it.
-    if (auto* hand = _pointerObject.Get()) Runtime::Tweens::Kill(*hand);
+    // An owner that went without dismissing its pointer (its popup closed, its scene unloaded) still
+    // takes the hand, the ring and its count away with it.
+    Dismiss();
+}
+
+UIPointerController::Handle UIPointerController::MakeHandle() const {
+    Handle handle;
+    handle._controller = _self;
+    return handle;
+}
+
+void UIPointerController::Handle::Dismiss() const {
+    if (auto controller = _controller.lock()) (*controller)->Dismiss();
 }
 
 Runtime::RectTransform* UIPointerController::PointerTransform() const {
@@ -78,14 +105,7 @@ void UIPointerController::Dismiss() {
     if (auto* ring = _attentionVfx.Get()) Runtime::Destroy(ring->GetGameObject());
 }
 
-void UIPointerController::ResetTween() {
-    _stopAttentionVfx = true;
-    if (auto* ring = _attentionVfx.Get()) {
-        ring->StopCircleOutBurst();
-        ring->GetGameObject().SetActive(false);
-    }
-    if (auto* hand = _pointerObject.Get()) Runtime::Tweens::Kill(*hand);
-}
+void UIPointerController::ResetTween() { _pointer.ResetTween(); }
 
 Runtime::Tween UIPointerController::FadePointerInTween(double duration) {
     auto* group = _pointerCanvasGroup.Get();
@@ -104,48 +124,19 @@ void UIPointerController::RotatePointer(Vector3 rotation) {
     if (auto* transform = PointerTransform()) transform->SetLocalEulerAngles(rotation);
 }
 
-Runtime::Tween UIPointerController::Bob(bool vertical) {
-    auto* transform = PointerTransform();
-    if (!transform) return {};
-    const Vector3 from = transform->LocalPosition();
-    auto tween = vertical ? Runtime::Tweens::LocalMoveY(*transform, from.y - BobDistance, HalfBobSeconds)
-                          : Runtime::Tweens::LocalMoveX(*transform, from.x + BobDistance, HalfBobSeconds);
-    tween.SetEase(Runtime::Ease::InOutSine).SetLoops(-1, Runtime::LoopType::Yoyo);
-    return tween;
+Runtime::Tween UIPointerController::MoveHandVertically() {
+    PointerHand* hand = Hand();
+    return hand ? hand->MoveHandVertically() : Runtime::Tween{};
 }
 
-Runtime::Tween UIPointerController::MoveHandVertically() { return Bob(true); }
-
-Runtime::Tween UIPointerController::MoveHandHorizontally() { return Bob(false); }
+Runtime::Tween UIPointerController::MoveHandHorizontally() {
+    PointerHand* hand = Hand();
+    return hand ? hand->MoveHandHorizontally() : Runtime::Tween{};
+}
 
 Runtime::Tween UIPointerController::MoveHandVerticallyAttentionVFX(Runtime::RectTransform& target) {
-    auto* transform = PointerTransform();
-    if (!transform) return {};
-    _stopAttentionVfx = false;
-    const float top = transform->LocalPosition().y;
-    const float halfway = (top + (top - BobDistance)) / 2;
-    auto tween = Bob(true);
-    Runtime::Ref<Runtime::GameObject> targetRef(&target.GetGameObject());
-    // The tween dies with the hand, and the controller kills the hand's tweens when it goes, so `this`
-    // is alive whenever this runs.
-    tween.OnStepComplete([this, targetRef, halfway] {
-        auto* hand = PointerTransform();
-        if (!hand || _stopAttentionVfx) return;
-        if (hand->LocalPosition().y > halfway) Pulse(targetRef);
-    });
-    return tween;
-}
-
-void UIPointerController::Pulse(const Runtime::Ref<Runtime::GameObject>& target) {
-    auto* ring = _attentionVfx.Get();
-    auto* targetObject = target.Get();
-    if (!ring || !targetObject) return;
-    auto& ringObject = ring->GetGameObject();
-    if (!ringObject.ActiveSelf()) {
-        ringObject.GetTransform().SetPosition(targetObject->GetTransform().Position());
-        ringObject.SetActive(true);
-    }
-    ring->StartCircleOutBurst();
+    PointerHand* hand = Hand();
+    return hand ? hand->MoveHandVerticallyAttentionVFX(target) : Runtime::Tween{};
 }
 
 Vector3 UIPointerController::GetBottomEdgeCenter(const Runtime::RectTransform& target,

@@ -112,7 +112,7 @@ const std::set<std::string, std::less<>> KnownEvents = {
     "InventoryUpdated", "StorePurchase", "AvatarSelection", "CardSelection", "TableSelection", "LevelUp",
     "ExperienceEarned", "OfflineLeaguePlayerRankUp", "OfflineLeaguePlayerRankDown", "OfflineLeaguePlayerScoreAdded",
     "OfflineLeagueClosed", "SuperSpadeUsed", "HotHandUsed", "PointDoublerUsed", "PostPlayerTrickWon",
-    "ShowChangeBidAnimation", "ChangeBidApplied",
+    "ShowChangeBidAnimation", "ChangeBidApplied", "BiddingScreenOpened", "ShowFtueCardTooltip", "ShowFtueBidTooltip",
 };
 
 // Inventory item types besides the cosmetics, which come from the cosmetics' own groups.

@@ -112,12 +112,12 @@ TEST(Launch, RunsTheWholeSequenceIntoTheGameScene) {
             ++steps;
         }
     }
-    EXPECT_EQ(sequence->Steps().size(), 66u);
+    EXPECT_EQ(sequence->Steps().size(), 67u);
     EXPECT_EQ(groups, 15);
     EXPECT_EQ(frameWaits, 15);
     EXPECT_EQ(predicateWaits, 1);
-    EXPECT_EQ(singles, 35);
-    EXPECT_EQ(steps, 105);
+    EXPECT_EQ(singles, 36);
+    EXPECT_EQ(steps, 107);
     // One frame per entry at the least, and one more for each frame wait.
     EXPECT_GE(frames, 81);
 

@@ -27,6 +27,7 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "services/cloud/OrrenvaleSDKManager.h"
+#include "tests/app/launch/CachedRemoteVariables.h"
 #include "tests/runtime/io/TempFolder.h"
 
 namespace AppTests {
@@ -45,9 +46,13 @@ public:
         Runtime::DataFolders::SetCurrent(
             Runtime::DataFolders(_folder.Path() / "persistent", SPADES_RESOURCES_DIR, _folder.Path() / "temp"));
         store = keptStore ? keptStore : std::make_shared<Runtime::MemoryKeyValueStore>();
-        // An installation that received remote variables before does not wait for the network.
-        if (remoteVariablesEverLoaded)
+        // An installation that received remote variables before does not wait for the network; it has
+        // them cached, without the first game's guide, so that a test of the table plays a game dealt at
+        // random from the first launch on (KeepTheFirstGameGuide for a test of the guide).
+        if (remoteVariablesEverLoaded) {
             store->SetInt(std::string(OrrenvaleSDK::Services::Configuration::ConfigurationService::VariablesEverLoadedKey), 1);
+            CacheRemoteVariablesWithoutTheFirstGameGuide();
+        }
         _previousStore = Runtime::KeyValueStore::SetShared(store);
         _previousAssets = Runtime::AssetSystem::Install(std::make_shared<Runtime::AssetSystem>());
         Tarnwick::ProcessState::ResetForTests();
@@ -69,6 +74,9 @@ public:
         else
             Runtime::DataFolders::ClearCurrent();
     }
+
+    // The shipped remote variables as they stand, the first game's guide with them.
+    void KeepTheFirstGameGuide() { CacheRemoteVariables({}); }
 
     void Start(LaunchScenes::Settings settings = {}) {
         LaunchScenes::Register(loop.Scenes(), std::move(settings));

@@ -219,6 +219,49 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     EXPECT_TRUE(restamped.at(key).completionStatus);
 }
 
+// The calendar's play button while the person is still choosing a bid: the regular game's board is
+// given up in the middle of its bidding and let go, and the deal's game is bid and played on its own.
+TEST(DailyDealGame, ADealStartedAtThePersonsBidLetsTheRegularBoardGo) {
+    const DealLeftBehind leftBehind;
+    ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
+    LaunchWorld world;
+    CacheRemoteVariablesWithTheCalendarOn();
+    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
+    settings.placeholderAdScreen = false;
+    world.Start(settings);
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+    const auto bidding = [] {
+        auto* controller = GameController::instance();
+        auto* screen = controller ? controller->_bidPopupController.Get() : nullptr;
+        return HumanPlayer::isAwaitingInput() && screen && screen->IsOpen();
+    };
+    // The person answers what comes before (the first session's popups) and holds the bid.
+    person.intercept = [&](TablePlayer&) { return bidding(); };
+    for (int frame = 0; frame < 20000 && !bidding(); ++frame) person.Step();
+    ASSERT_TRUE(bidding()) << "the person was never asked for a bid";
+    for (int frame = 0; frame < 20; ++frame) person.Step();
+    person.intercept = nullptr;
+    const std::string regularGame = GameController::instance()->gameGuid;
+    std::weak_ptr<Tarnwick::Spades::SpadesGameBoard> regularBoard = GameController::instance()->currentGameBoard;
+
+    auto service = GameSystems::Get<IDailyDealService>();
+    bool dealBid = false;
+    auto anchor = std::make_shared<int>(0);
+    NotificationManager::AddObserver("BidMade", anchor, [&](const NotificationPtr&) {
+        auto* controller = GameController::instance();
+        if (service->IsActive() && controller && controller->gameGuid != regularGame) dealBid = true;
+    });
+    auto start = service->StartDailyDealGame(service->GetAvailableDay());
+    StepUntil(person, [&] { return start.IsCompleted(); });
+    ASSERT_TRUE(start.IsCompleted());
+    start.Result();
+    for (int frame = 0; frame < 20000 && !dealBid; ++frame) person.Step();
+    EXPECT_TRUE(dealBid) << "the deal's game was never bid";
+    EXPECT_TRUE(regularBoard.expired()) << "the regular game's board outlived its table";
+    for (const std::string& error : world.errors) EXPECT_TRUE(Expected(error)) << error.substr(0, 600);
+}
+
 // The process dies in the middle of a deal (no quit, so the deal is not left): the next start takes
 // the deal up again from the deal's own saved game, as a daily deal, and plays it to its judgement,
 // while the regular game still waits under the deal service's key.

@@ -24,7 +24,9 @@
 #include "runtime/platform/Screen.h"
 #include "runtime/ui/UiSystem.h"
 #include "table/choreography/TableCardChoreographer.h"
+#include "table/CardSelectController.h"
 #include "table/powerups/HotHandButtonController.h"
+#include "ui/pointer/IUIPointerManager.h"
 #include "table/powerups/TimedButton.h"
 #include "tests/app/table/TablePlayer.h"
 
@@ -190,9 +192,40 @@ TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
     });
     NotificationManager::AddObserver("BiddingScreenOpened", anchor, [&](const NotificationPtr&) { raised = 0; });
 
+    // Each power-up's tutorial comes at its first offer and never again; while one is up the hand points
+    // at the power-up over the dim.
+    // The person waits for the hand before tapping a power-up whose tutorial is due, as a new player
+    // would read it.
+    std::map<std::string, int> tutorials;
+    std::string tutorialDue;
+    int tutorialDueFrames = 0, pointedAtWhileTutorial = 0, readingUntil = -1;
+    auto pointers = Tarnwick::GameSystems::TryGet<IUIPointerManager>();
+    ASSERT_TRUE(pointers) << "the launch registers the tutorial's pointer manager";
+    for (const char* tutorial : {"SuperSpadeTutorialTime", "HotHandTutorialTime", "ChangeBidTutorialTime"})
+        NotificationManager::AddObserver(tutorial, anchor, [&, tutorial](const NotificationPtr&) {
+            ++tutorials[tutorial];
+            tutorialDue = tutorial;
+            tutorialDueFrames = 0;
+        });
+
     int waitedOnPopup = 0;
     std::string lastAct;  // what the person last did of their own, for a failure's message
     person.intercept = [&](TablePlayer& p) {
+        if (frame < readingUntil) return true;
+        if (!tutorialDue.empty()) {
+            if (pointers->PointersSpawned() > 0) {
+                ++pointedAtWhileTutorial;
+                // Once the dim and the hand have faded in; the person reads the tutorial meanwhile.
+                pendingShots.emplace_back(tutorialDue, frame + 20);
+                readingUntil = frame + 25;
+                tutorialDue.clear();
+            } else if (++tutorialDueFrames < 120) {
+                lastAct = "waited for the tutorial's hand";
+                return true;
+            } else {
+                tutorialDue.clear();
+            }
+        }
         GameController* controller = GameController::instance();
         auto* bidding = controller ? controller->_bidPopupController.Get() : nullptr;
         if (!hotHand && bidding && bidding->IsOpen() && bidding->hotHandTimedButton) {
@@ -333,6 +366,12 @@ TEST(PowerUpGame, EveryPowerUpIsUsedOnceThroughItsButtonAndChangesTheBoard) {
                                                                       << scoredTricks << " tricks for " << newBid;
     for (const char* item : {"superSpade", "hotHand", "pointDoubler", "changeBid"})
         EXPECT_EQ(spent[item], 1) << item << ": each use takes one item";
+    for (const char* tutorial : {"SuperSpadeTutorialTime", "HotHandTutorialTime"})
+        EXPECT_EQ(tutorials[tutorial], 1) << tutorial << ": once, at the first offer";
+    EXPECT_LE(tutorials["ChangeBidTutorialTime"], 1);
+    EXPECT_GE(pointedAtWhileTutorial, 2) << "the Hot Hand and Super Spade tutorials point at their buttons";
+    EXPECT_EQ(pointers->PointersSpawned(), 0) << "a tutorial left its hand on the table";
+    EXPECT_FALSE(CardSelectController::IsLocked()) << "a tutorial left card play held back";
     EXPECT_FALSE(world.Logged("threw an exception, logging below"));
     ::testing::Test::RecordProperty(
         "powerUps", timeline + std::to_string(person.gamesOver) + " games over; the team's shortfalls " + shortfalls);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/pointer/FakeUIPointerManager.h"
 #include "foundation/core/NotificationManager.h"
 #include "hud/powerups/ChangeBidPopup.h"
 #include "hud/powerups/ChangeBidPopupController.h"
@@ -85,6 +86,8 @@ public:
                                              "template": "PowerUps.Tutorial.ChangeBid" } } })",
                             "PowerUpViews.json", *system);
         services->AddService<Tarnwick::IInventory>(inventory);
+        services->AddService<Tarnwick::Spades::IUIPointerManager>(
+            std::make_shared<Tarnwick::Spades::Testing::FakeUIPointerManager>());
         IUIHelper::SetInstance(model);
 
         LocalizationSettings::Current().LoadFromFolder(std::string(SPADES_RESOURCES_DIR) + "/Localization");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/pointer/FakeUIPointerManager.h"
 #include "foundation/core/Context.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/NotificationManager.h"
@@ -87,6 +88,8 @@ public:
     DoublerWorld() {
         Tarnwick::ProcessState::ResetForTests();
         services->AddService<Tarnwick::IInventory>(inventory);
+        services->AddService<Tarnwick::Spades::IUIPointerManager>(
+            std::make_shared<Tarnwick::Spades::Testing::FakeUIPointerManager>());
         services->AddService<Tarnwick::IStatistics>(statistics);
         services->AddService<Tarnwick::IConditionSystem>(conditions);
         services->AddService<IDebug>(debug);

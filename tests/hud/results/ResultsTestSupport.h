@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/pointer/FakeUIPointerManager.h"
 #include "engine/rules/SpadesGameBoardConfig.h"
 #include "foundation/core/NotificationManager.h"
 #include "foundation/core/PrefsManager.h"
@@ -139,6 +140,8 @@ public:
 
         InstallServices(Catalogue(), "Popups.json", nullptr, objectives);
         services->AddService<Tarnwick::IConditionSystem>(conditions);
+        services->AddService<Tarnwick::Spades::IUIPointerManager>(
+            std::make_shared<Tarnwick::Spades::Testing::FakeUIPointerManager>());
         catalogue->LoadFile(WidgetCatalogue(), "Widgets.json", *system);
         previousStore = Runtime::KeyValueStore::SetShared(store);
         IUIHelper::SetInstance(model);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/pointer/FakeUIPointerManager.h"
 #include "engine/cards/CardValue.h"
 #include "runtime/backend/Screenshot.h"
 #include "runtime/core/ManualClock.h"
@@ -29,7 +30,11 @@ using CardTests::CardWorld;
 using Tarnwick::Spades::CardController;
 using Tarnwick::Spades::CardSelectController;
 using Tarnwick::Spades::GameBoardArea;
+using Tarnwick::NotificationManager;
+using Tarnwick::Spades::IUIPointerManager;
 using Tarnwick::Spades::LayersManager;
+using Tarnwick::Spades::UILayerName;
+namespace Testing = Tarnwick::Spades::Testing;
 using Tarnwick::Spades::SpadesCardFanController;
 using Tarnwick::Spades::TableCardChoreographer;
 
@@ -48,6 +53,15 @@ protected:
         world.services->AddService<Tarnwick::IInventory>(inventory);
         world.services->AddService<Tarnwick::Spades::IOnTheRailsManager>(rails);
         world.services->AddService<Tarnwick::IObjectiveSystem>(objectives);
+        pointers->lift = [](Runtime::GameObject& object, int order) {
+            auto* canvas = object.GetComponent<Runtime::Canvas>();
+            if (!canvas) canvas = &object.AddComponent<Runtime::Canvas>();
+            LayersManager::Instance()->ChangeLayer(*canvas, UILayerName::HandPointer, order);
+        };
+        pointers->restore = [](Runtime::GameObject& object) {
+            if (auto* canvas = object.GetComponent<Runtime::Canvas>()) LayersManager::Instance()->RestoreDefaultState(*canvas);
+        };
+        world.services->AddService<IUIPointerManager>(pointers);
         rails->onTheRails = false;
         Runtime::GameObject::Create("LayersManager").AddComponent<LayersManager>();
 
@@ -149,6 +163,7 @@ protected:
     std::shared_ptr<TestSupport::RecordingDebug> debug = std::make_shared<TestSupport::RecordingDebug>();
     std::shared_ptr<ActionTests::FakeInventory> inventory = std::make_shared<ActionTests::FakeInventory>();
     std::shared_ptr<FakeRails> rails = std::make_shared<FakeRails>();
+    std::shared_ptr<Testing::FakeUIPointerManager> pointers = std::make_shared<Testing::FakeUIPointerManager>();
     std::shared_ptr<ActionTests::RecordingObjectiveSystem> objectives =
         std::make_shared<ActionTests::RecordingObjectiveSystem>();
     FakeBoard board;
@@ -344,6 +359,14 @@ TEST_F(CardRequestTest, AScriptedCardInTheHandIsTheOnlyOneOfferedAndPointedOut) 
         EXPECT_EQ(canvas->SortingLayerName(), "HandPointer") << lifted->Name();
         EXPECT_EQ(canvas->SortingOrder(), 1) << lifted->Name();
     }
+    // One hand, over the dim, on the six.
+    EXPECT_EQ(pointers->PointersSpawned(), 1);
+    EXPECT_TRUE(pointers->overlayShown);
+    ASSERT_NE(player->ScriptedPointer(), nullptr);
+    Runtime::RectTransform* hand = player->ScriptedPointer()->PointerTransform();
+    ASSERT_NE(hand, nullptr);
+    const auto six = View("6H")->GetTransform().WorldCorners();
+    EXPECT_NEAR(hand->Position().x, (six[0].x + six[2].x) / 2, 1.0f);
     const auto tooltips = objectives->Named("ShowFtueCardTooltip");
     ASSERT_EQ(tooltips.size(), 1u);
     Card target;
@@ -355,6 +378,24 @@ TEST_F(CardRequestTest, AScriptedCardInTheHandIsTheOnlyOneOfferedAndPointedOut) 
     ASSERT_TRUE(request.IsCompleted());
     EXPECT_EQ(fan->GetGameObject().GetComponent<Runtime::Canvas>(), nullptr);
     EXPECT_EQ(lead->GetGameObject().GetComponent<Runtime::Canvas>(), nullptr);
+    EXPECT_EQ(LayersManager::Instance()->DisplacedCount(), 0u);
+    EXPECT_EQ(pointers->PointersSpawned(), 0) << "the hand goes with the step";
+    EXPECT_FALSE(pointers->overlayShown);
+    EXPECT_EQ(player->ScriptedPointer(), nullptr);
+}
+
+TEST_F(CardRequestTest, AForfeitDuringTheScriptedStepLeavesNoPointerOrLift) {
+    rails->onTheRails = true;
+    rails->card = Card(6, Suit::Heart);
+    auto request = Request();
+    Settle();
+    ASSERT_EQ(pointers->PointersSpawned(), 1);
+    NotificationManager::Post("RequestForfeit");
+    world.loop.RunFrames(2);
+    ASSERT_TRUE(request.IsCompleted());
+    EXPECT_EQ(pointers->PointersSpawned(), 0);
+    EXPECT_FALSE(pointers->overlayShown);
+    EXPECT_EQ(fan->GetGameObject().GetComponent<Runtime::Canvas>(), nullptr);
     EXPECT_EQ(LayersManager::Instance()->DisplacedCount(), 0u);
 }
 

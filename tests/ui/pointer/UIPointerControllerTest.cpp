@@ -10,7 +10,7 @@
 #include "tests/runtime/ui/UiTestSupport.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Canvas.h"
-#include "ui/pointer/AttentionRing.h"
+#include "ui/pointer/AttentionVfxCircle.h"
 #include "ui/pointer/PointerTemplates.h"
 #include "ui/pointer/UIPointerController.h"
 
@@ -153,9 +153,11 @@ TEST_F(UIPointerControllerTest, FadesRotatesAndSurvivesItsWidgetsOrItself) {
     pointer->RotatePointer({0, 0, 90});
     EXPECT_EQ(pointer->PointerTransform()->LocalEulerAngles(), (Vector3{0, 0, 90}));
 
-    // The pulsing bob calls back into the controller; deleting it first must stop that.
+    // The pulsing bob calls back into the hand; deleting the controller undismissed dismisses it (its
+    // report included) and stops that.
     pointer->MoveHandVerticallyAttentionVFX(ButtonRect());
     pointer.reset();
+    EXPECT_EQ(destroyedReports, 1);
     RunSeconds(2.0);
 
     // Widgets destroyed from outside (their parent went) leave the controller harmless.
@@ -165,7 +167,7 @@ TEST_F(UIPointerControllerTest, FadesRotatesAndSurvivesItsWidgetsOrItself) {
     RunSeconds(1.5);
     EXPECT_EQ(other->PointerTransform(), nullptr);
     other->Dismiss();
-    EXPECT_EQ(destroyedReports, 1);
+    EXPECT_EQ(destroyedReports, 2);
 }
 
 TEST_F(UIPointerControllerTest, TheHandIsDrawnOverTheCanvasWhereItIsPlaced) {
@@ -199,7 +201,7 @@ TEST_F(UIPointerControllerTest, TheTemplatesBuildTheHandOnItsLayerOrOnItsParents
     EXPECT_EQ(handCanvas->SortingLayerName(), UIPointerController::SortingLayer);
     EXPECT_EQ(anyLayer.GetComponent<Runtime::Canvas>(), nullptr);
     EXPECT_EQ(anyLayer.GetTransform().Pivot(), Vector2(0.5f, 1));
-    EXPECT_NE(ring.GetComponent<Tarnwick::AttentionRing>(), nullptr);
+    EXPECT_NE(ring.GetComponent<Tarnwick::AttentionVfxCircle>(), nullptr);
     EXPECT_FALSE(ring.ActiveSelf());
 }
 

@@ -22,14 +22,18 @@ enum class TutorialPageNames {
     ScoringPage1 = 12,
     ScoringPage2 = 13,
     ScoringPage3 = 14,
+    TerminologyPage1 = 15,
+    TerminologyPage2 = 16,
+    TerminologyPage3 = 17,
 };
 
 // The member's name; empty for a value outside the list.
 inline std::string_view TutorialPageName(TutorialPageNames page) {
-    static constexpr std::array<std::string_view, 15> names{
-        "DailyDealPage1", "DailyDealPage2", "DailyDealPage3", "HowToBidPage1",  "HowToBidPage2",
-        "HowToBidPage3",  "HowToPlayPage1", "HowToPlayPage2", "HowToPlayPage3", "LeaguesPage1",
-        "LeaguesPage2",   "LeaguesPage3",   "ScoringPage1",   "ScoringPage2",   "ScoringPage3"};
+    static constexpr std::array<std::string_view, 18> names{
+        "DailyDealPage1",   "DailyDealPage2",   "DailyDealPage3",  "HowToBidPage1",  "HowToBidPage2",
+        "HowToBidPage3",    "HowToPlayPage1",   "HowToPlayPage2",  "HowToPlayPage3", "LeaguesPage1",
+        "LeaguesPage2",     "LeaguesPage3",     "ScoringPage1",    "ScoringPage2",   "ScoringPage3",
+        "TerminologyPage1", "TerminologyPage2", "TerminologyPage3"};
     const auto index = static_cast<int>(page);
     return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
                                                                  : std::string_view();

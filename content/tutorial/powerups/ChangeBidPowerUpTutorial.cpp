@@ -1,0 +1,94 @@
+#include "content/tutorial/powerups/ChangeBidPowerUpTutorial.h"
+
+#include "content/tutorial/powerups/PowerUpTutorialSteps.h"
+#include "foundation/core/NotificationManager.h"
+#include "hud/powerups/ChangeBidWidgetController.h"
+#include "runtime/core/Awaitables.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/tween/Tween.h"
+#include "table/GameExternalContext.h"
+#include "ui/pointer/IUIPointerManager.h"
+#include "ui/pointer/UIPointerController.h"
+#include "ui/toasts/GenericToastPopup.h"
+
+namespace Tarnwick::Spades {
+
+ChangeBidPowerUpTutorial::~ChangeBidPowerUpTutorial() = default;
+
+void ChangeBidPowerUpTutorial::Awake() {
+    if (auto* toast = _toastPopupController.Get()) PowerUpTutorialSteps::PlaceToast(*toast);
+}
+
+Runtime::Task<> ChangeBidPowerUpTutorial::Start() {
+    _changeBidWidgetController = GetGameObject().GetComponentInParent<ChangeBidWidgetController>(true);
+    if (!_changeBidWidgetController) {
+        PowerUpTutorialSteps::LogWarning("Change Bid tutorial: no change-bid widget above it; the tutorial ends");
+        Runtime::Destroy(GetGameObject());
+        co_return;
+    }
+    NotificationManager::AddObserver(ChangedBidNotification, *this,
+                                     [this](const NotificationPtr& notification) { OnChangedBid(notification); });
+    // Bound to the view: destroyed with it (or with the widget above it), it never resumes.
+    while (true) {
+        ChangeBidWidgetController* widget = _changeBidWidgetController.Get();
+        if (!widget || widget->IsShowAnimationCompleted()) break;
+        auto frame = Runtime::NextFrame();
+        co_await frame;
+    }
+    if (_ended) co_return;
+    Highlight();
+}
+
+void ChangeBidPowerUpTutorial::Highlight() {
+    ChangeBidWidgetController* widget = _changeBidWidgetController.Get();
+    if (!widget) return;
+    if (auto* toast = _toastPopupController.Get()) PowerUpTutorialSteps::SlideIn(*toast);
+    auto manager = PowerUpTutorialSteps::PointerManager();
+    if (!manager) {
+        PowerUpTutorialSteps::Log("Change Bid tutorial: no pointer manager; the bubble alone is shown");
+        return;
+    }
+    _highlighted = true;
+    manager->HighlightObject(&widget->GetGameObject(), PowerUpTutorialSteps::HighlightSortingOrder);
+    _pointer = PowerUpTutorialSteps::PointAt(*manager, widget->GetTransform());
+}
+
+bool ChangeBidPowerUpTutorial::DeHighlight() {
+    const bool wasHighlighted = _highlighted;
+    _highlighted = false;
+    if (wasHighlighted)
+        if (auto manager = PowerUpTutorialSteps::PointerManager())
+            if (ChangeBidWidgetController* widget = _changeBidWidgetController.Get())
+                manager->DeHighlightObject(&widget->GetGameObject());
+    if (_pointer) _pointer->Dismiss();
+    _pointer.reset();
+    return wasHighlighted;
+}
+
+void ChangeBidPowerUpTutorial::OnChangedBid(const NotificationPtr&) {
+    if (_ended) return;
+    _ended = true;
+    DeHighlight();
+    NotificationManager::Post(this, UnlockNotification, GameExternalContext());
+    GenericToastPopup* toast = _toastPopupController.Get();
+    if (toast && toast->IsShown()) {
+        // The bubble slides away first; the view goes with the end of its slide (the sequence dies with
+        // the bubble, so a view destroyed meanwhile is not touched again).
+        Runtime::Ref<Runtime::GameObject> view(&GetGameObject());
+        toast->Dismiss().OnComplete([view] {
+            if (Runtime::GameObject* object = view.Get()) Runtime::Destroy(*object);
+        });
+        return;
+    }
+    // Changed before the bubble came in: nothing to slide away.
+    Runtime::Destroy(GetGameObject());
+}
+
+void ChangeBidPowerUpTutorial::OnDestroy() {
+    NotificationManager::RemoveObserver(this);
+    // Taken away early (the widget hid, the table went): nothing it lifted or pointed with stays.
+    if (!_ended && DeHighlight()) PowerUpTutorialSteps::Log("Change Bid tutorial: removed before the bid change");
+    _ended = true;
+}
+
+}  // namespace Tarnwick::Spades

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/core/Notification.h"
+#include "runtime/core/Task.h"
+#include "runtime/scene/Component.h"
+#include "runtime/scene/Ref.h"
+#include "ui/pointer/UIPointerController.h"
+
+namespace Tarnwick::Spades {
+
+class ChangeBidWidgetController;
+class GenericToastPopup;
+
+// The Change Bid tutorial, under the change-bid widget: once the widget has slid in it lifts the widget
+// above the dim, points at it and slides its bubble in; the bid change ends it. It does not hold card
+// play back: the change comes in the last trick, while the player plays.
+class ChangeBidPowerUpTutorial : public Runtime::Component {
+public:
+    ~ChangeBidPowerUpTutorial() override;
+
+    static constexpr const char* ChangedBidNotification = "PlayerRequestChangedBid";
+    static constexpr const char* UnlockNotification = "UnlockPlayerCardsChangeBidTutorial";
+
+    // Template value: the bubble.
+    Runtime::Ref<GenericToastPopup> _toastPopupController;
+
+    ChangeBidWidgetController* Widget() const { return _changeBidWidgetController.Get(); }
+    UIPointerController* Pointer() const { return _pointer.get(); }
+    bool IsHighlighted() const { return _highlighted; }
+
+protected:
+    void Awake() override;
+    Runtime::Task<> Start() override;
+    void OnDestroy() override;
+
+private:
+    void Highlight();
+    void OnChangedBid(const NotificationPtr& notification);
+    // Puts back what the highlight changed; true when it had run.
+    bool DeHighlight();
+
+    Runtime::Ref<ChangeBidWidgetController> _changeBidWidgetController;
+    std::unique_ptr<UIPointerController> _pointer;
+    bool _highlighted = false;
+    bool _ended = false;
+};
+
+}  // namespace Tarnwick::Spades

@@ -70,18 +70,7 @@ void ChangeBidPowerUpTutorial::OnChangedBid(const NotificationPtr&) {
     _ended = true;
     DeHighlight();
     NotificationManager::Post(this, UnlockNotification, GameExternalContext());
-    GenericToastPopup* toast = _toastPopupController.Get();
-    if (toast && toast->IsShown()) {
-        // The bubble slides away first; the view goes with the end of its slide (the sequence dies with
-        // the bubble, so a view destroyed meanwhile is not touched again).
-        Runtime::Ref<Runtime::GameObject> view(&GetGameObject());
-        toast->Dismiss().OnComplete([view] {
-            if (Runtime::GameObject* object = view.Get()) Runtime::Destroy(*object);
-        });
-        return;
-    }
-    // Changed before the bubble came in: nothing to slide away.
-    Runtime::Destroy(GetGameObject());
+    PowerUpTutorialSteps::DismissToastThenDestroy(_toastPopupController.Get(), GetGameObject());
 }
 
 void ChangeBidPowerUpTutorial::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/RectTransform.h"
+#include "runtime/scene/Ref.h"
 #include "ui/pointer/IUIPointerManager.h"
 #include "ui/pointer/UIPointerController.h"
 #include "ui/toasts/GenericToastPopup.h"
@@ -46,6 +47,17 @@ void LogWarning(std::string_view text) {
         debug->LogWarning(text, LogCategory);
     else
         Runtime::PlatformLog::Warning(std::string(LogCategory) + ": " + std::string(text));
+}
+
+void DismissToastThenDestroy(GenericToastPopup* toast, Runtime::GameObject& view) {
+    if (toast && toast->IsShown()) {
+        Runtime::Ref<Runtime::GameObject> going(&view);
+        toast->Dismiss().OnComplete([going] {
+            if (Runtime::GameObject* object = going.Get()) Runtime::Destroy(*object);
+        });
+        return;
+    }
+    Runtime::Destroy(view);
 }
 
 }  // namespace Tarnwick::Spades::PowerUpTutorialSteps

@@ -37,6 +37,10 @@ void SlideIn(GenericToastPopup& toast);
 // Records where the toast's rectangle rests now as its resting place and hides it one height below.
 void PlaceToast(GenericToastPopup& toast);
 
+// The end of a tutorial view: its toast, when shown, slides away first and the view goes with the end
+// of the slide (a view destroyed meanwhile is left alone); without a shown toast the view goes now.
+void DismissToastThenDestroy(GenericToastPopup* toast, Runtime::GameObject& view);
+
 // A step that was skipped or cut short, under the tutorials' category.
 void Log(std::string_view text);
 void LogWarning(std::string_view text);

@@ -73,15 +73,7 @@ void SuperSpadesTutorial::OnSuperSpadeUsed(const NotificationPtr&) {
     if (_ended) return;
     _ended = true;
     Release();
-    GenericToastPopup* toast = _toastPopupController.Get();
-    if (toast && toast->IsShown()) {
-        Runtime::Ref<Runtime::GameObject> view(&GetGameObject());
-        toast->Dismiss().OnComplete([view] {
-            if (Runtime::GameObject* object = view.Get()) Runtime::Destroy(*object);
-        });
-        return;
-    }
-    Runtime::Destroy(GetGameObject());
+    PowerUpTutorialSteps::DismissToastThenDestroy(_toastPopupController.Get(), GetGameObject());
 }
 
 void SuperSpadesTutorial::OnDestroy() {

@@ -37,6 +37,7 @@ using AppTests::ScopedCalendar;
 using AppTests::LaunchWorld;
 using AppTests::TablePlayer;
 using AppTests::CacheRemoteVariablesWithTheCalendarOn;
+using AppTests::LaunchWithTheCalendarOn;
 using AppTests::DealLeftBehind;
 using Tarnwick::GameSystems;
 using Tarnwick::IDailyDealService;
@@ -79,12 +80,7 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     const DealLeftBehind leftBehind;
     ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
     LaunchWorld world;
-    CacheRemoteVariablesWithTheCalendarOn();
-    // Adverts (the deal's first attempt shows one) play out by themselves.
-    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
-    settings.placeholderAdScreen = false;
-    world.Start(settings);
-    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    ASSERT_TRUE(LaunchWithTheCalendarOn(world));
     TablePlayer person(world);
 
     for (int frame = 0; frame < 20000 && !(person.humanCards >= 2 && HumanPlayer::isAwaitingInput()); ++frame)
@@ -225,11 +221,7 @@ TEST(DailyDealGame, ADealStartedAtThePersonsBidLetsTheRegularBoardGo) {
     const DealLeftBehind leftBehind;
     ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
     LaunchWorld world;
-    CacheRemoteVariablesWithTheCalendarOn();
-    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
-    settings.placeholderAdScreen = false;
-    world.Start(settings);
-    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    ASSERT_TRUE(LaunchWithTheCalendarOn(world));
     TablePlayer person(world);
     const auto bidding = [] {
         auto* controller = GameController::instance();

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/launch/LaunchScenes.h"
 #include "table/GameController.h"
 #include "tests/app/launch/CachedRemoteVariables.h"
+#include "tests/app/launch/LaunchWorld.h"
 
 namespace AppTests {
 
@@ -32,6 +34,16 @@ inline void CacheRemoteVariablesWithTheCalendarOn() {
     // Dealt at random from the first game on.
     for (auto& variable : WithoutTheFirstGameGuide()) changed.push_back(std::move(variable));
     CacheRemoteVariables(changed);
+}
+
+// Starts `world` as an installation with the calendar on; adverts (a deal's first attempt shows one)
+// play out by themselves. True once the launch has reached the game scene.
+[[nodiscard]] inline bool LaunchWithTheCalendarOn(LaunchWorld& world) {
+    CacheRemoteVariablesWithTheCalendarOn();
+    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
+    settings.placeholderAdScreen = false;
+    world.Start(settings);
+    return world.RunUntilLaunched(20000) > 0;
 }
 
 }  // namespace AppTests

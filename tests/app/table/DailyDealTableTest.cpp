@@ -40,6 +40,7 @@ using AppTests::LaunchWorld;
 using AppTests::ScopedCalendar;
 using AppTests::TablePlayer;
 using AppTests::CacheRemoteVariablesWithTheCalendarOn;
+using AppTests::LaunchWithTheCalendarOn;
 using AppTests::DealLeftBehind;
 using Tarnwick::GameSystems;
 using Tarnwick::IDailyDealService;
@@ -87,11 +88,7 @@ TEST(DailyDealGame, TheDealIsBidOnItsOwnScreenAndItsScoreboardsFollowTheTricks) 
     const DealLeftBehind leftBehind;
     ScopedCalendar calendar(Runtime::DateTime(2027, 3, 10, 11, 0, 0, Runtime::DateTimeKind::Local));
     LaunchWorld world;
-    CacheRemoteVariablesWithTheCalendarOn();
-    Tarnwick::SceneManagement::Loading::LaunchScenes::Settings settings;
-    settings.placeholderAdScreen = false;
-    world.Start(settings);
-    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    ASSERT_TRUE(LaunchWithTheCalendarOn(world));
     TablePlayer person(world);
     for (int frame = 0; frame < 20000 && !(person.humanCards >= 1 && HumanPlayer::isAwaitingInput()); ++frame)
         person.Step();

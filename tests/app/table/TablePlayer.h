@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tutorial/powerups/SuperSpadesTutorial.h"
 #include "dailydeal/table/DailyDealPopup.h"
 #include "foundation/core/NotificationManager.h"
 #include "runtime/input/Input.h"
@@ -19,6 +20,7 @@
 #include "table/bidding/CarouselBidPopup.h"
 #include "table/bidding/NilBidConfirmationPopup.h"
 #include "table/cards/CardController.h"
+#include "hud/powerups/SuperSpadeButton.h"
 #include "table/players/HumanPlayer.h"
 #include "tests/app/launch/LaunchWorld.h"
 #include "ui/popups/PopupBase.h"
@@ -96,6 +98,12 @@ public:
         if (!controller) return;
         if (auto human = SeatZero()) _human = human;
         if (intercept && intercept(*this)) return;
+        // The Super Spade's tutorial holds card play back until the Super Spade is used: the person taps
+        // the button the hand points at.
+        if (Tarnwick::Spades::SuperSpadeButton* spade = PointedAtSuperSpade(); spade && spade->_button) {
+            Tap(CentreOf(spade->_button->GetGameObject()));
+            return;
+        }
         // A nil placed on the carousel asks to be confirmed first: the person goes on with it.
         if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
@@ -127,6 +135,16 @@ public:
         if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup) popup->Close().Forget();
+    }
+
+    // The Super Spade button a tutorial is pointing at, if one is.
+    Tarnwick::Spades::SuperSpadeButton* PointedAtSuperSpade() const {
+        Runtime::Scene* scene = _world.GameScene();
+        if (!scene) return nullptr;
+        for (Runtime::GameObject* root : scene->RootGameObjects())
+            if (auto* tutorial = root->GetComponentInChildren<Tarnwick::Spades::SuperSpadesTutorial>())
+                if (tutorial->HoldsCardPlay()) return tutorial->Button();
+        return nullptr;
     }
 
     // Presses and releases (next frame) at the centre of `object`.

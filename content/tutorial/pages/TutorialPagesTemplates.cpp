@@ -114,7 +114,7 @@ struct PagePicture {
     std::string figure;              // otherwise a figure in a gold disc
 };
 
-struct PageSpec {
+struct PageContent {
     TutorialPageNames name;
     const char* headingKey;
     const char* bodyKey;
@@ -139,17 +139,17 @@ Runtime::GameObject& PageFrame(Runtime::GameObject& root, const char* headingKey
     return root;
 }
 
-void BuildPage(Runtime::GameObject& root, const PageSpec& spec) {
+void BuildPage(Runtime::GameObject& root, const PageContent& page) {
     Runtime::GameObject* picture = nullptr;
     Runtime::GameObject* body = nullptr;
-    PageFrame(root, spec.headingKey, picture, body);
-    const auto count = static_cast<float>(spec.picture.cards.size());
-    for (std::size_t i = 0; i < spec.picture.cards.size(); ++i) {
+    PageFrame(root, page.headingKey, picture, body);
+    const auto count = static_cast<float>(page.picture.cards.size());
+    for (std::size_t i = 0; i < page.picture.cards.size(); ++i) {
         const float x = (static_cast<float>(i) - (count - 1) / 2) * (CardWidth + 40);
-        MiniCard(*picture, x, spec.picture.cards[i], static_cast<int>(i) == spec.picture.winner);
+        MiniCard(*picture, x, page.picture.cards[i], static_cast<int>(i) == page.picture.winner);
     }
-    if (!spec.picture.figure.empty()) FigureDisc(*picture, "Figure", 0, 240).SetText(spec.picture.figure);
-    Localized(Body(*body, Runtime::TextAlignment::Top), spec.bodyKey);
+    if (!page.picture.figure.empty()) FigureDisc(*picture, "Figure", 0, 240).SetText(page.picture.figure);
+    Localized(Body(*body, Runtime::TextAlignment::Top), page.bodyKey);
 }
 
 // The winning score and the mercy floor: the score as "points / winning score" on a dark plate.
@@ -289,8 +289,8 @@ RulesPopup& BuildRulesPopup(Runtime::GameObject& root) {
     return popup;
 }
 
-const std::vector<PageSpec>& PlainPages() {
-    static const std::vector<PageSpec> pages{
+const std::vector<PageContent>& PlainPages() {
+    static const std::vector<PageContent> pages{
         {TutorialPageNames::HowToPlayPage1,
          "tutorialHowToPlay_page1Heading",
          "tutorialHowToPlay_page1Body",
@@ -357,8 +357,8 @@ void Register(Runtime::TemplateRegistry& registry) {
     });
     registry.Register(std::string(RulesTutorialId), [](Runtime::GameObject& root) { BuildRulesPopup(root); });
 
-    for (const PageSpec& spec : PlainPages())
-        registry.Register(PageId(spec.name), [&spec](Runtime::GameObject& root) { BuildPage(root, spec); });
+    for (const PageContent& page : PlainPages())
+        registry.Register(PageId(page.name), [&page](Runtime::GameObject& root) { BuildPage(root, page); });
     registry.Register(PageId(TutorialPageNames::ScoringPage1),
                       [](Runtime::GameObject& root) { BuildScoringPage(root, true); });
     registry.Register(PageId(TutorialPageNames::ScoringPage2),

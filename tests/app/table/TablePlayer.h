@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tutorial/pages/TutorialPopup.h"
 #include "content/tutorial/powerups/SuperSpadesTutorial.h"
 #include "dailydeal/table/DailyDealPopup.h"
 #include "foundation/core/NotificationManager.h"
@@ -98,6 +99,14 @@ public:
         if (!controller) return;
         if (auto human = SeatZero()) _human = human;
         if (intercept && intercept(*this)) return;
+        // A help page that a tap opened (the bid screen's "?") is closed first, as a player would: it
+        // covers the screen the person answers on.
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            for (const auto& popup : popups->CurrentOpenPopups())
+                if (auto* help = dynamic_cast<Tarnwick::Spades::TutorialPopup*>(popup.Get()); help && !help->IsClosing()) {
+                    help->CloseAsVoid();
+                    return;
+                }
         // The Super Spade's tutorial holds card play back until the Super Spade is used: the person taps
         // the button the hand points at.
         if (Tarnwick::Spades::SuperSpadeButton* spade = PointedAtSuperSpade(); spade && spade->_button) {

@@ -6,6 +6,8 @@
 #include "runtime/core/Awaitables.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/Tween.h"
+#include "table/GameController.h"
+#include "table/hand/SpadesCardFanController.h"
 #include "table/GameExternalContext.h"
 #include "ui/pointer/IUIPointerManager.h"
 #include "ui/pointer/UIPointerController.h"
@@ -49,7 +51,12 @@ void ChangeBidPowerUpTutorial::Highlight() {
         return;
     }
     _highlighted = true;
+    if (!_playerHand)
+        if (GameController* controller = GameController::instance())
+            if (SpadesCardFanController* hand = controller->GetPlayerHandController(0))
+                _playerHand = &hand->GetGameObject();
     manager->HighlightObject(&widget->GetGameObject(), PowerUpTutorialSteps::HighlightSortingOrder);
+    manager->HighlightObject(_playerHand.Get(), PowerUpTutorialSteps::HighlightSortingOrder);
     _pointer = PowerUpTutorialSteps::PointAt(*manager, widget->GetTransform());
 }
 
@@ -57,9 +64,11 @@ bool ChangeBidPowerUpTutorial::DeHighlight() {
     const bool wasHighlighted = _highlighted;
     _highlighted = false;
     if (wasHighlighted)
-        if (auto manager = PowerUpTutorialSteps::PointerManager())
+        if (auto manager = PowerUpTutorialSteps::PointerManager()) {
             if (ChangeBidWidgetController* widget = _changeBidWidgetController.Get())
                 manager->DeHighlightObject(&widget->GetGameObject());
+            manager->DeHighlightObject(_playerHand.Get());
+        }
     if (_pointer) _pointer->Dismiss();
     _pointer.reset();
     return wasHighlighted;

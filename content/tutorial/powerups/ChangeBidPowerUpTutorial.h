@@ -15,7 +15,9 @@ class GenericToastPopup;
 
 // The Change Bid tutorial, under the change-bid widget: once the widget has slid in it lifts the widget
 // above the dim, points at it and slides its bubble in; the bid change ends it. It does not hold card
-// play back: the change comes in the last trick, while the player plays.
+// play back: the change comes in the last trick, while the player plays, so the player's hand is lifted
+// over the dim too and a player who plays the last card instead goes on (the widget leaves with the
+// trick and takes the tutorial with it).
 class ChangeBidPowerUpTutorial : public Runtime::Component {
 public:
     ~ChangeBidPowerUpTutorial() override;
@@ -25,6 +27,8 @@ public:
 
     // Template value: the bubble.
     Runtime::Ref<GenericToastPopup> _toastPopupController;
+    // The player's hand; found on the table as the highlight runs, unless given.
+    Runtime::Ref<Runtime::GameObject> _playerHand;
 
     ChangeBidWidgetController* Widget() const { return _changeBidWidgetController.Get(); }
     UIPointerController* Pointer() const { return _pointer.get(); }

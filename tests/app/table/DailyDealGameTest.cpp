@@ -151,10 +151,11 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
                 clean = false;
             }
     };
-    for (int frame = 0; frame < 40000 && evaluations == 0 && clean; ++frame) {
+    for (int frame = 0; frame < 40000 && evaluations == 0 && clean && !person.Stalled(); ++frame) {
         person.Step();
         check();
     }
+    ASSERT_FALSE(person.Stalled()) << person.StallReport();
     // The result screen comes with the daily deal's own screens; without it the table goes on rather
     // than wait for a choice nobody can make. Nothing more is judged or logged meanwhile.
     for (int frame = 0; frame < 200 && clean; ++frame) {
@@ -317,7 +318,8 @@ TEST(DailyDealGame, ADealWhoseProcessDiesIsTakenUpAgainAsADailyDeal) {
     int evaluations = 0;
     auto anchor = std::make_shared<int>(0);
     NotificationManager::AddObserver("DailyDealGameOver", anchor, [&](const NotificationPtr&) { ++evaluations; });
-    for (int frame = 0; frame < 40000 && evaluations == 0; ++frame) person.Step();
+    for (int frame = 0; frame < 40000 && evaluations == 0 && !person.Stalled(); ++frame) person.Step();
+    ASSERT_FALSE(person.Stalled()) << person.StallReport();
     EXPECT_EQ(evaluations, 1);
     EXPECT_EQ(Stat("dailyDealAttempts"), 1) << "taking the deal up again is not another attempt";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/tutorial/pages/TutorialPopup.h"
+#include "content/tutorial/pointer/UIPointerManager.h"
 #include "content/tutorial/powerups/SuperSpadesTutorial.h"
 #include "dailydeal/table/DailyDealPopup.h"
 #include "foundation/core/NotificationManager.h"
@@ -15,6 +16,7 @@
 #include "runtime/input/InputEvent.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/UiSystem.h"
 #include "table/GameController.h"
@@ -210,6 +212,23 @@ public:
         if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
             for (const auto& popup : popups->CurrentOpenPopups())
                 if (popup) report += "; popup " + popup->GetGameObject().Name();
+        if (auto* pointers = Tarnwick::Spades::UIPointerManager::Instance())
+            report += "; pointers " + std::to_string(pointers->PointersSpawned()) +
+                      (pointers->IsOverlayShown() ? ", dimmed" : ", no dim");
+        // What of the onboarding is on screen: tutorials, pointers and hands.
+        const std::function<void(const Runtime::RectTransform&)> walk = [&](const Runtime::RectTransform& t) {
+            const Runtime::GameObject& object = t.GetGameObject();
+            if (!object.ActiveInHierarchy()) return;
+            const std::string& name = object.Name();
+            if (name.find("Tutorial") != std::string::npos || name.find("Pointer") != std::string::npos ||
+                name.find("Hand") != std::string::npos)
+                report += "; shown " + name;
+            for (std::size_t i = 0; i < t.ChildCount(); ++i) walk(t.GetChild(i));
+        };
+        auto scenes = Runtime::SceneManager::Current().LoadedScenes();
+        scenes.push_back(&Runtime::SceneManager::Current().DontDestroyOnLoadScene());
+        for (Runtime::Scene* scene : scenes)
+            for (Runtime::GameObject* root : scene->RootGameObjects()) walk(root->GetTransform());
         return report;
     }
 

@@ -126,11 +126,14 @@ TEST(SuperSpadesTutorial, EndsCleanlyWhenItsButtonLeavesOrGoes) {
 }
 
 // The Change Bid tutorial waits for the widget to finish sliding in, then lifts it and points at it; it
-// never holds card play back. The bid change puts everything back and tells the table.
+// never holds card play back, and the player's hand is lifted over the dim with it so that the last card
+// can still be played. The bid change puts everything back and tells the table.
 TEST(ChangeBidPowerUpTutorial, PointsAtTheWidgetOnceItHasSlidInAndEndsOnTheBidChange) {
     TutorialWorld world;
     auto& widget = world.MakeWidget();
+    auto& hand = Runtime::GameObject::Create("PlayerHand", world.hud);
     auto& tutorial = world.MakeView<ChangeBidPowerUpTutorial>(PowerUpTutorialTemplates::ChangeBidId, widget.GetGameObject());
+    tutorial._playerHand = &hand;
     Runtime::Ref<Runtime::GameObject> view(&tutorial.GetGameObject());
     world.Seconds(0.5);
     EXPECT_EQ(world.pointers->spawned, 0) << "the widget is still off screen";
@@ -140,6 +143,7 @@ TEST(ChangeBidPowerUpTutorial, PointsAtTheWidgetOnceItHasSlidInAndEndsOnTheBidCh
     world.Seconds(ChangeBidWidgetController::ShowSeconds + 0.2);
     EXPECT_EQ(world.pointers->PointersSpawned(), 1);
     EXPECT_TRUE(Contains(world.pointers->lifted, widget.GetGameObject().Name()));
+    EXPECT_TRUE(Contains(world.pointers->lifted, "PlayerHand"));
     EXPECT_TRUE(tutorial._toastPopupController->IsShown());
     EXPECT_EQ(tutorial._toastPopupController->BodyTextElement()->GetText(),
               world.Localize(ChangeBidTemplates::TutorialKey));
@@ -148,6 +152,7 @@ TEST(ChangeBidPowerUpTutorial, PointsAtTheWidgetOnceItHasSlidInAndEndsOnTheBidCh
     world.Post("PlayerRequestChangedBid");
     EXPECT_EQ(world.pointers->PointersSpawned(), 0);
     EXPECT_TRUE(Contains(world.pointers->putBack, widget.GetGameObject().Name()));
+    EXPECT_TRUE(Contains(world.pointers->putBack, "PlayerHand"));
     EXPECT_EQ(world.Posted("UnlockPlayerCardsChangeBidTutorial").size(), 1u);
     world.Seconds(0.5);
     EXPECT_FALSE(view.Get());

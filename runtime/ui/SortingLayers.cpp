@@ -7,7 +7,7 @@ const std::vector<std::string>& SortingLayers::Names() {
         "Default",        "Table",          "TableBottomBar",    "Cards",          "AvatarWidgets",
         "PlayerCards",    "ScoreWidgets",   "TableTopBar",       "EmojiToolTips",  "BiddingView",
         "VFX",            "Window",         "WindowVFX",         "StandardPopups", "StandardPopupsVFX",
-        "PriorityPopups", "PriorityPopupsVFX", "HandPointer"};
+        "PriorityPopups", "PriorityPopupsVFX", "Tutorial", "HandPointer"};
     return names;
 }
 

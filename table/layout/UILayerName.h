@@ -25,11 +25,13 @@ enum class UILayerName : std::int32_t {
     StandardPopupsVFX = 14,
     PriorityPopups = 15,
     PriorityPopupsVFX = 16,
-    HandPointer = 17,
+    Tutorial = 17,
+    HandPointer = 18,
 };
 
 }  // namespace Tarnwick::Spades
 
 RUNTIME_ENUM_NAMES(Tarnwick::Spades::UILayerName, "Tarnwick.Spades.UILayerName", Default, Table, TableBottomBar, Cards,
                    AvatarWidgets, PlayerCards, ScoreWidgets, TableTopBar, EmojiToolTips, BiddingView, VFX, Window,
-                   WindowVFX, StandardPopups, StandardPopupsVFX, PriorityPopups, PriorityPopupsVFX, HandPointer)
+                   WindowVFX, StandardPopups, StandardPopupsVFX, PriorityPopups, PriorityPopupsVFX, Tutorial,
+                   HandPointer)

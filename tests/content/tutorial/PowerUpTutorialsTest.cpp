@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/tutorial/powerups/ChangeBidPowerUpTutorial.h"
+#include "content/tutorial/powerups/HotHandTutorial.h"
 #include "content/tutorial/powerups/PointDoublerFtueLifecycleController.h"
 #include "content/tutorial/powerups/PowerUpTutorialTemplates.h"
 #include "content/tutorial/powerups/SuperSpadesTutorial.h"
@@ -16,6 +17,9 @@
 #include "runtime/store/KeyValueStore.h"
 #include "runtime/store/MemoryKeyValueStore.h"
 #include "table/CardSelectController.h"
+#include "table/powerups/HotHandButtonController.h"
+#include "table/powerups/TimedButton.h"
+#include "tests/table/bidding/BiddingTestSupport.h"
 #include "tests/hud/powerups/ChangeBidTestSupport.h"
 #include "tests/rules/values/FakeStatistics.h"
 #include "ui/toasts/GenericToastPopup.h"
@@ -231,3 +235,117 @@ TEST(PointDoublerFtueLifecycleController, QueuesOnlyWithTheLevelUnlockAndKeepsTh
 }
 
 }  // namespace
+
+namespace HotHandTutorialTests {
+namespace {
+
+using BiddingTests::BiddingWorld;
+using Tarnwick::MakeContext;
+using Tarnwick::Spades::CardSelectController;
+using Tarnwick::Spades::CardSelectControllerLock;
+using Tarnwick::Spades::CarouselBidPopup;
+using Tarnwick::Spades::HotHandButtonController;
+using Tarnwick::Spades::HotHandTutorial;
+using Tarnwick::Spades::PowerUpTutorialTemplates;
+using Tarnwick::Spades::Testing::FakeUIPointerManager;
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bidding screen open with the Hot Hand offered (for `offerSeconds`), a pointer manager that records
+// what is lifted, and the tutorial view made as its controller makes it; frames of 1/60 s.
+class HotHandTutorialWorld {
+public:
+    explicit HotHandTutorialWorld(float offerSeconds = 4) {
+        world.InstallTexts();
+        world.services->AddService<Tarnwick::Spades::IUIPointerManager>(pointers);
+        world.settings.hotHandButtonDuration = offerSeconds;
+        screen = &world.MakeScreen();
+        screen->canHotHandSource = [](const Tarnwick::Context&) { return true; };
+        world.Open(*screen, MakeContext({{"minimum", 1}, {"maximum", 13}, {"suggestedBid", 4}}));
+        button = screen->hotHandTimedButton->GetGameObject().GetComponentInChildren<HotHandButtonController>(true);
+        EXPECT_NE(button, nullptr);
+        auto& object = Runtime::GameObject::Create(PowerUpTutorialTemplates::HotHandId);
+        view = &object;
+        tutorial = &PowerUpTutorialTemplates::BuildHotHand(object);
+        tutorial->InjectDependencies(button, screen);
+    }
+    ~HotHandTutorialWorld() {
+        if (Runtime::GameObject* left = view.Get()) Runtime::Destroy(*left);
+        world.Frames(1);
+    }
+    void Seconds(double s) { world.Frames(static_cast<int>(s * 60 + 0.5)); }
+    static std::uint32_t TutorialHolds() {
+        return CardSelectController::CanPlayLock()[CardSelectControllerLock::ActiveTutorial];
+    }
+
+    BiddingWorld world;
+    std::shared_ptr<FakeUIPointerManager> pointers = std::make_shared<FakeUIPointerManager>();
+    CarouselBidPopup* screen = nullptr;
+    HotHandButtonController* button = nullptr;
+    Runtime::Ref<Runtime::GameObject> view;
+    HotHandTutorial* tutorial = nullptr;
+};
+
+// After its delay the tutorial holds card play back, shows the Hot Hand's toast, lifts the toast and the
+// button and points at the button; using the Hot Hand, or the offer ending unused (run out, the screen
+// closed), puts everything back and ends the view.
+TEST(HotHandTutorial, PointsAtTheOfferUntilItIsUsedOrEndsAndThenPutsEverythingBack) {
+    const struct {
+        const char* name;
+        float offerSeconds;
+        void (*end)(HotHandTutorialWorld&);
+    } cases[] = {
+        {"Hot Hand used", 4, [](HotHandTutorialWorld&) { Tarnwick::NotificationManager::Post("HotHandUsed"); }},
+        {"offer ran out", 1.5f, [](HotHandTutorialWorld& w) { w.Seconds(1.5); }},
+        {"screen closed", 4, [](HotHandTutorialWorld& w) { w.screen->Close().Forget(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HotHandTutorialWorld w(each.offerSeconds);
+        w.Seconds(0.2);
+        EXPECT_EQ(w.pointers->spawned, 0) << "not before its delay";
+        EXPECT_EQ(HotHandTutorialWorld::TutorialHolds(), 0u);
+
+        w.Seconds(0.2);
+        ASSERT_TRUE(w.tutorial->IsHighlighted());
+        EXPECT_EQ(HotHandTutorialWorld::TutorialHolds(), 1u);
+        EXPECT_EQ(w.pointers->PointersSpawned(), 1);
+        EXPECT_TRUE(w.pointers->overlayShown);
+        ASSERT_NE(w.tutorial->Pointer(), nullptr);
+        EXPECT_EQ(w.pointers->lifted.size(), 2u) << "the toast and the button; no table, so no hand";
+        EXPECT_TRUE(Contains(w.pointers->lifted, w.button->GetGameObject().Name()));
+        const auto toasts =
+            w.screen->GetGameObject().GetComponentsInChildren<Tarnwick::Spades::GenericToastPopup>(true);
+        const bool toastShown = std::any_of(toasts.begin(), toasts.end(), [&w](auto* toast) {
+            return toast->BodyTextElement() &&
+                   toast->BodyTextElement()->GetText() ==
+                       Tarnwick::Spades::LocalizationManager::Localize(HotHandTutorial::ToastLocKey);
+        });
+        EXPECT_TRUE(toastShown);
+
+        each.end(w);
+        w.Seconds(0.1);
+        EXPECT_EQ(HotHandTutorialWorld::TutorialHolds(), 0u);
+        EXPECT_EQ(w.pointers->PointersSpawned(), 0);
+        EXPECT_FALSE(w.pointers->overlayShown);
+        EXPECT_EQ(Sorted(w.pointers->putBack), Sorted(w.pointers->lifted));
+        EXPECT_FALSE(w.view.Get());
+    }
+}
+
+// Taken away before its delay, the tutorial never points, lifts or holds card play.
+TEST(HotHandTutorial, DestroyedBeforeItsDelayItNeverPoints) {
+    HotHandTutorialWorld w;
+    w.Seconds(0.1);
+    Runtime::Destroy(*w.view);
+    w.Seconds(0.5);
+    EXPECT_EQ(w.pointers->spawned, 0);
+    EXPECT_TRUE(w.pointers->lifted.empty());
+    EXPECT_FALSE(CardSelectController::IsLocked());
+}
+
+}  // namespace
+}  // namespace HotHandTutorialTests

@@ -142,12 +142,17 @@ void HumanPlayer::LeaveTable() {
     ForgetSelf(*modifiableContext);
     ForgetSelf(*promptContext);
     isAwaitingInput() = false;
+    _leftTable = true;
     // A wait still open ends with the table: its coroutines (and the board's above them, which hold
     // this player) are let go without resuming when the sources go.
     IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
     const auto bidAnswer = std::move(_bidAnswer);
     const auto cardAnswer = std::move(_cardAnswer);
     HideScriptedStep();
+    // An answer that came just before (a forfeit, the screen closed by the scene's unload) has its
+    // request waiting out a frame: it must not resume into the board above it, which goes with the
+    // table. The player is done with the table, so every coroutine of its own is let go now.
+    AbandonOwnedTasks();
 }
 
 // --- Bid ---
@@ -187,16 +192,19 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
     Log(fmt::format("Suggested bid of [{0}] ready to be forwarded to a bid popup!", suggested));
     modifiableContext->Set("suggestedBid", suggested);
 
-    request->screen = ChooseBidScreen();
-    auto opening = OpenBidScreen(request);
-    co_await opening;
-
+    // Heard from before the first wait: a forfeit that comes while the screen is still opening answers
+    // the request too (the opening then ends without a pointer and no wait for a bid follows).
     BidRequest* answered = request.get();
     NotificationManager::AddObserver(ForfeitNotification, NotificationOwner(request),
                                      [answered](const NotificationPtr&) {
                                          answered->chosen = 1;
                                          Wake(answered->answered);
                                      });
+    _leftTable = false;
+    request->screen = ChooseBidScreen();
+    auto opening = OpenBidScreen(request);
+    co_await opening;
+
     while (request->chosen == -1) {
         auto wait = WaitForBidAnswer(request);
         co_await wait;
@@ -272,6 +280,9 @@ Runtime::Task<> HumanPlayer::PointAtScriptedBid(Runtime::Task<> shown, Runtime::
     const std::shared_ptr<BidRequest> request = weakRequest.lock();
     CarouselBidPopup* open = screen.Get();
     if (!open || !request || request->finished || request->opening != opening || request->chosen != -1) co_return;
+    // The table let this player go while the screen came in: nothing would take a pointer away again.
+    // Closed while it came in: that opening is over, and the next one points for itself.
+    if (_leftTable || !open->IsOpen() || request->reopen) co_return;
     ShowScriptedBid(*open, scriptedBid);
 }
 

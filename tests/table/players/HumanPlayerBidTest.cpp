@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "table/hand/SpadesCardFanController.h"
 #include "tests/table/bidding/BiddingTestSupport.h"
 #include "tests/table/players/HumanPlayerTestSupport.h"
+#include "tests/ui/pointer/FakeUIPointerManager.h"
 
 namespace HumanPlayerTests {
 namespace {
@@ -352,6 +354,100 @@ TEST_F(BidRequestTest, BothBlindNilAnswersTurnTheHandFaceUp) {
         EXPECT_EQ(answer.Result(), blind);
         for (const auto& view : fan->cards) EXPECT_EQ(view->Card().CurrentState(), CardState::FaceUp);
     }
+}
+
+// The first game's scripted bid: the bidding screen with a pointer manager that records its lifts.
+class ScriptedBidTest : public BidRequestTest {
+protected:
+    ScriptedBidTest() {
+        rails->bid = 3;
+        world.services->AddService<Tarnwick::Spades::IOnTheRailsManager>(rails);
+        world.services->AddService<Tarnwick::Spades::IUIPointerManager>(pointers);
+    }
+    // Nothing of the step is left: no pointer, no dim count, no lift.
+    void ExpectNoStepLeft() {
+        EXPECT_EQ(player->ScriptedPointer(), nullptr);
+        EXPECT_EQ(pointers->PointersSpawned(), 0);
+        EXPECT_FALSE(pointers->overlayShown);
+        std::vector<std::string> lifted = pointers->lifted, putBack = pointers->putBack;
+        std::sort(lifted.begin(), lifted.end());
+        std::sort(putBack.begin(), putBack.end());
+        EXPECT_EQ(lifted, putBack);
+    }
+
+    std::shared_ptr<FakeRails> rails = std::make_shared<FakeRails>();
+    std::shared_ptr<Tarnwick::Spades::Testing::FakeUIPointerManager> pointers =
+        std::make_shared<Tarnwick::Spades::Testing::FakeUIPointerManager>();
+};
+
+TEST_F(ScriptedBidTest, TheHandPointsAtTheScriptedBidsControlUntilTheBidIsPlaced) {
+    auto bid = Ask(StrongHand());
+    world.Frames(30);
+    ASSERT_TRUE(screen->IsOpen());
+    ASSERT_NE(player->ScriptedPointer(), nullptr);
+    EXPECT_EQ(pointers->PointersSpawned(), 1);
+    EXPECT_TRUE(pointers->overlayShown);
+    EXPECT_EQ(screen->GetCurrentBidValue(), 3) << "the screen stands on the scripted bid";
+    ASSERT_EQ(pointers->lifted.size(), 1u);
+    Runtime::GameObject* control = screen->GetGameObject().FindInChildren(pointers->lifted.front());
+    ASSERT_NE(control, nullptr) << "the lifted control is the screen's";
+
+    screen->Place();
+    world.Frames(30);
+    ASSERT_TRUE(bid.IsCompleted());
+    EXPECT_EQ(bid.Result(), 3);
+    ExpectNoStepLeft();
+    EXPECT_EQ(pointers->putBack, pointers->lifted);
+}
+
+// Ended while the screen is still coming in: a forfeit answers the bid and no pointer ever shows; a
+// screen closed then is shown again, and only that new opening is pointed at (one pointer, one lift).
+TEST_F(ScriptedBidTest, EndedWhileTheScreenOpensTheOpeningLeavesNoPointer) {
+    for (const bool forfeit : {true, false}) {
+        SCOPED_TRACE(forfeit ? "forfeit" : "screen closed");
+        *pointers = Tarnwick::Spades::Testing::FakeUIPointerManager();
+        auto bid = Ask(StrongHand());
+        world.Frames(1);
+        ASSERT_EQ(player->ScriptedPointer(), nullptr) << "still opening";
+        if (forfeit) {
+            Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
+        } else {
+            screen->Close().Forget();
+        }
+        world.Frames(40);
+        if (forfeit) {
+            ASSERT_TRUE(bid.IsCompleted()) << "a forfeit during the opening answers the bid";
+            EXPECT_EQ(bid.Result(), 1);
+            EXPECT_FALSE(HumanPlayer::isAwaitingInput());
+            EXPECT_EQ(pointers->spawned, 0);
+        } else {
+            ASSERT_TRUE(screen->IsOpen()) << "shown again";
+            EXPECT_EQ(pointers->spawned, 1);
+            EXPECT_EQ(pointers->PointersSpawned(), 1);
+            EXPECT_EQ(pointers->lifted.size(), 1u);
+            Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
+            world.Frames(2);
+            ASSERT_TRUE(bid.IsCompleted());
+        }
+        ExpectNoStepLeft();
+        screen->Close().Forget();
+        world.Frames(30);
+    }
+}
+
+// The table goes while the screen is still opening (a forfeit, then the player let go): nothing of the
+// request wakes up afterwards, and a later forfeit finds no one listening.
+TEST_F(ScriptedBidTest, APlayerLetGoWhileTheScreenOpensNeverResumes) {
+    auto bid = Ask(StrongHand());
+    world.Frames(1);
+    Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
+    player->LeaveTable();
+    player.reset();
+    world.Frames(40);
+    Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
+    world.Frames(2);
+    EXPECT_EQ(pointers->spawned, 0);
+    EXPECT_EQ(pointers->PointersSpawned(), 0);
 }
 
 }  // namespace

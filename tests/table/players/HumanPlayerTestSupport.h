@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,13 +60,13 @@ private:
     [[noreturn]] static void Unused() { throw std::logic_error("the human player only swaps Super Spades"); }
 };
 
-// Scripted first-game moves: the card for seat 0, when there is one.
+// Scripted first-game moves: the bid and the card for seat 0, when there are some.
 class FakeRails final : public Tarnwick::Spades::IOnTheRailsManager {
 public:
     bool IsOnTheRails(const Context&) override { return onTheRails; }
     bool TryGetBid(const Context&, std::int32_t& bidAmount) override {
-        bidAmount = 0;
-        return false;
+        bidAmount = bid.value_or(0);
+        return bid.has_value();
     }
     bool TryGetCard(const Context&, Card& cardToPlay) override {
         cardToPlay = card.value_or(Card(1, Suit::Diamond));
@@ -73,6 +74,7 @@ public:
     }
 
     bool onTheRails = true;
+    std::optional<std::int32_t> bid;
     std::optional<Card> card;
 };
 

@@ -9,6 +9,7 @@
 #include "content/IFtueService.h"
 #include "dailydeal/IDailyDealPopup.h"
 #include "dailydeal/IDailyDealService.h"
+#include "runtime/core/Awaitables.h"
 #include "table/TableTemplates.h"
 #include "table/bidding/BidSuggestionUtility.h"
 #include "table/cards/CardController.h"
@@ -280,6 +281,39 @@ TEST_F(BidRequestTest, AForfeitAnswersAWaitingBidWithOneAndTheNextBidStartsClean
     world.Frames(30);
     ASSERT_TRUE(next.IsCompleted());
     EXPECT_EQ(next.Result(), screen->GetCurrentBidValue());
+}
+
+// An answer (here a forfeit) lets the request return a frame later. The table that goes within that
+// frame takes the request with it: the board's coroutine above it is never resumed into a table that is
+// gone.
+Runtime::Task<> ForfeitThenLeaveInOneFrame(std::shared_ptr<HumanPlayer> player, Runtime::Task<std::int32_t>* bid,
+                                           bool* answeredAtOnce) {
+    auto frame = Runtime::NextFrame();
+    co_await frame;
+    Tarnwick::NotificationManager::Post(nullptr, HumanPlayer::ForfeitNotification);
+    *answeredAtOnce = bid->IsCompleted();
+    player->LeaveTable();
+}
+
+// The board's side of a bid: it goes on only when the bid returns.
+Runtime::Task<> BoardAwaiting(Runtime::Task<std::int32_t> bid, bool* resumed) {
+    co_await bid;
+    *resumed = true;
+}
+
+TEST_F(BidRequestTest, AnAnswerWaitingOutItsFrameNeverResumesOnceThePlayerLeavesTheTable) {
+    auto bid = Ask(StrongHand());
+    bool boardResumed = false;
+    auto board = BoardAwaiting(bid, &boardResumed);
+    world.Frames(20);
+    bool answeredAtOnce = true;
+    auto leaving = ForfeitThenLeaveInOneFrame(player, &bid, &answeredAtOnce);
+    world.Frames(4);
+    ASSERT_TRUE(leaving.IsCompleted());
+    ASSERT_FALSE(answeredAtOnce) << "the answer is returned on the next frame";
+    EXPECT_FALSE(boardResumed);
+    EXPECT_FALSE(bid.IsCompletedSuccessfully());
+    EXPECT_FALSE(HumanPlayer::isAwaitingInput());
 }
 
 TEST_F(BidRequestTest, ABiddingScreenClosedWithoutABidIsLoggedAndShownAgain) {

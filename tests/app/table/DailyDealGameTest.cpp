@@ -68,9 +68,6 @@ void StepUntil(TablePlayer& person, Done done, int limit = 4000) {
 
 std::int64_t Stat(std::string_view name) { return GameSystems::Get<Tarnwick::IStatistics>()->Get(name); }
 
-// Errors the deal may log today: its result and calendar screens are listed in the asset catalogue but
-// not built yet.
-bool Expected(const std::string& error) { return error.find("Popup.DailyDeal") != std::string::npos; }
 
 // The calendar's play button in the middle of a regular game: the regular game is put aside, the table
 // reloads into the deal, seat 0 is dealt the day's stored hand, the bid target is fixed from that hand
@@ -145,11 +142,10 @@ TEST(DailyDealGame, ADealStartedFromTheCalendarIsDealtItsOwnHandAndPlayedToItsEn
     std::size_t checked = errorsBefore;
     bool clean = true;
     const auto check = [&] {
-        for (; checked < world.errors.size(); ++checked)
-            if (!Expected(world.errors[checked])) {
-                ADD_FAILURE() << world.errors[checked].substr(0, 600);
-                clean = false;
-            }
+        for (; checked < world.errors.size(); ++checked) {
+            ADD_FAILURE() << world.errors[checked].substr(0, 600);
+            clean = false;
+        }
     };
     for (int frame = 0; frame < 40000 && evaluations == 0 && clean && !person.Stalled(); ++frame) {
         person.Step();
@@ -252,7 +248,7 @@ TEST(DailyDealGame, ADealStartedAtThePersonsBidLetsTheRegularBoardGo) {
     for (int frame = 0; frame < 20000 && !dealBid; ++frame) person.Step();
     EXPECT_TRUE(dealBid) << "the deal's game was never bid";
     EXPECT_TRUE(regularBoard.expired()) << "the regular game's board outlived its table";
-    for (const std::string& error : world.errors) EXPECT_TRUE(Expected(error)) << error.substr(0, 600);
+    for (const std::string& error : world.errors) ADD_FAILURE() << "logged: " << error.substr(0, 600);
 }
 
 // The process dies in the middle of a deal (no quit, so the deal is not left): the next start takes

@@ -117,14 +117,6 @@ std::string UnlockKind(const ContextPtr& context) {
 }
 
 template <class T>
-T* InGame(LaunchWorld& world) {
-    if (Runtime::Scene* scene = world.GameScene())
-        for (Runtime::GameObject* root : scene->RootGameObjects())
-            if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-}
-
-template <class T>
 T* OpenPopup() {
     if (auto* popups = Spades::PopupManager::Resolve())
         for (const auto& popup : popups->CurrentOpenPopups())
@@ -209,10 +201,10 @@ public:
         }
         Runtime::Button* target = nullptr;
         if (tutorialAsking == "HotHandTutorialTime") {
-            if (auto* offer = InGame<Spades::HotHandButtonController>(world); offer && Ready(offer->_button))
+            if (auto* offer = AppTests::FindInGame<Spades::HotHandButtonController>(world); offer && Ready(offer->_button))
                 target = offer->_button.Get();
         } else if (tutorialAsking == "ChangeBidTutorialTime") {
-            if (auto* widget = InGame<Spades::ChangeBidWidgetController>(world);
+            if (auto* widget = AppTests::FindInGame<Spades::ChangeBidWidgetController>(world);
                 widget && widget->IsShowAnimationCompleted() && Ready(widget->_button))
                 target = widget->_button.Get();
         }

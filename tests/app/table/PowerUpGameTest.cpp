@@ -65,14 +65,6 @@ Runtime::Button* Ready(Runtime::Button* button) {
 }
 
 template <class T>
-T* FindInGame(LaunchWorld& world) {
-    if (Runtime::Scene* scene = world.GameScene())
-        for (Runtime::GameObject* root : scene->RootGameObjects())
-            if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-}
-
-template <class T>
 T* InOpenPopup() {
     if (auto* popups = PopupManager::Resolve())
         for (const auto& popup : popups->CurrentOpenPopups())

@@ -16,6 +16,7 @@
 #include "runtime/input/InputEvent.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/UiSystem.h"
@@ -46,6 +47,15 @@ inline std::shared_ptr<HumanPlayer> SeatZero() {
     GameController* controller = GameController::instance();
     if (!controller || !controller->currentGameBoard) return nullptr;
     return std::dynamic_pointer_cast<HumanPlayer>(controller->currentGameBoard->PlayersBySeat().front());
+}
+
+// The first `T` in the game scene's objects, if any.
+template <class T>
+T* FindInGame(LaunchWorld& world) {
+    if (Runtime::Scene* scene = world.GameScene())
+        for (Runtime::GameObject* root : scene->RootGameObjects())
+            if (T* found = root->GetComponentInChildren<T>()) return found;
+    return nullptr;
 }
 
 // The daily deal's bid screen of the running table, when it has one.

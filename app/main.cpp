@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/LaunchScenes.h"
@@ -48,6 +49,10 @@ namespace {
 
 // Headless, the launch runs until the game scene is up, within this much time.
 constexpr std::chrono::seconds kHeadlessLaunchLimit{60};
+// The launch's frames run unpaced, but a frame that did next to nothing only waited (for a worker, a
+// timer, the ad network): the loop then gives the processor back for a moment instead of spinning.
+constexpr auto kLaunchWaitingFrame = std::chrono::microseconds(300);
+constexpr auto kLaunchWaitingNap = std::chrono::microseconds(250);
 constexpr int kUsageError = 64;
 constexpr int kNoWindow = 2;
 
@@ -213,11 +218,13 @@ long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, 
         }
         const auto before = std::chrono::steady_clock::now();
         Runtime::BackendLoop::RunFrame(loop, backend);
+        const auto frameTime = std::chrono::steady_clock::now() - before;
         const bool wasEnded = monitor.Ended();
-        const bool launched = monitor.AfterFrame(loop, std::chrono::steady_clock::now() - before);
+        const bool launched = monitor.AfterFrame(loop, frameTime);
         ++frames;
         if (launched && !wasEnded) monitor.Report();
         if (launched && stopAfterLaunch) break;
+        if (!launched && frameTime < kLaunchWaitingFrame) std::this_thread::sleep_for(kLaunchWaitingNap);
     }
     return frames;
 }

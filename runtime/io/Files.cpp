@@ -54,7 +54,25 @@ IoResult<Buffer> ReadAll(const fs::path& path) {
     if (S_ISDIR(info.st_mode)) return MakeError(path, std::make_error_code(std::errc::is_a_directory), "read");
 
     Buffer buffer;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) buffer.reserve(static_cast<std::size_t>(info.st_size));
+    // A regular file is read straight into a buffer of its size, in one read as a rule; what a file that
+    // grew meanwhile holds beyond that follows in chunks.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        buffer.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t filled = 0;
+        while (filled < buffer.size()) {
+            const ssize_t got = ::read(file.Get(), buffer.data() + filled, buffer.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return MakeError(path, LastError(), "read");
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled < buffer.size()) {
+            buffer.resize(filled);
+            return buffer;
+        }
+    }
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);

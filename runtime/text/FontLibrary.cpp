@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include <SDL2/SDL_ttf.h>
 
+#include "runtime/io/Files.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/text/GlyphAtlas.h"
 
@@ -130,13 +129,13 @@ float FontFace::Kerning(char32_t previous, char32_t codepoint) {
 
 Font::Font(FontStyle style, std::filesystem::path path) : _style(style), _path(std::move(path)) {
     if (!InitialiseTtf()) return;
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) {
+    auto bytes = Files::TryReadBytes(_path);
+    if (!bytes) {
         PlatformLog::Error("The " + std::string(StyleName(style)) + " font file '" + _path.string() +
                            "' is missing or cannot be opened; texts in that style draw nothing");
         return;
     }
-    _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    _bytes = std::move(bytes).Value();
     TTF_Font* probe = _bytes.empty() ? nullptr : OpenFace(_bytes, 16);
     if (!probe) {
         PlatformLog::Error("The " + std::string(StyleName(style)) + " font file '" + _path.string() +

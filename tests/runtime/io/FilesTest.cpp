@@ -15,6 +15,13 @@ using Runtime::IoException;
 using RuntimeTests::TempFolder;
 namespace fs = std::filesystem;
 
+// A file's worth of bytes that are not all alike, larger than a read chunk.
+std::string Large() {
+    std::string bytes(200003, ' ');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + (i * 7) % 26);
+    return bytes;
+}
+
 TEST(FilesTest, ReadsTextAndBytes) {
     TempFolder folder;
     struct Case {
@@ -29,6 +36,7 @@ TEST(FilesTest, ReadsTextAndBytes) {
         {std::string("\xFF\xFE\x00\xD8h\0", 6), "\xEF\xBF\xBDh"},                   // unpaired surrogate
         {std::string("a\0b", 3), std::string("a\0b", 3)},
         {"", ""},
+        {Large(), Large()},  // more than one chunk of a stream's read
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -37,6 +45,8 @@ TEST(FilesTest, ReadsTextAndBytes) {
         const auto bytes = Files::ReadBytes(file);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);  // bytes stay raw
     }
+    // A file that reports no size (the kernel's own) is read to its end all the same.
+    EXPECT_NE(Files::ReadText("/proc/self/status").find("Name:"), std::string::npos);
 }
 
 TEST(FilesTest, ReadFailuresNameThePath) {

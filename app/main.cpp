@@ -53,6 +53,11 @@ constexpr std::chrono::seconds kHeadlessLaunchLimit{60};
 // timer, the ad network): the loop then gives the processor back for a moment instead of spinning.
 constexpr auto kLaunchWaitingFrame = std::chrono::microseconds(300);
 constexpr auto kLaunchWaitingNap = std::chrono::microseconds(250);
+// Once the game is up, a frame that drew nothing new, with no tween running and nothing due sooner, lets
+// the game rest until a tap, a key or a window event, or its next timer, for at most this long (a
+// condition waited on is checked that often).
+constexpr auto kLongestRest = std::chrono::milliseconds(100);
+constexpr auto kShortestRest = std::chrono::milliseconds(2);
 constexpr int kUsageError = 64;
 constexpr int kNoWindow = 2;
 
@@ -225,6 +230,8 @@ long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, 
         if (launched && !wasEnded) monitor.Report();
         if (launched && stopAfterLaunch) break;
         if (!launched && frameTime < kLaunchWaitingFrame) std::this_thread::sleep_for(kLaunchWaitingNap);
+        if (window && launched && !window->PresentedLastFrame())
+            if (const auto rest = loop.IdleFor(kLongestRest); rest >= kShortestRest) window->WaitForEvents(rest);
     }
     return frames;
 }

@@ -254,6 +254,7 @@ void SdlWindowBackend::Present(const DrawList& list) {
         const double sincePresent = static_cast<double>(SDL_GetPerformanceCounter() - _lastPresent) / frequency;
         if (sincePresent < _displayFramePeriod) {
             ++_skipped;
+            _presentedLast = false;
             return;
         }
     }
@@ -265,8 +266,10 @@ void SdlWindowBackend::Present(const DrawList& list) {
         _lastFingerprint = fingerprint;
         _dirty = false;
         ++_presented;
+        _presentedLast = true;
     } else {
         ++_skipped;
+        _presentedLast = false;
     }
     if (_options.paceFrames && !_fastForward) Pace();
 }
@@ -283,6 +286,14 @@ void SdlWindowBackend::Pace() {
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - _lastFrameEnd) / frequency;
     const double remaining = _framePeriod - elapsed;
     if (remaining > 0.001) SDL_Delay(static_cast<std::uint32_t>(remaining * 1000));
+    _lastFrameEnd = SDL_GetPerformanceCounter();
+}
+
+void SdlWindowBackend::WaitForEvents(std::chrono::nanoseconds longest) {
+    if (!_window || longest <= std::chrono::nanoseconds::zero()) return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    // The event stays queued for the next frame's pump.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(1, ms)));
     _lastFrameEnd = SDL_GetPerformanceCounter();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +53,10 @@ public:
     // Frames drawn and presented, and frames skipped as unchanged, since the window opened.
     std::uint64_t PresentedFrames() const { return _presented; }
     std::uint64_t SkippedFrames() const { return _skipped; }
+    // Whether the last Present drew (what it was given had changed).
+    bool PresentedLastFrame() const { return _presentedLast; }
+    // Rests until an input or window event arrives, or `longest` has passed.
+    void WaitForEvents(std::chrono::nanoseconds longest);
     // Paces frames to this many per second; 0 or less goes back to the display's refresh rate.
     void SetTargetFrameRate(int framesPerSecond);
     // While on, frames run as fast as they can and the window shows one of them per display refresh:
@@ -77,6 +83,7 @@ private:
     std::uint64_t _lastFingerprint = 0;
     std::uint64_t _presented = 0;
     std::uint64_t _skipped = 0;
+    bool _presentedLast = false;
     int _width = 0;
     int _height = 0;
     double _framePeriod = 1.0 / 60;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -209,6 +210,32 @@ bool FrameLoop::RunUntil(const std::function<bool()>& predicate, int maxFrames) 
         }
     }
     return false;
+}
+
+std::chrono::nanoseconds FrameLoop::IdleFor(std::chrono::nanoseconds longest) {
+    using std::chrono::nanoseconds;
+    if (_quitting || !_mainQueue->IsEmpty() || WorkersBusy()) return nanoseconds::zero();
+    const TaskScheduler::Demand demand = _scheduler->GetDemand();
+    if (demand.frameWaits > 0 || demand.endOfFrameWaits > 0) return nanoseconds::zero();
+    for (const auto& check : _busyChecks)
+        if (check.second()) return nanoseconds::zero();
+    nanoseconds rest = longest;
+    if (demand.earliestUnscaled) rest = std::min(rest, *demand.earliestUnscaled - _time->UnscaledElapsed());
+    // A scaled deadline comes as fast as the time scale runs; a stopped clock never brings it.
+    if (const float scale = _time->TimeScale(); demand.earliestScaled && scale > 0)
+        rest = std::min(rest, nanoseconds(static_cast<std::int64_t>(
+                                  static_cast<double>((*demand.earliestScaled - _time->ScaledElapsed()).count()) / scale)));
+    return std::max(rest, nanoseconds::zero());
+}
+
+int FrameLoop::AddBusyCheck(std::function<bool()> busy) {
+    const int id = _nextBusyCheck++;
+    _busyChecks.emplace_back(id, std::move(busy));
+    return id;
+}
+
+void FrameLoop::RemoveBusyCheck(int id) {
+    std::erase_if(_busyChecks, [id](const auto& check) { return check.first == id; });
 }
 
 bool FrameLoop::WorkersBusy() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/Event.h"
@@ -68,6 +71,16 @@ public:
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames);
     bool IsInFrame() const { return _inFrame; }
 
+    // How long the loop may rest before its next frame, at most `longest`: zero while a wait asks for
+    // the next frame, work is queued for the main thread, a worker is busy, the application is quitting
+    // or a busy check says so (a tween running, say); else the time until the earliest timed wait is due.
+    // A wait on a condition does not keep the loop awake: it is polled at least every `longest`.
+    std::chrono::nanoseconds IdleFor(std::chrono::nanoseconds longest);
+    // A part of the engine whose work needs frames (the tweens) tells the idle check; the returned id
+    // takes the check away again.
+    int AddBusyCheck(std::function<bool()> busy);
+    void RemoveBusyCheck(int id);
+
     Time& GetTime() { return *_time; }
     IClock& Clock() { return *_clock; }
     // Throws when the loop runs on another clock.
@@ -128,6 +141,9 @@ private:
     std::unique_ptr<ThreadPool> _pool;
     bool _poolClosed = false;
     Event<> _hooks[5];
+    // Before the extensions, which take their checks away as they go.
+    std::vector<std::pair<int, std::function<bool()>>> _busyChecks;
+    int _nextBusyCheck = 1;
     std::vector<std::shared_ptr<void>> _extensions;
     std::unordered_map<std::type_index, std::size_t> _extensionIndex;
 

@@ -132,4 +132,18 @@ std::size_t TaskScheduler::PendingCount() const {
     return _frameWaits.size() + _timeWaits.size() + _predicateWaits.size() + _endOfFrameWaits.size();
 }
 
+TaskScheduler::Demand TaskScheduler::GetDemand() const {
+    std::lock_guard lock(_mutex);
+    Demand demand;
+    demand.frameWaits = _frameWaits.size();
+    demand.predicateWaits = _predicateWaits.size();
+    demand.endOfFrameWaits = _endOfFrameWaits.size();
+    demand.timeWaits = _timeWaits.size();
+    for (const TimeWait& wait : _timeWaits) {
+        auto& earliest = wait.unscaled ? demand.earliestUnscaled : demand.earliestScaled;
+        if (!earliest || wait.deadline < *earliest) earliest = wait.deadline;
+    }
+    return demand;
+}
+
 }  // namespace Runtime

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/CancellationToken.h"
@@ -39,6 +40,17 @@ public:
     // there was anything to abandon.
     bool AbandonAll();
     std::size_t PendingCount() const;
+    // What the waits ask of the coming frames: how many want the very next frames, and when the
+    // earliest timed one is due (scaled and unscaled deadlines, as given to WaitForTime).
+    struct Demand {
+        std::size_t frameWaits = 0;
+        std::size_t predicateWaits = 0;
+        std::size_t endOfFrameWaits = 0;
+        std::size_t timeWaits = 0;
+        std::optional<std::chrono::nanoseconds> earliestScaled;
+        std::optional<std::chrono::nanoseconds> earliestUnscaled;
+    };
+    Demand GetDemand() const;
 
 private:
     // Completes its task, or abandons it when dropped: a wait that the loop never ends must not keep

@@ -58,10 +58,13 @@ TweenManager::Busy::~Busy() {
 TweenManager::TweenManager(FrameLoop& loop) : _loop(loop), _pool(std::make_shared<Detail::TweenPool>()) {
     _pool->manager = this;
     _hook = loop.Hook(FramePhase::Tweens).Subscribe([this] { Tick(); });
+    // A tween in its delay draws nothing new yet still needs its frames.
+    _busyCheck = loop.AddBusyCheck([this] { return _inUse > 0; });
 }
 
 TweenManager::~TweenManager() {
     _hook.Unsubscribe();
+    _loop.RemoveBusyCheck(_busyCheck);
     _pool->manager = nullptr;
     ++_depth;
     _freeing = true;

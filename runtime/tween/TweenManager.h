@@ -173,6 +173,7 @@ private:
     bool _resolving = false;
     std::uint64_t _shakeSeed = 0;
     Subscription _hook;
+    int _busyCheck = 0;
 };
 
 }  // namespace Runtime

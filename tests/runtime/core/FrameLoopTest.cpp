@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "runtime/core/TaskCombinators.h"
 #include "runtime/core/TaskCompletionSource.h"
 #include "runtime/core/Time.h"
+#include "runtime/tween/Tweens.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/core/LogCapture.h"
@@ -235,6 +237,70 @@ TEST(FrameLoopTest, RunOnMainThreadRunsAtOnceHereAndLaterFromAWorkerWhileItsOwne
     gone.reset();
     loop.RunFrame();
     EXPECT_EQ(ran, (std::vector<std::string>{"here", "posted"}));
+}
+
+// The rest a loop may take before its next frame: the longest asked for when nothing is due, the time to
+// the earliest timed wait (through the time scale for a scaled one), and none while a wait wants the
+// next frame, work waits for the main thread, a tween runs or the loop is quitting. A wait on a condition
+// only asks to be polled.
+TEST(FrameLoopTest, IdleForTellsHowLongTheLoopMayRest) {
+    constexpr auto longest = std::chrono::nanoseconds(100ms);
+    struct Case {
+        const char* what;
+        std::function<Task<>()> wait;
+        float timeScale;
+        std::chrono::nanoseconds rest;
+    };
+    const Case cases[] = {
+        {"nothing waits", [] { return CompletedTask(); }, 1, longest},
+        {"an unscaled delay", [] { return Delay(30ms, DelayType::Unscaled); }, 1, 30ms},
+        {"a scaled delay at half speed", [] { return Delay(30ms); }, 0.5f, 60ms},
+        {"a scaled delay with time stopped", [] { return Delay(30ms); }, 0, longest},
+        {"a delay beyond the longest rest", [] { return Delay(5s); }, 1, longest},
+        {"the next frame", [] { return NextFrame(); }, 1, 0ns},
+        {"the end of the frame", [] { return EndOfFrame(); }, 1, 0ns},
+        {"a condition", [] { return WaitUntil([] { return false; }); }, 1, longest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameLoop loop;
+        loop.RunFrame();
+        loop.GetTime().SetTimeScale(c.timeScale);
+        Task<> waiting = c.wait();
+        EXPECT_EQ(loop.IdleFor(longest), c.rest);
+        waiting.Forget();
+    }
+
+    FrameLoop loop;
+    loop.RunFrame();
+    auto delay = Delay(30ms, DelayType::Unscaled);
+    loop.GetManualClock().SetNextFrameDelta(10ms);
+    loop.RunFrame();
+    EXPECT_EQ(loop.IdleFor(longest), std::chrono::nanoseconds(20ms)) << "counted from the last frame";
+
+    FrameLoop::PostToMainThread([] {});
+    EXPECT_EQ(loop.IdleFor(longest), 0ns) << "work posted to the main thread";
+    loop.RunFrame();
+    const auto remaining = loop.IdleFor(longest);
+    EXPECT_GT(remaining, 0ns);
+    bool busy = true;
+    const int check = loop.AddBusyCheck([&busy] { return busy; });
+    EXPECT_EQ(loop.IdleFor(longest), 0ns) << "a busy check";
+    busy = false;
+    EXPECT_EQ(loop.IdleFor(longest), remaining);
+    busy = true;
+    loop.RemoveBusyCheck(check);
+    EXPECT_EQ(loop.IdleFor(longest), remaining) << "a check taken away";
+    {
+        auto tween = Tweens::DelayedCall(1.0, [] {});
+        EXPECT_EQ(loop.IdleFor(longest), 0ns) << "a tween in its delay";
+        tween.Kill();
+        loop.RunFrame();
+    }
+    loop.RequestQuit();
+    loop.RunFrame();
+    EXPECT_EQ(loop.IdleFor(longest), 0ns) << "quitting";
+    delay.Forget();
 }
 
 }  // namespace

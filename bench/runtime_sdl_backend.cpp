@@ -14,6 +14,7 @@
 
 #include "runtime/backend/Screenshot.h"
 #include "runtime/backend/SdlRenderer.h"
+#include "bench/BenchWindow.h"
 #include "runtime/backend/SdlWindowBackend.h"
 #include "runtime/math/Color.h"
 #include "runtime/render/DrawList.h"
@@ -72,17 +73,7 @@ void PresentInWindow(benchmark::State& state, bool software) {
         return;
     }
     Runtime::SdlWindowBackend window;
-    Runtime::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    options.paceFrames = false;
-    options.software = software;
-    const auto opened = window.Open(options);
-    if (!opened) {
-        state.SkipWithError(opened.message.c_str());
-        return;
-    }
+    if (!BenchSupport::OpenUnpacedWindow(state, window, kWidth, kHeight, software)) return;
     TableList table(static_cast<int>(state.range(0)));
     std::int64_t frame = 0;
     for (auto _ : state) {

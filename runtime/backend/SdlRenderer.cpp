@@ -27,6 +27,12 @@ bool SameClip(const DrawCommand& a, const DrawCommand& b) {
     return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
 }
 
+// Two commands that can go to SDL in one geometry call.
+bool SameBatch(const DrawCommand& a, const DrawCommand& b) {
+    return b.effect == DrawEffect::None && a.texture == b.texture && SameClip(a, b) && a.opaque == b.opaque &&
+           a.filter == b.filter;
+}
+
 // A small, seeded generator so a crack looks the same from frame to frame.
 class CrackRandom {
 public:
@@ -85,6 +91,8 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<const Texture>& texture) 
         entry.width = texture->Width();
         entry.height = texture->Height();
         entry.source = texture;
+        entry.opaque = false;
+        entry.nearest = false;
     }
     if (SDL_UpdateTexture(entry.texture, nullptr, texture->Pixels().data(), texture->Width() * 4) != 0)
         PlatformLog::Error("Cannot upload the texture " + texture->Name() + ": " + SDL_GetError());
@@ -114,6 +122,34 @@ void SdlRenderer::Forget() {
         } else {
             ++it;
         }
+    }
+}
+
+void SdlRenderer::SetDrawBlending(bool blended) {
+    if (blended == _drawBlended) return;
+    SDL_SetRenderDrawBlendMode(_renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    _drawBlended = blended;
+}
+
+void SdlRenderer::Prepare(const DrawCommand& command, SDL_Texture* texture) {
+    if (!texture) {
+        SetDrawBlending(!command.opaque);
+        return;
+    }
+    const auto found = _textures.find(command.texture->Id());
+    if (found == _textures.end() || found->second.texture != texture) return;
+    Uploaded& entry = found->second;
+    if (entry.opaque != command.opaque) {
+        SDL_SetTextureBlendMode(texture, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        entry.opaque = command.opaque;
+    }
+    const bool nearest = command.filter == TextureFilter::Nearest;
+    if (entry.nearest != nearest) {
+        // The blend mode goes with each queued draw, but a renderer may set the scale mode on the texture
+        // at once: what is queued with the old one is drawn first.
+        SDL_RenderFlush(_renderer);
+        SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        entry.nearest = nearest;
     }
 }
 
@@ -231,6 +267,7 @@ void SdlRenderer::DrawBatch(const DrawList& list, std::size_t first, std::size_t
     if (!ApplyClip(head.clipped, head.clip.x, head.clip.y, head.clip.width, head.clip.height, outputHeight)) return;
     SDL_Texture* texture = nullptr;
     if (!Resolve(head.texture, texture)) return;
+    Prepare(head, texture);
     // Graphics laid out one after another have adjacent index ranges, and then the list's own indices
     // serve as they are.
     bool adjacent = true;
@@ -260,6 +297,13 @@ void SdlRenderer::DrawWithEffect(const DrawList& list, const DrawCommand& comman
     const Rect full = command.clipped ? command.clip : bounds;
     const std::uint32_t* indices = list.indices.data() + command.firstIndex;
     SDL_Texture* texture = nullptr;
+    // Effects blend (the crack's lines with the renderer's own mode).
+    SetDrawBlending(true);
+    const auto resolve = [&] {
+        if (!Resolve(command.texture, texture)) return false;
+        Prepare(command, texture);
+        return true;
+    };
     switch (command.effect) {
         case DrawEffect::None: return;
         case DrawEffect::Reveal: {
@@ -268,14 +312,14 @@ void SdlRenderer::DrawWithEffect(const DrawList& list, const DrawCommand& comman
             if (progress <= 0) return;
             const Rect shown = Rect::Intersect(full, Rect(bounds.x, bounds.y, bounds.width * progress, bounds.height));
             if (!ApplyClip(true, shown.x, shown.y, shown.width, shown.height, outputHeight)) return;
-            if (Resolve(command.texture, texture)) Geometry(texture, list, indices, command.indexCount);
+            if (resolve()) Geometry(texture, list, indices, command.indexCount);
             return;
         }
         case DrawEffect::Glow: {
             if (!ApplyClip(command.clipped, command.clip.x, command.clip.y, command.clip.width, command.clip.height,
                            outputHeight))
                 return;
-            if (!Resolve(command.texture, texture)) return;
+            if (!resolve()) return;
             Geometry(texture, list, indices, command.indexCount);
             const float intensity = std::clamp(command.parameters.Get("_Intensity", 0), 0.0f, 1.0f);
             if (intensity <= 0) return;
@@ -301,7 +345,7 @@ void SdlRenderer::DrawWithEffect(const DrawList& list, const DrawCommand& comman
             if (!ApplyClip(command.clipped, command.clip.x, command.clip.y, command.clip.width, command.clip.height,
                            outputHeight))
                 return;
-            if (!Resolve(command.texture, texture)) return;
+            if (!resolve()) return;
             Geometry(texture, list, indices, command.indexCount);
             const float progress = std::clamp(command.parameters.Get("_Progress", 0), 0.0f, 1.0f);
             if (progress <= 0 || bounds.width <= 0 || bounds.height <= 0) return;
@@ -343,6 +387,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _drawBlended = true;
 
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight) != 0) {
@@ -360,7 +405,10 @@ void SdlRenderer::Draw(const DrawList& list) {
     }
 
     const std::size_t count = list.commands.size();
-    for (std::size_t i = 0; i < count;) {
+    // What lies under an opaque command over the whole screen never shows.
+    const std::size_t shown = list.FirstShownCommand();
+    _stats.hiddenCommands = static_cast<int>(shown);
+    for (std::size_t i = shown; i < count;) {
         const DrawCommand& command = list.commands[i];
         const std::size_t past = static_cast<std::size_t>(command.firstIndex) + command.indexCount;
         if (!command.texture || past > list.indices.size()) {
@@ -380,8 +428,7 @@ void SdlRenderer::Draw(const DrawList& list) {
         std::size_t end = i + 1;
         while (end < count) {
             const DrawCommand& next = list.commands[end];
-            if (next.effect != DrawEffect::None || next.texture != command.texture || !SameClip(command, next) ||
-                static_cast<std::size_t>(next.firstIndex) + next.indexCount > list.indices.size())
+            if (!SameBatch(command, next) || static_cast<std::size_t>(next.firstIndex) + next.indexCount > list.indices.size())
                 break;
             ++end;
         }

@@ -16,8 +16,10 @@ class Texture;
 
 // Draws a frame's draw list on an SDL renderer (a window's, or a software one on a surface). Textures are
 // uploaded once and again only when their version changes, and forgotten when no list has used them for
-// a while. Consecutive commands that share a texture and a clip rectangle and have no effect go to SDL as
-// one geometry call. Main thread only (SDL renderers are).
+// a while. Consecutive commands that share a texture, a clip rectangle, their opacity and their filter and
+// have no effect go to SDL as one geometry call. Opaque commands are drawn without blending, textures that
+// lie texel for pixel with nearest sampling, and nothing under the last opaque command that covers the
+// whole screen is drawn. Main thread only (SDL renderers are).
 class SdlRenderer {
 public:
     // Textures that no list has drawn for this many frames are released.
@@ -39,6 +41,7 @@ public:
         std::uint64_t uploads = 0;        // texture uploads since this renderer was made
         std::uint64_t frames = 0;         // lists drawn
         int geometryCalls = 0;            // geometry calls of the last list
+        int hiddenCommands = 0;           // commands of the last list left out under an opaque full-screen one
         int cachedTextures = 0;           // textures held on the renderer now
     };
     const Stats& GetStats() const { return _stats; }
@@ -51,12 +54,18 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        // The blend and scale modes set on the SDL texture now.
+        bool opaque = false;
+        bool nearest = false;
     };
 
     SDL_Texture* Upload(const std::shared_ptr<const Texture>& texture);
     // The SDL texture to draw `texture` with (null for plain colour); false when it cannot be had.
     bool Resolve(const std::shared_ptr<const Texture>& texture, SDL_Texture*& out);
     void Forget();
+    // Blending and sampling as `command` asks, on its SDL texture or, for plain colour, on the renderer.
+    void Prepare(const DrawCommand& command, SDL_Texture* texture);
+    void SetDrawBlending(bool blended);
     // Draws commands [first, last) of the list, which share a texture and a clip, in one call.
     void DrawBatch(const DrawList& list, std::size_t first, std::size_t last, int outputHeight);
     void DrawWithEffect(const DrawList& list, const DrawCommand& command, int outputHeight);
@@ -74,6 +83,7 @@ private:
     struct ClipRect {
         int x = 0, y = 0, w = 0, h = 0;
     } _clip;
+    bool _drawBlended = true;
     bool _reportedBadCommand = false;
     bool _reportedBadVertex = false;
     std::unordered_map<std::uint32_t, Uploaded> _textures;

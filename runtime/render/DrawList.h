@@ -50,6 +50,10 @@ struct DrawVertex {
     std::uint32_t color = 0xFFFFFFFFu;
 };
 
+// How a command's texture is sampled: nearest where it lies on the screen texel for pixel, smoothly
+// where it is scaled, turned or between pixels.
+enum class TextureFilter : std::uint8_t { Linear, Nearest };
+
 // A run of triangles with one texture, one clip rectangle and one effect, from one graphic.
 struct DrawCommand {
     std::shared_ptr<const Texture> texture;  // never null: untextured geometry samples Texture::White()
@@ -59,6 +63,10 @@ struct DrawCommand {
     Rect clip;  // screen pixels, y up
     DrawEffect effect = DrawEffect::None;
     EffectParameters parameters;
+    // Nothing behind it shows through: every vertex colour and every texel is fully opaque and it has no
+    // effect, so it is drawn without blending.
+    bool opaque = false;
+    TextureFilter filter = TextureFilter::Linear;
     // What drew it, for tests and the debug overlay: the object (valid until the end of the frame),
     // its name, and the kind of graphic ("Image", "Text", ...).
     const GameObject* source = nullptr;
@@ -83,6 +91,15 @@ struct DrawList {
     std::vector<const DrawCommand*> CommandsOf(std::string_view objectName) const;
     // The axis-aligned screen bounds of a command's vertices.
     Rect Bounds(const DrawCommand& command) const;
+
+    // Sets a command's `opaque` and `filter` from its texture, effect and geometry, once its vertices and
+    // indices are in the list.
+    void Classify(DrawCommand& command) const;
+    // The first command that can show: the last opaque one with a rectangle that covers the whole screen
+    // (everything before it is hidden), or 0.
+    std::size_t FirstShownCommand() const;
+    // Whether `command` is opaque and one of its rectangles covers the whole width x height screen.
+    bool CoversScreen(const DrawCommand& command) const;
 };
 
 }  // namespace Runtime

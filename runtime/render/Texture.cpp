@@ -50,6 +50,14 @@ void Texture::Blit(int x, int y, int w, int h, const std::uint32_t* rows) {
     ++_version;
 }
 
+bool Texture::IsOpaque() const {
+    if (_opaqueVersion != _version) {
+        _opaque = std::all_of(_pixels.begin(), _pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+        _opaqueVersion = _version;
+    }
+    return _opaque;
+}
+
 void Texture::Resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);

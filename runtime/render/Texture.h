@@ -43,6 +43,9 @@ public:
     // Direct access for writers that change many pixels; call MarkChanged after.
     std::vector<std::uint32_t>& MutablePixels() { return _pixels; }
     void MarkChanged() { ++_version; }
+    // No pixel lets anything behind it show (every alpha is 255): drawn without blending, it looks the
+    // same. Worked out again only when the version changed.
+    bool IsOpaque() const;
 
     Texture(std::string name, int width, int height);
 
@@ -53,6 +56,8 @@ private:
     int _height;
     std::uint64_t _version = 1;
     std::vector<std::uint32_t> _pixels;
+    mutable std::uint64_t _opaqueVersion = 0;
+    mutable bool _opaque = false;
 };
 
 }  // namespace Runtime

@@ -235,6 +235,7 @@ void UiSystem::BuildDrawList(DrawList& out) {
                 command.clip = item.clip;
                 command.effect = g.Effect();
                 if (g.Effect() != DrawEffect::None) command.parameters = g.Parameters();
+                out.Classify(command);
                 command.source = &g.GetGameObject();
                 command.kind = g.DrawKind();
                 command.sortingLayer = group.layer;

@@ -51,6 +51,8 @@ Runtime::GameObject& GameTableScene::CreateCanvas() {
     gradient.SetColor(Runtime::Color::FromRgba8(0x23, 0x7A, 0x4B));     // the lit centre
     gradient.SetEndColor(Runtime::Color::FromRgba8(0x0F, 0x3D, 0x25));  // the darker rim
     gradient.SetRaycastTarget(false);
+    // From a texture made at the window's size: one opaque layer of pixels, drawn without blending.
+    gradient.SetPrerendered(true);
     // The chosen table top lies on the felt; the felt shows through while it has no picture.
     TableController::BuildTableTop(felt);
     return root;

@@ -7,12 +7,16 @@
 #include <string>
 
 #include "runtime/platform/PlatformLog.h"
+#include "runtime/render/Texture.h"
 #include "runtime/scene/RectTransform.h"
 
 namespace {
 
 using Runtime::Color;
 using Runtime::Vector2;
+
+// The largest side of a prerendered gradient's texture; a larger gradient is drawn from it scaled.
+constexpr int MaxPrerenderedSide = 4096;
 
 // The most wedges an arc is cut into, whatever angles it is given.
 constexpr int MaxArcSegments = 4096;
@@ -87,6 +91,60 @@ void GradientFill::SetFlipHorizontal(bool value) {
     SetVerticesDirty();
 }
 
+void GradientFill::SetPrerendered(bool value) {
+    if (value == _prerendered) return;
+    _prerendered = value;
+    if (!value) _texture.reset();
+    SetVerticesDirty();
+}
+
+void GradientFill::PixelSize(Vector2 halfSize, int& width, int& height) const {
+    const Runtime::Vector3 scale = GetTransform().LossyScale();
+    const auto side = [](float units, float s) {
+        const float pixels = std::abs(2 * units * s);
+        return std::isfinite(pixels) ? std::clamp(static_cast<int>(std::lround(pixels)), 1, MaxPrerenderedSide) : 1;
+    };
+    width = side(halfSize.x, scale.x);
+    height = side(halfSize.y, scale.y);
+}
+
+void GradientFill::Update() {
+    if (!_prerendered || _gradientType != GradientType::Radial || !_texture) return;
+    const Runtime::Rect rect = GetTransform().GetRect();
+    int width = 0, height = 0;
+    PixelSize(Vector2(rect.width / 2, rect.height / 2), width, height);
+    if (width != _texture->Width() || height != _texture->Height()) SetVerticesDirty();
+}
+
+void GradientFill::DrawPrerenderedRadial(Runtime::UiMesh& mesh, Vector2 halfSize) {
+    int width = 0, height = 0;
+    PixelSize(halfSize, width, height);
+    const Color c = GetColor();
+    if (!_texture || _texture->Width() != width || _texture->Height() != height || !(_textureColor == c) ||
+        !(_textureEndColor == _endColor)) {
+        // Each pixel at its centre: the centre's colour blending into the end colour out to the ellipse,
+        // the end colour beyond it, as the fan of wedges shades it.
+        _texture = Runtime::Texture::Create("RadialGradient(" + Name() + ")", width, height);
+        auto& pixels = _texture->MutablePixels();
+        for (int y = 0; y < height; ++y) {
+            const float dy = 1 - 2 * (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            for (int x = 0; x < width; ++x) {
+                const float dx = 2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 1;
+                const float t = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    Blend(c, _endColor, t).ToRgba32();
+            }
+        }
+        _texture->MarkChanged();
+        _textureColor = c;
+        _textureEndColor = _endColor;
+    }
+    mesh.AddQuad(_texture,
+                 {Vector2(-halfSize.x, -halfSize.y), Vector2(-halfSize.x, halfSize.y), Vector2(halfSize.x, halfSize.y),
+                  Vector2(halfSize.x, -halfSize.y)},
+                 WholeTexture, Color::White());
+}
+
 GradientFill::Bounds GradientFill::GetBounds() const {
     const Runtime::RectTransform& t = GetTransform();
     const Vector2 size = t.GetRect().Size();
@@ -148,7 +206,11 @@ void GradientFill::DrawBarGradient(Runtime::UiMesh& mesh) const {
     }
 }
 
-void GradientFill::DrawRadialGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect) const {
+void GradientFill::DrawRadialGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect) {
+    if (_prerendered) {
+        DrawPrerenderedRadial(mesh, Vector2(rect.width / 2, rect.height / 2));
+        return;
+    }
     DrawArc(mesh, Runtime::Vector3(0, 0, 0), Vector2(rect.width / 2, rect.height / 2),
             2 * std::numbers::pi_v<float>, 0, _endColor);
 }

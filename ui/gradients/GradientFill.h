@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "runtime/math/Color.h"
 #include "runtime/math/Rect.h"
 #include "runtime/math/Vector2.h"
@@ -33,6 +35,15 @@ public:
     void SetMidPointY(float value);
     bool FlipHorizontal() const { return _flipHorizontal; }
     void SetFlipHorizontal(bool value);
+    // A radial gradient drawn as one quad over the ellipse's box, from a texture of the gradient made at
+    // the box's size in pixels (made again only when that size or a colour changes), instead of the box
+    // and its wedges: one layer of pixels to fill instead of nearly two, and with opaque colours an opaque
+    // command that is drawn without blending. For a large gradient such as the table's felt.
+    bool Prerendered() const { return _prerendered; }
+    void SetPrerendered(bool value);
+    // The texture a prerendered radial gradient draws now (null before it is first drawn, or when not
+    // prerendered).
+    const std::shared_ptr<Runtime::Texture>& PrerenderedTexture() const { return _texture; }
 
     // (xMin, yMin, xMax, yMax) of the rectangle relative to its pivot.
     struct Bounds {
@@ -53,13 +64,18 @@ public:
 protected:
     void PopulateMesh(Runtime::UiMesh& mesh, const Runtime::Rect& rect) override;
     void OnColorChanged(const Runtime::Color& /*previous*/) override { SetVerticesDirty(); }
+    // A prerendered gradient whose size on screen changed (the canvas scaled) is made again at that size.
+    void Update() override;
 
 private:
     void DrawLinearGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect) const;
     void DrawBarGradient(Runtime::UiMesh& mesh) const;
-    void DrawRadialGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect) const;
+    void DrawRadialGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect);
     void DrawDiagonalGradient(Runtime::UiMesh& mesh, const Runtime::Rect& rect) const;
     bool CheckMidPoint(float& value, const char* what) const;
+    // The box's size in pixels, at least 1 x 1.
+    void PixelSize(Runtime::Vector2 halfSize, int& width, int& height) const;
+    void DrawPrerenderedRadial(Runtime::UiMesh& mesh, Runtime::Vector2 halfSize);
 
     Runtime::Color _endColor = Runtime::Color::White();
     GradientType _gradientType = GradientType::Linear;
@@ -67,4 +83,7 @@ private:
     float _midPointX = 0.5f;
     float _midPointY = 0.5f;
     bool _flipHorizontal = false;
+    bool _prerendered = false;
+    std::shared_ptr<Runtime::Texture> _texture;
+    Runtime::Color _textureColor, _textureEndColor;
 };

@@ -142,7 +142,6 @@ void HumanPlayer::LeaveTable() {
     ForgetSelf(*modifiableContext);
     ForgetSelf(*promptContext);
     isAwaitingInput() = false;
-    _leftTable = true;
     // A wait still open ends with the table: its coroutines (and the board's above them, which hold
     // this player) are let go without resuming when the sources go.
     IHumanPlayer::SuperSpadeQueuedFlag::Listen({});
@@ -200,7 +199,6 @@ Runtime::Task<std::int32_t> HumanPlayer::Bid(const std::vector<Card>& hand, std:
                                          answered->chosen = 1;
                                          Wake(answered->answered);
                                      });
-    _leftTable = false;
     request->screen = ChooseBidScreen();
     auto opening = OpenBidScreen(request);
     co_await opening;
@@ -280,9 +278,9 @@ Runtime::Task<> HumanPlayer::PointAtScriptedBid(Runtime::Task<> shown, Runtime::
     const std::shared_ptr<BidRequest> request = weakRequest.lock();
     CarouselBidPopup* open = screen.Get();
     if (!open || !request || request->finished || request->opening != opening || request->chosen != -1) co_return;
-    // The table let this player go while the screen came in: nothing would take a pointer away again.
-    // Closed while it came in: that opening is over, and the next one points for itself.
-    if (_leftTable || !open->IsOpen() || request->reopen) co_return;
+    // Closed while it came in: that opening is over, and the next one points for itself. (A player the
+    // table let go meanwhile never gets here: LeaveTable ends its coroutines.)
+    if (!open->IsOpen() || request->reopen) co_return;
     ShowScriptedBid(*open, scriptedBid);
 }
 

@@ -196,8 +196,6 @@ private:
     // The hand pointing at the scripted card or bid, and the manager that made it.
     std::unique_ptr<UIPointerController> _scriptedPointer;
     std::shared_ptr<IUIPointerManager> _pointers;
-    // Set by LeaveTable: a bid screen still coming in then shows no scripted step.
-    bool _leftTable = false;
     // The sources a waiting request wakes on. The player holds them, not the request's coroutine, so
     // that a table that goes while the human is asked takes the waiting coroutine with it.
     std::shared_ptr<Runtime::TaskCompletionSource<>> _bidAnswer;

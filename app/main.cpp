@@ -3,6 +3,7 @@
 // `--headless` does the same without a window, until the game scene is up, and reports how long the
 // launch took.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/LaunchScenes.h"
+#include "devtools/SampleSceneNames.h"
+#include "foundation/scenes/SceneManagementService.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/platform/ApplicationFrameRate.h"
@@ -69,16 +74,19 @@ struct Options {
     int windowWidth = 0;
     int windowHeight = 0;
     bool help = false;
+    // A sample scene to open once the launch has reached the game scene.
+    std::string scene;
     std::string error;
 };
 
 constexpr const char* kUsage =
-    "usage: spades [--headless] [--frames N] [--screenshot FILE.png] [--window WxH]\n"
+    "usage: spades [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--scene NAME]\n"
     "              [--persistent-data=DIR] [--streaming-assets=DIR] [--temp-data=DIR]\n"
     "  --headless        no window: run the launch until the game scene is up and report its figures\n"
     "  --frames N        quit after N frames\n"
     "  --screenshot FILE write a PNG of the last frame before quitting\n"
-    "  --window WxH      open the window that many points wide and high (540x960 by default)\n";
+    "  --window WxH      open the window that many points wide and high (540x960 by default)\n"
+    "  --scene NAME      once the game scene is up, open the named sample scene instead\n";
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
@@ -108,6 +116,9 @@ Options ParseOptions(int argc, char** argv) {
                 options.error = "--frames needs a positive number, not '" + *frames + "'";
         } else if (const auto path = value("--screenshot")) {
             options.screenshot = *path;
+        } else if (const auto scene = value("--scene")) {
+            options.scene = *scene;
+            if (scene->empty()) options.error = "--scene needs the name of a sample scene";
         } else if (const auto size = value("--window")) {
             int w = 0, h = 0;
             char rest = 0;
@@ -207,10 +218,58 @@ LaunchScenes::Settings LaunchSettingsFromEnvironment() {
     return settings;
 }
 
+// The sample scene that --scene asked for: opened through the scene service once the launch has
+// reached the game scene, as the console's scene selector opens it.
+class SceneRequest {
+public:
+    explicit SceneRequest(std::string name) : _name(std::move(name)) {}
+
+    // After each frame of a launch that reached the game scene.
+    void AfterLaunch(Runtime::FrameLoop& loop) {
+        if (_name.empty()) return;
+        if (!_asked) {
+            _asked = true;
+            auto scenes = Tarnwick::GameSystems::TryGet<Tarnwick::SceneManagement::SceneManagementService>();
+            if (!scenes) {
+                std::fprintf(stderr, "spades: the scene service is missing; the scene '%s' cannot be opened\n", _name.c_str());
+                _failed = true;
+                return;
+            }
+            std::printf("Opening the sample scene '%s'.\n", _name.c_str());
+            scenes->LoadScene(loop.Scenes().BuildIndexOf(_name)).Forget();
+            return;
+        }
+        if (loop.Scenes().FindScene(_name)) ++_framesShown;
+    }
+    // No scene was asked for, or it has been up for a while (its own load runs in its first frames).
+    bool Done() const { return _name.empty() || _failed || _framesShown >= kFramesToShow; }
+    bool Failed() const { return _failed; }
+
+private:
+    static constexpr int kFramesToShow = 120;
+    std::string _name;
+    bool _asked = false;
+    bool _failed = false;
+    int _framesShown = 0;
+};
+
+// The sample scenes the game registers, in their build order; every other name is refused.
+std::vector<std::string> RegisteredSampleScenes(const Runtime::SceneManager& scenes) {
+    namespace Names = Tarnwick::Spades::SampleSceneNames;
+    std::vector<std::pair<int, std::string>> found;
+    for (const char* name :
+         {Names::OlderTable, Names::DisplayData, Names::ExampleDriver, Names::League, Names::Store, Names::CardFanLab})
+        if (const int index = scenes.BuildIndexOf(name); index >= 0) found.emplace_back(index, name);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& entry : found) names.push_back(std::move(entry.second));
+    return names;
+}
+
 // Runs frames until the loop quits or `maxFrames` (0: no limit) have run, pacing a window to the frame
 // rate the game asks for. `stopAfterLaunch` ends the run when the launch has ended.
 long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, Runtime::SdlWindowBackend* window,
-                    long long maxFrames, LaunchMonitor& monitor, bool stopAfterLaunch,
+                    long long maxFrames, LaunchMonitor& monitor, SceneRequest& scene, bool stopAfterLaunch,
                     std::chrono::steady_clock::duration timeLimit = std::chrono::steady_clock::duration::zero()) {
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -228,7 +287,8 @@ long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, 
         const bool launched = monitor.AfterFrame(loop, frameTime);
         ++frames;
         if (launched && !wasEnded) monitor.Report();
-        if (launched && stopAfterLaunch) break;
+        if (launched && !monitor.Failed()) scene.AfterLaunch(loop);
+        if (launched && stopAfterLaunch && (monitor.Failed() || scene.Done())) break;
         if (!launched && frameTime < kLaunchWaitingFrame) std::this_thread::sleep_for(kLaunchWaitingNap);
         if (window && launched && !window->PresentedLastFrame())
             if (const auto rest = loop.IdleFor(kLongestRest); rest >= kShortestRest) window->WaitForEvents(rest);
@@ -237,13 +297,13 @@ long long RunFrames(Runtime::FrameLoop& loop, Runtime::IWindowBackend& backend, 
 }
 
 // Runs the launch without a window; false when it failed or the screenshot asked for could not be written.
-bool RunHeadless(Runtime::FrameLoop& loop, const Options& options, LaunchMonitor& monitor) {
+bool RunHeadless(Runtime::FrameLoop& loop, const Options& options, LaunchMonitor& monitor, SceneRequest& scene) {
     Runtime::HeadlessBackend backend;
     backend.Open({});
     // With --frames the run lasts that long; otherwise until the game scene is up.
-    RunFrames(loop, backend, nullptr, options.frames, monitor, options.frames <= 0,
+    RunFrames(loop, backend, nullptr, options.frames, monitor, scene, options.frames <= 0,
               options.frames > 0 ? std::chrono::steady_clock::duration::zero() : kHeadlessLaunchLimit);
-    bool ok = monitor.Ended() && !monitor.Failed();
+    bool ok = monitor.Ended() && !monitor.Failed() && !scene.Failed();
     if (options.screenshot)
         ok = WriteScreenshot(Runtime::Screenshot::Render(Runtime::BackendLoop::CurrentDrawList(loop)),
                              *options.screenshot) && ok;
@@ -255,8 +315,8 @@ bool RunHeadless(Runtime::FrameLoop& loop, const Options& options, LaunchMonitor
 }
 
 bool RunWindowed(Runtime::FrameLoop& loop, Runtime::SdlWindowBackend& window, const Options& options,
-                 LaunchMonitor& monitor) {
-    const long long frames = RunFrames(loop, window, &window, options.frames, monitor, false);
+                 LaunchMonitor& monitor, SceneRequest& scene) {
+    const long long frames = RunFrames(loop, window, &window, options.frames, monitor, scene, false);
     bool ok = true;
     // What is on screen at the end, read back from the window itself.
     if (options.screenshot)
@@ -343,12 +403,24 @@ int Run(int argc, char** argv) {
     // The launch scene's controller builds every service and then loads the game scene.
     LaunchScenes::RegisterTemplates(Runtime::AssetSystem::Current().Templates());
     LaunchScenes::Register(loop.Scenes(), LaunchSettingsFromEnvironment());
+    if (!options.scene.empty()) {
+        const auto samples = RegisteredSampleScenes(loop.Scenes());
+        if (std::find(samples.begin(), samples.end(), options.scene) == samples.end()) {
+            std::string list;
+            for (const auto& name : samples) list += (list.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "spades: there is no sample scene named '%s'; the sample scenes are: %s\n",
+                         options.scene.c_str(), list.empty() ? "(none)" : list.c_str());
+            return kUsageError;
+        }
+    }
     Tarnwick::Spades::FpsReporter::BeforeLaunchSceneLoaded();
     loop.Scenes().LoadScene(LaunchScenes::LaunchSceneName);
     Tarnwick::Spades::FpsReporter::AfterLaunchSceneLoaded();
 
     LaunchMonitor monitor(processStart);
-    const bool ran = options.headless ? RunHeadless(loop, options, monitor) : RunWindowed(loop, window, options, monitor);
+    SceneRequest scene(options.scene);
+    const bool ran = options.headless ? RunHeadless(loop, options, monitor, scene)
+                                      : RunWindowed(loop, window, options, monitor, scene);
     std::printf("Persistent data: %s (launch %d)\n", folders.PersistentData().string().c_str(), launches);
 
     // Some keys are written to the store directly rather than through the write queue, and a save

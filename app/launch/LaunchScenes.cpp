@@ -7,10 +7,19 @@
 #include <vector>
 
 #include "app/launch/DailyDealTable.h"
+#include "app/launch/DebugConsoleSetup.h"
 #include "app/launch/PowerUpTutorials.h"
 #include "app/launch/LaunchInitializationController.h"
 #include "app/launch/TableHome.h"
 #include "dailydeal/TrophiesTabVisibilityCondition.h"
+#include "devtools/console/DebugConsoleTemplates.h"
+#include "devtools/console/pages/DebugConsolePageTemplates.h"
+#include "devtools/console/remote/RemoteConsoleTemplates.h"
+#include "devtools/overlays/OverlayTemplates.h"
+#include "devtools/SampleSceneNames.h"
+#include "devtools/legacy/LegacyScenes.h"
+#include "devtools/samples/SampleScenes.h"
+#include "devtools/samples/display/GenericDisplayDataSampleScene.h"
 #include "dailydeal/calendar/CalendarTemplates.h"
 #include "dailydeal/window/DailyDealWindowTemplates.h"
 #include "dailydeal/table/DailyDealTableTemplates.h"
@@ -121,6 +130,8 @@ void BuildGameScene(Runtime::Scene&) {
     TableHome::Build(table);
     DailyDealTable::Build(table);
     PowerUpTutorials::Build(table);
+    DebugConsoleSetup::Build(table);
+    Spades::OverlayTemplates::InstallPerformanceOverlayIfDebug();
 }
 
 void BuildLaunchScene(Runtime::Scene&, const LaunchScenes::Settings& settings) {
@@ -202,6 +213,10 @@ void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {
     Spades::DailyDealPopupTemplates::Register(registry);
     Spades::CalendarTemplates::Register(registry);
     Spades::DailyDealWindowTemplates::Register(registry);
+    Spades::DebugConsoleTemplates::Register(registry);
+    Spades::DebugConsole::RemoteConsoleTemplates::Register(registry);
+    Spades::DebugConsolePageTemplates::Register(registry);
+    Spades::OverlayTemplates::Register(registry);
     registry.Register(LocalizationManagerTemplate, [](Runtime::GameObject& root) {
         root.AddComponent<Spades::LocalizationManager>();
     });
@@ -217,6 +232,13 @@ void LaunchScenes::Register(Runtime::SceneManager& scenes, Settings settings) {
     scenes.RegisterScene(LaunchSceneName,
                          [settings = std::move(settings)](Runtime::Scene& scene) { BuildLaunchScene(scene, settings); });
     scenes.RegisterScene(GameSceneName, BuildGameScene);
+    scenes.RegisterScene(Spades::SampleSceneNames::OlderTable, Spades::LegacyScenes::BuildOlderTableScene);
+    scenes.RegisterScene(Spades::SampleSceneNames::DisplayData, Spades::GenericDisplayDataSampleScene::BuildScene);
+    scenes.RegisterScene(Spades::SampleSceneNames::ExampleDriver, Sample::SampleScenes::BuildExampleDriver);
+    scenes.RegisterScene(Spades::SampleSceneNames::League, Sample::SampleScenes::BuildLeague);
+    scenes.RegisterScene(Spades::SampleSceneNames::Store, Sample::SampleScenes::BuildStore);
+    // The card-fan lab is the last of the sample scenes.
+    scenes.RegisterScene(Spades::SampleSceneNames::CardFanLab, Spades::LegacyScenes::BuildCardFanLabScene);
 }
 
 }  // namespace Tarnwick::SceneManagement::Loading

@@ -37,6 +37,9 @@ public:
 
     // Handles one event now (the input phase calls it for each of the frame's events).
     void Process(const InputEvent& event);
+    // The press in progress ends without a click: its release still reaches the pressed control as a
+    // release, but clicks nothing. For a gesture that claims a long hold for itself.
+    void CancelClick() { _pointer.eligibleForClick = false; }
 
     // Calls `f` on every enabled component of `object` that implements Handler; false when none does.
     template <class Handler, class F>

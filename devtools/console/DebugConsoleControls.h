@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Runtime {
+class Button;
+class Dropdown;
+class GameObject;
+class InputField;
+class Text;
+class Toggle;
+}  // namespace Runtime
+
+namespace Tarnwick::Spades::DebugConsoleControls {
+
+// The plain controls the console's pages are drawn from: light text on the console's dark panel, one
+// control per row of a page's scrolling column. Sizes are for the 1080-wide reference canvas.
+inline constexpr float RowHeight = 100;
+inline constexpr float TextSize = 40;
+inline constexpr float SmallTextSize = 34;
+
+// A page's root, stretched over the console's page area, with a scrolling column; returns the column,
+// to which each control below adds one row.
+Runtime::GameObject& PageColumn(Runtime::GameObject& pageRoot);
+// A row holding several controls side by side, sharing its width equally.
+Runtime::GameObject& SideBySide(Runtime::GameObject& column, const std::string& name, float height = RowHeight);
+// A text row; `height` 0 lets it grow with its text (for multi-line read-outs).
+Runtime::Text& TextRow(Runtime::GameObject& column, const std::string& name, const std::string& text,
+                       float height = RowHeight);
+// A heading between groups of controls.
+Runtime::Text& Heading(Runtime::GameObject& column, const std::string& text);
+// A button captioned `caption` that calls `onClick` (owned by the button's object).
+Runtime::Button& ActionButton(Runtime::GameObject& parent, const std::string& name, const std::string& caption,
+                              std::function<void()> onClick);
+// A single-line input with a greyed `placeholder`.
+Runtime::InputField& Input(Runtime::GameObject& parent, const std::string& name, const std::string& placeholder);
+// A check box with a caption beside it.
+Runtime::Toggle& CheckBox(Runtime::GameObject& parent, const std::string& name, const std::string& caption);
+// A dropdown whose caption shows the chosen option.
+Runtime::Dropdown& Choice(Runtime::GameObject& parent, const std::string& name, const std::vector<std::string>& options);
+
+}  // namespace Tarnwick::Spades::DebugConsoleControls

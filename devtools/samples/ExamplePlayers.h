@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/board/ISpadesPlayer.h"
+#include "engine/decks/IDeck.h"
+#include "runtime/scene/Ref.h"
+#include "runtime/util/Random.h"
+
+namespace Tarnwick::Sample {
+
+class SpadesControllerSimpleExample;
+
+// A seat played by a person at the example driver's choice buttons: every question goes to the driver
+// with this seat, and the driver's answer comes back. The driver outlives its game's players.
+class SimpleExamplePlayer final : public Spades::ISpadesPlayer {
+public:
+    SimpleExamplePlayer(SpadesControllerSimpleExample& spadesController, std::int32_t seat, std::int32_t team);
+
+    std::int32_t seat() const override { return _seat; }
+    std::int32_t team() const override { return _team; }
+    void SetSeat(std::int32_t value) { _seat = value; }
+    void SetTeam(std::int32_t value) { _team = value; }
+
+    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
+                                    ContextPtr context) override;
+    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
+                                         std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
+    Runtime::Task<bool> PromptBlindRound() override;
+
+private:
+    Runtime::Ref<SpadesControllerSimpleExample> spadesController;
+    std::int32_t _seat;
+    std::int32_t _team;
+};
+
+// Random legal moves, at once; never blind nil. Counts as the local player's seat.
+class RandomPlayer : public Spades::ISpadesPlayer, public Spades::ISpadesLocalPlayer {
+public:
+    RandomPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
+
+    std::int32_t seat() const override { return _seat; }
+    std::int32_t team() const override { return _team; }
+    void SetSeat(std::int32_t value) { _seat = value; }
+    void SetTeam(std::int32_t value) { _team = value; }
+
+    // A uniform value from minimum to maximum, both included.
+    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
+                                    ContextPtr context) override;
+    // A uniform card of `hand`, which the board never leaves empty.
+    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
+                                         std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
+    Runtime::Task<bool> PromptBlindRound() override;
+
+protected:
+    std::shared_ptr<Runtime::Random> random;
+    std::int32_t _seat;
+    std::int32_t _team;
+};
+
+// A random player whose team is its own seat. Not a local player.
+class SpadesHumanPlayer final : public Spades::ISpadesPlayer {
+public:
+    SpadesHumanPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat);
+
+    std::int32_t seat() const override { return _seat; }
+    std::int32_t team() const override { return _team; }
+    void SetSeat(std::int32_t value) { _seat = value; }
+    void SetTeam(std::int32_t value) { _team = value; }
+
+    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
+                                    ContextPtr context) override;
+    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
+                                         std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
+    Runtime::Task<bool> PromptBlindRound() override;
+
+private:
+    std::shared_ptr<Runtime::Random> random;
+    std::int32_t _seat;
+    std::int32_t _team;
+};
+
+// A rigged deck for trying out a first game: seat 0 always wins the draw for dealer (a spade honour),
+// and every round deals one whole suit to each seat. The draw sets are dealt while fewer than two
+// shuffles have been made; from the second shuffle on the fixed order, rotated by one card at every
+// shuffle from the fourth on, so that the suits follow the dealer round the table.
+class ExampleSpadesFTUEDeck final : public Spades::IDeck {
+public:
+    ExampleSpadesFTUEDeck();
+
+    Spades::Card DealCard() override;
+    Spades::Card DealCard(const Context& context) override;
+    std::int32_t Count() const override { return 52 - cardIndex; }
+    void Shuffle() override;
+    // Always refused: a four-seat game of Spades removes no cards.
+    void Remove(const std::vector<Spades::Card>& forRemoval) override;
+
+    std::array<std::array<Spades::Card, 4>, 4> cardsForDealer;
+    std::array<Spades::Card, 52> setCards;
+    std::int32_t cardIndex = 0;
+    std::int32_t numShuffled = 0;
+};
+
+}  // namespace Tarnwick::Sample

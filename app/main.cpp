@@ -21,9 +21,11 @@
 #include "app/launch/LaunchScenes.h"
 #include "devtools/SampleSceneNames.h"
 #include "foundation/scenes/SceneManagementService.h"
+#include "foundation/core/DebugManager.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/platform/ApplicationFrameRate.h"
+#include "foundation/platform/TestFlightUtility.h"
 #include "services/analytics/FpsReporter.h"
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/audio/AudioSystem.h"
@@ -74,19 +76,22 @@ struct Options {
     int windowWidth = 0;
     int windowHeight = 0;
     bool help = false;
+    // Debug mode for this run (development builds only): the console and the developer's overlays.
+    bool debug = false;
     // A sample scene to open once the launch has reached the game scene.
     std::string scene;
     std::string error;
 };
 
 constexpr const char* kUsage =
-    "usage: spades [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--scene NAME]\n"
+    "usage: spades [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--scene NAME] [--debug]\n"
     "              [--persistent-data=DIR] [--streaming-assets=DIR] [--temp-data=DIR]\n"
     "  --headless        no window: run the launch until the game scene is up and report its figures\n"
     "  --frames N        quit after N frames\n"
     "  --screenshot FILE write a PNG of the last frame before quitting\n"
     "  --window WxH      open the window that many points wide and high (540x960 by default)\n"
-    "  --scene NAME      once the game scene is up, open the named sample scene instead\n";
+    "  --scene NAME      once the game scene is up, open the named sample scene instead\n"
+    "  --debug           debug mode for this run, with the debug console (development builds only)\n";
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
@@ -109,6 +114,10 @@ Options ParseOptions(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--debug") {
+            options.debug = true;
+            if (!Tarnwick::TestFlightUtility::IsDevelopmentBuild())
+                options.error = "--debug needs a development build (configured with -DSPADES_DEVELOPMENT_BUILD=ON)";
         } else if (const auto frames = value("--frames")) {
             char* end = nullptr;
             options.frames = std::strtoll(frames->c_str(), &end, 10);
@@ -340,6 +349,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "spades: %s\n%s", options.error.c_str(), kUsage);
         return kUsageError;
     }
+
+    if (options.debug) Tarnwick::DebugManager::SetForceDebug(true);
 
     const auto folders = Runtime::DataFolders::Resolve(argc, argv, SPADES_RESOURCES_DIR);
     Runtime::DataFolders::SetCurrent(folders);

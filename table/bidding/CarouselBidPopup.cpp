@@ -122,8 +122,10 @@ void CarouselBidPopup::OnDestroy() {
     _languageChanged = Runtime::Subscription();
     NotificationManager::RemoveObserver(this, "HotHandUsed");
     if (_toastPopupCancellationTokenSource) _toastPopupCancellationTokenSource->Cancel();
-    // The human player may still be waiting on this screen: it learns that no bid will come.
-    FinishRequest(BidScreenOutcome::ClosedWithoutBid);
+    // The human player may still be waiting on this screen: it learns that no bid will come, and
+    // whether the table itself is going.
+    FinishRequest(GetGameObject().GetScene().IsLoaded() ? BidScreenOutcome::ClosedWithoutBid
+                                                        : BidScreenOutcome::TakenDown);
     ThemedComponentBase::OnDestroy();
 }
 

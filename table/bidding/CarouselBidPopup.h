@@ -39,7 +39,8 @@ class TimedButton;
 
 // How a bid screen's request ended: with the bid in the context's "chosen", or closed without one (the
 // screen was taken away), so that the caller can ask again rather than wait for ever.
-enum class BidScreenOutcome { BidChosen, ClosedWithoutBid };
+// `TakenDown`: the screen went with its scene (the table is unloading), not for want of a bid.
+enum class BidScreenOutcome { BidChosen, ClosedWithoutBid, TakenDown };
 
 // The screen on which the human bids in an ordinary round: a carousel of bid numbers under a fixed centre
 // mark, moved by arrows, a slider, dragging, and the screen's own moves, with a place-bid button, the

@@ -259,10 +259,11 @@ Runtime::Task<> HumanPlayer::OpenBidScreen(const std::shared_ptr<BidRequest>& re
         return Runtime::CompletedTask();
     }
     const std::weak_ptr<HumanPlayer> self = weak_from_this();
-    Runtime::Task<> shown = screen->ShowPopup(context, [weak, opening, context, self](BidScreenOutcome) {
+    Runtime::Task<> shown = screen->ShowPopup(context, [weak, opening, context, self](BidScreenOutcome outcome) {
         // The pointer goes with the screen, before the board hears the bid.
         if (auto player = self.lock()) player->HideScriptedStep();
-        OnBidScreenClosed(weak, opening, context, ChosenKey, true, std::nullopt);
+        // A screen taken down with the table (another scene loading) refused nothing: no error.
+        OnBidScreenClosed(weak, opening, context, ChosenKey, outcome != BidScreenOutcome::TakenDown, std::nullopt);
     });
     std::int32_t scripted = 0;
     const auto onTheRails = GameSystems::TryGet<IOnTheRailsManager>();

@@ -156,6 +156,22 @@ TEST_P(EverySampleScene, OpensOverTheGameAndLeavesIntoTheSavedBoard) {
     Picture(std::string("sample-") + name + "-left.png");
 }
 
+// Opened while the table waits for the person's bid, a sample takes the table down quietly: the bid
+// screen goes with its scene, which is no bid refused.
+TEST(SampleOverTheBidScreen, TakesTheTableDownWithoutAnError) {
+    LaunchWorld world;
+    world.Start();
+    ASSERT_GT(world.RunUntilLaunched(20000), 0);
+    TablePlayer person(world);
+    ASSERT_TRUE(person.WaitForBidding());
+    auto scenes = GameSystems::Get<Tarnwick::SceneManagement::SceneManagementService>();
+    scenes->LoadScene(world.loop.Scenes().BuildIndexOf(Names::Store)).Forget();
+    ASSERT_TRUE(StepUntil(world, [&] { return world.loop.Scenes().FindScene(Names::Store) != nullptr; }));
+    for (int frame = 0; frame < 20; ++frame) world.Step(std::chrono::milliseconds(50));
+    EXPECT_EQ(world.GameScene(), nullptr);
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleScenes, EverySampleScene,
                          ::testing::Values(Names::ExampleDriver, Names::League, Names::Store));
 

@@ -304,6 +304,8 @@ Runtime::Task<ContextPtr> SpadesGameBoard::Begin(std::shared_ptr<ISpadesGameEven
     }
 
     co_await ReportGameResults();
+    // The results outlive the game: they hold their entries themselves from here on.
+    gameContext->BindFill(nullptr);
     co_return gameContext;
 }
 

@@ -19,6 +19,7 @@ namespace Tarnwick::Spades {
 namespace {
 
 using Events = SpadesGameEventNames;
+using Key = SpadesEventRecord::Key;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -268,6 +269,8 @@ Runtime::Task<ContextPtr> SpadesGameBoard::Begin(std::shared_ptr<ISpadesGameEven
     _cancellationToken = std::move(cancellationToken);
     numPlayers = NumberOfSeats();
     gameContext = MakeContext();
+    eventRecord = std::make_shared<SpadesEventRecord>(playerValueBySeat);
+    gameContext->BindFill(eventRecord);
     currentTrick.clear();
     baggingEnabled = config.BagPenaltyTarget() > 0;
 
@@ -283,15 +286,15 @@ Runtime::Task<ContextPtr> SpadesGameBoard::Begin(std::shared_ptr<ISpadesGameEven
         isCurrentRoundReDeal = reDealRequest;
         if (handBySeat[static_cast<std::size_t>(currentDealerSeat)].empty() && !RoundPlayedOut()) co_await Deal();
 
-        gameContext->Set("round", round);
+        NoteInt32(Key::round, round);
         co_await Post(Events::BiddingStart);
         // Into a local first: GCC 12 destroys the awaited task twice when co_await is the condition of
         // an if inside a loop.
         const bool reDeal = co_await Bidding();
         if (reDeal) continue;
 
-        gameContext->Set("localPlayerBid", bidBySeat.front());
-        gameContext->Set("round", round);
+        NoteInt32(Key::localPlayerBid, bidBySeat.front());
+        NoteInt32(Key::round, round);
         co_await Post(Events::BiddingOver);
         // The first play of the round carries the play entries only.
         gameContext->Clear();
@@ -301,6 +304,8 @@ Runtime::Task<ContextPtr> SpadesGameBoard::Begin(std::shared_ptr<ISpadesGameEven
     }
 
     co_await ReportGameResults();
+    // The results outlive the game: they hold their entries themselves from here on.
+    gameContext->BindFill(nullptr);
     co_return gameContext;
 }
 
@@ -319,11 +324,11 @@ Runtime::Task<> SpadesGameBoard::DrawForDealer() {
     // yet and draws again when it resumes.
     std::int32_t drawWinner = 0;
     for (std::int32_t seat = 0; seat < numPlayers; ++seat) {
-        gameContext->Set("player", PlayerValue(seat));
-        gameContext->Set("seat", seat);
-        gameContext->Set("round", round);
+        NotePlayer(Key::player, seat);
+        NoteInt32(Key::seat, seat);
+        NoteInt32(Key::round, round);
         const Card card = deck->DealCard(*gameContext);
-        gameContext->Set("card", CardValue(card));
+        NoteCard(Key::card, card);
         if (!highestCard || IsHigherCard(*highestCard, card)) {
             highestCard = card;
             drawWinner = seat;
@@ -332,8 +337,8 @@ Runtime::Task<> SpadesGameBoard::DrawForDealer() {
     }
     currentDealerSeat = drawWinner;
     currentLeadSeat = (drawWinner + 1) % numPlayers;
-    gameContext->Set("player", PlayerValue(currentDealerSeat));
-    gameContext->Set("card", CardValue(*highestCard));
+    NotePlayer(Key::player, currentDealerSeat);
+    NoteCard(Key::card, *highestCard);
     co_await Post(Events::DrawForDealerWinner);
     gameContext->Clear();
     highestCard.reset();
@@ -344,12 +349,12 @@ Runtime::Task<> SpadesGameBoard::Deal() {
     // resumed from one of them deals this round again under the same number.
     dealing = true;
     deck->Shuffle();
-    gameContext->Set("isReDeal", reDealRequest);
+    NoteBool(Key::isReDeal, reDealRequest);
     if (reDealRequest)
         reDealRequest = false;
     else
         ++round;
-    gameContext->Set("round", round);
+    NoteInt32(Key::round, round);
     co_await Post(Events::RoundStart);
 
     for (std::size_t seat = 0; seat < handBySeat.size(); ++seat) {
@@ -362,11 +367,11 @@ Runtime::Task<> SpadesGameBoard::Deal() {
     for (std::int32_t pass = 0; pass < numToDeal && !forceFinish; ++pass) {
         for (std::int32_t w = 0; w < numPlayers && !forceFinish; ++w) {
             const std::int32_t seat = (w + currentDealerSeat + 1) % numPlayers;
-            gameContext->Set("seat", seat);
-            gameContext->Set("player", PlayerValue(seat));
+            NoteInt32(Key::seat, seat);
+            NotePlayer(Key::player, seat);
             const Card card = dealingDeck->DealCard(*gameContext);
             sharableHandBySeat[static_cast<std::size_t>(seat)].push_back(card);
-            gameContext->Set("card", CardValue(card));
+            NoteCard(Key::card, card);
             co_await Post(Events::CardDealt);
         }
     }
@@ -396,9 +401,9 @@ Runtime::Task<bool> SpadesGameBoard::Bidding() {
                 if (blind) bid = 0;
             }
         }
-        gameContext->Set("round", round);
-        gameContext->Set("player", PlayerValue(seat));
-        gameContext->Set("hand", sharableHandBySeat[index]);
+        NoteInt32(Key::round, round);
+        NotePlayer(Key::player, seat);
+        NoteCards(Key::hand, sharableHandBySeat[index]);
         std::int32_t bidMax = numToDeal - BidsForTeam(player->team());
         if (bidMax == 13 && bidMinimum == 1) bidMax = 12;
         if (!bid) {
@@ -423,11 +428,11 @@ Runtime::Task<bool> SpadesGameBoard::Bidding() {
                                      " which wasn't between the min/max: (" + std::to_string(bidMinimum) + "/" +
                                      std::to_string(bidMax) + ")");
 
-        gameContext->Set("bid", *bid);
+        NoteInt32(Key::bid, *bid);
         bidBySeat[index] = *bid;
         if (player->seat() == 0) {
             const std::int64_t suggested = ReadSuggestedBid();
-            if (suggested != 0) gameContext->Set("suggestedBid", suggested);
+            if (suggested != 0) NoteInt64(Key::suggestedBid, suggested);
         }
         co_await Post(Events::BidMade);
         gameContext->Clear();
@@ -453,21 +458,21 @@ Runtime::Task<> SpadesGameBoard::PlayTricks() {
             const std::vector<Card>& playable = GetPlayableCards(seat, currentTrick);
 
             if (highestCard) {
-                gameContext->Set("topCard", CardValue(*highestCard));
-                gameContext->Set("topCardRank", highestCard->rank);
-                gameContext->Set("topCardSuit", highestCard->suit);
-                gameContext->Set("topCardSeat", winnerSeat);
-                gameContext->Set("topCardTeam", winnerTeam);
-                gameContext->Set("topCardBidDistance", BidsForTeam(winnerTeam) - TricksWonForTeam(winnerTeam));
+                NoteCard(Key::topCard, *highestCard);
+                NoteInt32(Key::topCardRank, highestCard->rank);
+                NoteSuit(Key::topCardSuit, highestCard->suit);
+                NoteInt32(Key::topCardSeat, winnerSeat);
+                NoteInt32(Key::topCardTeam, winnerTeam);
+                NoteInt32(Key::topCardBidDistance, BidsForTeam(winnerTeam) - TricksWonForTeam(winnerTeam));
             }
             const std::int32_t tricksDone = numToDeal - static_cast<std::int32_t>(hand.size());
-            gameContext->Set("player", PlayerValue(seat));
-            gameContext->Set("round", round);
-            gameContext->Set("trickCount", tricksDone);
-            gameContext->Set("teamBid", BidsForTeam(player->team()));
-            gameContext->Set("teamTricks", TricksWonForTeam(player->team()));
-            gameContext->Set("bidSolo", bidBySeat[index]);
-            gameContext->Set("tricksSolo", tricksWonBySeat[index]);
+            NotePlayer(Key::player, seat);
+            NoteInt32(Key::round, round);
+            NoteInt32(Key::trickCount, tricksDone);
+            NoteInt32(Key::teamBid, BidsForTeam(player->team()));
+            NoteInt32(Key::teamTricks, TricksWonForTeam(player->team()));
+            NoteInt32(Key::bidSolo, bidBySeat[index]);
+            NoteInt32(Key::tricksSolo, tricksWonBySeat[index]);
 
             const Card card =
                 co_await player->PlayCard(playable, currentTrick, bidBySeat[index], tricksWonBySeat[index], gameContext);
@@ -491,15 +496,15 @@ Runtime::Task<> SpadesGameBoard::PlayTricks() {
             removeCardBySeat[index] = card;
             ++played;
 
-            gameContext->Set("isLead", p == 0);
-            gameContext->Set("card", CardValue(card));
-            gameContext->Set("trick", reportedTrick);
+            NoteBool(Key::isLead, p == 0);
+            NoteCard(Key::card, card);
+            NoteCards(Key::trick, reportedTrick);
             if (config.UseBrokenSpades() && !spadesBrokenThisRound && card.suit == Suit::Spade) {
                 spadesBrokenThisRound = true;
-                gameContext->Set("spadesBroken", true);
+                NoteBool(Key::spadesBroken, true);
             }
             if (p == 0) {
-                gameContext->Set("trueTrickCount", tricksDone + 1);
+                NoteInt32(Key::trueTrickCount, tricksDone + 1);
                 co_await Post(Events::TrickStart);
             }
             co_await Post(Events::CardPlayed);
@@ -536,15 +541,15 @@ Runtime::Task<> SpadesGameBoard::PlayTricks() {
         }
 
         const std::int32_t winnerTeamNumber = playersBySeat[winner]->team();
-        gameContext->Set("round", round);
-        gameContext->Set("trickCount", numToDeal - static_cast<std::int32_t>(handBySeat[winner].size()));
-        gameContext->Set("player", PlayerValue(winnerSeat));
-        gameContext->Set("card", CardValue(*highestCard));
-        gameContext->Set("tricksWonTotal", tricksWonBySeat[winner]);
-        gameContext->Set("bid", bidBySeat[winner]);
-        gameContext->Set("trick", reportedTrick);
-        gameContext->Set("teamBid", BidsForTeam(winnerTeamNumber));
-        gameContext->Set("teamTricks", TricksWonForTeam(winnerTeamNumber));
+        NoteInt32(Key::round, round);
+        NoteInt32(Key::trickCount, numToDeal - static_cast<std::int32_t>(handBySeat[winner].size()));
+        NotePlayer(Key::player, winnerSeat);
+        NoteCard(Key::card, *highestCard);
+        NoteInt32(Key::tricksWonTotal, tricksWonBySeat[winner]);
+        NoteInt32(Key::bid, bidBySeat[winner]);
+        NoteCards(Key::trick, reportedTrick);
+        NoteInt32(Key::teamBid, BidsForTeam(winnerTeamNumber));
+        NoteInt32(Key::teamTricks, TricksWonForTeam(winnerTeamNumber));
         co_await Post(Events::TrickWon);
         co_await Post(Events::PostPlayerTrickWon);
 
@@ -604,6 +609,7 @@ std::int32_t SpadesGameBoard::TeamTotal(std::int32_t team) const {
 void SpadesGameBoard::ScoreTeam(std::int32_t team, const std::vector<std::int32_t>& seats,
                                 ContextArray& scoreContextBySeat) {
     auto breakdown = MakeContext();
+    breakdown->Reserve(5);
     std::int32_t nilPoints = 0;
     std::int32_t bagsEarned = 0;
     std::int32_t teamTricks = 0;
@@ -673,6 +679,7 @@ void SpadesGameBoard::ScoreTeam(std::int32_t team, const std::vector<std::int32_
         const auto index = static_cast<std::size_t>(seat);
         scoreBySeat[index] += points;
         auto scoreContext = MakeContext();
+        scoreContext->Reserve(11);
         scoreContext->Set("player", PlayerValue(seat));
         scoreContext->Set("bid", teamBid);
         scoreContext->Set("bidSolo", bidBySeat[index]);

@@ -12,6 +12,7 @@
 #include "engine/board/ISpadesBoostGameplay.h"
 #include "engine/board/ISpadesGameEventHandler.h"
 #include "engine/board/ISpadesPlayer.h"
+#include "engine/board/SpadesEventRecord.h"
 #include "engine/board/SpadesGameBoardFrame.h"
 #include "rules/cards/Card.h"
 #include "engine/decks/IDeck.h"
@@ -189,6 +190,37 @@ protected:
     const Value& PlayerValue(std::int32_t seat) const { return playerValueBySeat[static_cast<std::size_t>(seat)]; }
     std::int64_t ReadSuggestedBid() const;
 
+    // One entry of the event being built: recorded typed, and written into the event context only
+    // when something uses it.
+    void NoteInt32(SpadesEventRecord::Key key, std::int32_t value) {
+        eventRecord->SetInt32(key, value);
+        gameContext->Defer();
+    }
+    void NoteInt64(SpadesEventRecord::Key key, std::int64_t value) {
+        eventRecord->SetInt64(key, value);
+        gameContext->Defer();
+    }
+    void NoteBool(SpadesEventRecord::Key key, bool value) {
+        eventRecord->SetBool(key, value);
+        gameContext->Defer();
+    }
+    void NoteSuit(SpadesEventRecord::Key key, Suit value) {
+        eventRecord->SetSuit(key, value);
+        gameContext->Defer();
+    }
+    void NoteCard(SpadesEventRecord::Key key, const Card& card) {
+        eventRecord->SetCard(key, card);
+        gameContext->Defer();
+    }
+    void NoteCards(SpadesEventRecord::Key key, const std::vector<Card>& cards) {
+        eventRecord->SetCards(key, cards);
+        gameContext->Defer();
+    }
+    void NotePlayer(SpadesEventRecord::Key key, std::int32_t seat) {
+        eventRecord->SetPlayer(key, seat);
+        gameContext->Defer();
+    }
+
     // The board's state; a saved frame holds all of it but the deck and the one-round deck.
     std::vector<std::vector<Card>> handBySeat;
     std::vector<std::int32_t> scoreBySeat;
@@ -215,6 +247,8 @@ protected:
     bool begun = false;
     std::int32_t numPlayers = 0;
     ContextPtr gameContext;
+    // gameContext's fill: the entries of the running event.
+    std::shared_ptr<SpadesEventRecord> eventRecord;
     std::vector<Card> currentTrick;
     std::vector<Card> reportedTrick;
     bool baggingEnabled = false;

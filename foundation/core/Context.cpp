@@ -1,6 +1,7 @@
 #include "foundation/core/Context.h"
 
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace Tarnwick {
@@ -10,7 +11,7 @@ Context::Context(std::initializer_list<Entry> entries) {
 }
 
 Context::Context(const Context& other)
-    : _entries(other.begin(), other.end()),
+    : _entries((other.Settle(), other.begin()), other.end()),
       _fingerprints(other._fingerprints.begin(), other._fingerprints.begin() + static_cast<std::ptrdiff_t>(other._size)),
       _size(other._size),
       _slots(other._slots),
@@ -19,13 +20,13 @@ Context::Context(const Context& other)
 Context& Context::operator=(const Context& other) {
     if (this != &other) {
         Context copy(other);
-        *this = std::move(copy);
+        *this = std::move(copy);  // drops this context's own deferred facts
     }
     return *this;
 }
 
 Context::Context(Context&& other) noexcept
-    : _entries(std::move(other._entries)),
+    : _entries((other.Settle(), std::move(other._entries))),
       _fingerprints(std::move(other._fingerprints)),
       _size(std::exchange(other._size, 0)),
       _slots(std::exchange(other._slots, {})),
@@ -37,6 +38,8 @@ Context::Context(Context&& other) noexcept
 
 Context& Context::operator=(Context&& other) noexcept {
     if (this != &other) {
+        other.Settle();
+        DropDeferred();
         _entries = std::move(other._entries);
         _fingerprints = std::move(other._fingerprints);
         _size = std::exchange(other._size, 0);
@@ -61,8 +64,40 @@ void Context::RebuildIndex() {
     for (std::size_t i = 0; i < _size; ++i) _index.emplace(_entries[i].first, static_cast<std::uint32_t>(i));
 }
 
-void Context::Set(std::string_view key, Value value) {
-    const std::uint64_t fingerprint = KeyFingerprint(key);
+void Context::BindFill(std::shared_ptr<Fill> fill) {
+    Settle();
+    _fill = std::move(fill);
+}
+
+void Context::SettleSlow() const {
+    for (;;) {
+        std::uint8_t state = FillPending;
+        if (_fillState.compare_exchange_strong(state, FillRunning, std::memory_order_acquire)) {
+            // The fill writes through the entries of a context that is const only to its readers.
+            Writer writer(const_cast<Context&>(*this));
+            try {
+                _fill->WriteInto(writer);
+            } catch (...) {
+                // What was written stands; a later use writes the rest again, over it.
+                _fillState.store(FillPending, std::memory_order_release);
+                throw;
+            }
+            _fillState.store(FillNone, std::memory_order_release);
+            return;
+        }
+        if (state == FillNone) return;
+        // Another reader is filling.
+        std::this_thread::yield();
+    }
+}
+
+void Context::DropDeferred() noexcept {
+    if (_fillState.load(std::memory_order_acquire) == FillNone) return;
+    _fillState.store(FillNone, std::memory_order_release);
+    _fill->Drop();
+}
+
+void Context::Store(std::string_view key, std::uint64_t fingerprint, Value value) {
     const std::ptrdiff_t at = IndexOf(key, fingerprint);
     if (at >= 0) {
         _entries[static_cast<std::size_t>(at)].second = std::move(value);
@@ -86,6 +121,7 @@ void Context::Set(std::string_view key, Value value) {
 }
 
 void Context::Add(std::string_view key, Value value) {
+    Settle();
     if (IndexOf(key, KeyFingerprint(key)) >= 0)
         throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(key));
     Set(key, std::move(value));
@@ -97,6 +133,7 @@ const Value& Context::Get(std::string_view key) const {
 }
 
 bool Context::Remove(std::string_view key) {
+    Settle();
     const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
     if (at < 0) return false;
     _entries.erase(_entries.begin() + at);
@@ -110,6 +147,8 @@ bool Context::Remove(std::string_view key) {
 }
 
 void Context::Clear() noexcept {
+    DropDeferred();
+    if (_size == 0) return;
     for (std::size_t i = 0; i < _size; ++i) _entries[i].second = Value();
     _size = 0;
     _slots = {};

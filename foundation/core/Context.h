@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,43 @@ namespace Tarnwick {
 // existing key overwrites it in place. Contexts travel by reference (ContextPtr): the bus hands the very
 // same dictionary to every recipient. Concurrent reads are safe; writes need the only reference.
 // Iteration must not run while the context is changed.
+//
+// A writer that sets many entries that are seldom read (the board's game events) may keep them in a
+// form of its own and bind a Fill: Defer marks the context as holding facts not written yet, and the
+// first use of any kind (a read, a write, a copy, iteration) has the fill write them, in the order
+// they were set, before it goes on. Readers see the very same entries as if they had been set at once.
+// Concurrent first reads are safe: one of them fills, the others wait for it.
 class Context {
 public:
     using Entry = std::pair<std::string, Value>;
     using const_iterator = std::vector<Entry>::const_iterator;
+
+    // What a Fill writes through: sets without the first-use check (the fill is that use).
+    class Writer {
+    public:
+        void Set(std::string_view key, Value value) { _context.Store(key, KeyFingerprint(key), std::move(value)); }
+        // With the key's fingerprint already known (KeyFingerprint(key)).
+        void Set(std::string_view key, std::uint64_t fingerprint, Value value) {
+            _context.Store(key, fingerprint, std::move(value));
+        }
+
+    private:
+        friend class Context;
+        explicit Writer(Context& context) : _context(context) {}
+        Context& _context;
+    };
+
+    // The deferred facts of one writer. WriteInto writes every fact recorded since the last fill and
+    // forgets them once written; Drop forgets them unwritten (the context was cleared or overwritten
+    // before anyone looked).
+    class Fill {
+    public:
+        virtual void WriteInto(Writer& writer) = 0;
+        virtual void Drop() noexcept = 0;
+
+    protected:
+        ~Fill() = default;
+    };
 
     Context() = default;
     // A later entry with an earlier key overwrites it.
@@ -35,15 +69,21 @@ public:
     Context(Context&& other) noexcept;
     Context& operator=(Context&& other) noexcept;
 
-    void Set(std::string_view key, Value value);
+    void Set(std::string_view key, Value value) {
+        Settle();
+        Store(key, KeyFingerprint(key), std::move(value));
+    }
     // Like Set, but a key that is already present is an error (std::invalid_argument naming it).
     void Add(std::string_view key, Value value);
 
+    // A first use that has a fill write its facts ends the program should that run out of memory.
     const Value* Find(std::string_view key) const noexcept {
+        Settle();
         const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
         return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
     }
     Value* Find(std::string_view key) noexcept {
+        Settle();
         const std::ptrdiff_t at = IndexOf(key, KeyFingerprint(key));
         return at < 0 ? nullptr : &_entries[static_cast<std::size_t>(at)].second;
     }
@@ -53,10 +93,39 @@ public:
     bool Remove(std::string_view key);
     void Clear() noexcept;
 
-    std::size_t Size() const noexcept { return _size; }
-    bool Empty() const noexcept { return _size == 0; }
-    const_iterator begin() const noexcept { return _entries.begin(); }
-    const_iterator end() const noexcept { return _entries.begin() + static_cast<std::ptrdiff_t>(_size); }
+    // Room for `count` entries without growing.
+    void Reserve(std::size_t count) {
+        _entries.reserve(count);
+        _fingerprints.reserve(count);
+    }
+
+    std::size_t Size() const noexcept {
+        Settle();
+        return _size;
+    }
+    bool Empty() const noexcept { return Size() == 0; }
+    const_iterator begin() const noexcept {
+        Settle();
+        return _entries.begin();
+    }
+    const_iterator end() const noexcept {
+        Settle();
+        return _entries.begin() + static_cast<std::ptrdiff_t>(_size);
+    }
+
+    // Binds the writer whose deferred facts this context holds from now on (null unbinds); what an
+    // earlier fill deferred is written first. The fill stays with this context: copies and moves
+    // carry entries only.
+    void BindFill(std::shared_ptr<Fill> fill);
+    // The bound fill holds facts not written yet. Writers only; nothing without a bound fill.
+    void Defer() noexcept {
+        if (_fill) _fillState.store(FillPending, std::memory_order_release);
+    }
+    // Has the bound fill write what it holds now.
+    void Settle() const {
+        if (_fillState.load(std::memory_order_acquire) != FillNone) [[unlikely]]
+            SettleSlow();
+    }
 
     // Typed read with the game's conversion rule: out is T's default first; an absent key gives false;
     // a present value that converts gives true; one that does not throws ConversionError
@@ -72,6 +141,14 @@ public:
     }
 
 private:
+    static constexpr std::uint8_t FillNone = 0;
+    static constexpr std::uint8_t FillPending = 1;
+    static constexpr std::uint8_t FillRunning = 2;
+    void SettleSlow() const;
+    // Forgets deferred facts unwritten; writers only.
+    void DropDeferred() noexcept;
+    void Store(std::string_view key, std::uint64_t fingerprint, Value value);
+
     // Past this size a hash index keeps lookups flat. Both look-up structures are kept up to date by
     // the writers only, so const reads never touch shared state.
     static constexpr std::size_t IndexThreshold = 48;
@@ -110,6 +187,8 @@ private:
     std::size_t _size = 0;
     std::array<std::uint8_t, SlotCount> _slots{};
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> _index;
+    std::shared_ptr<Fill> _fill;
+    mutable std::atomic<std::uint8_t> _fillState{FillNone};
 };
 
 using ContextPtr = std::shared_ptr<Context>;

@@ -29,6 +29,14 @@ struct UiSystem::Item {
     Graphic* graphic;
     int alpha;
     int clip;
+    // Where it stands in the frame's own list (for a list made whole or brought up to date from this walk).
+    bool drawn = false;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    std::uint32_t firstCommand = 0;
+    std::uint32_t commandCount = 0;
 };
 
 // A sorting group: the graphics of a root canvas, or of a nested canvas that overrides sorting.
@@ -72,6 +80,14 @@ struct UiSystem::Retained {
     std::vector<AlphaNode> alphas;
     std::vector<ClipNode> clips;
     std::vector<CanvasSeen> canvases;
+    // Whether the UI system's own list was made whole from this walk, so that it can be brought up to
+    // date in place.
+    bool listInPlace = false;
+
+    // A graphic's kept vertices are current when they are of the UI system's `epoch`.
+    static bool RefreshVertices(Graphic& graphic, const UiMesh& mesh, const Color& tint, const Camera* camera,
+                                std::uint64_t epoch);
+    bool Patch(DrawList& out, std::uint64_t epoch, int& graphics, int& vertexRebuilds);
 };
 
 class UiSystem::Walker {
@@ -109,7 +125,7 @@ public:
         if (state.group >= 0) {
             if (Graphic* graphic = slots.graphic; graphic && graphic->IsActiveAndEnabled())
                 _into.groups[static_cast<std::size_t>(state.group)].items.push_back(
-                    Item{graphic, state.alpha, state.clip});
+                    Item{graphic, state.alpha, state.clip, false, 0, 0, 0, 0, 0, 0});
             if (RectMask* mask = slots.mask; mask && mask->IsActiveAndEnabled()) {
                 _into.clips.push_back(ClipNode{&t, state.camera, state.clip, {}});
                 state.clip = static_cast<int>(_into.clips.size() - 1);
@@ -221,6 +237,7 @@ void UiSystem::RunLayoutPhase() {
 
 void UiSystem::ForgetRetained() {
     _retained->structure = 0;
+    _retained->listInPlace = false;
     ++_epoch;
 }
 
@@ -242,6 +259,7 @@ UiSystem::Retained& UiSystem::Collect() {
     // it saw all alive.
     _walked = kept.structure != scenes.StructureVersion() || CanvasesChanged();
     if (_walked) {
+        kept.listInPlace = false;
         kept.groups.clear();
         kept.alphas.clear();
         kept.clips.clear();
@@ -274,73 +292,175 @@ UiSystem::Retained& UiSystem::Collect() {
     return kept;
 }
 
+namespace {
+
+// What an item shows this frame: its tint with the fades above it, and its clip.
+struct Look {
+    Color tint;
+    bool clipped;
+    Rect clip;
+    bool visible;
+};
+
+}  // namespace
+
+// Brings the graphic's kept screen vertices up to date; true when they were made again.
+bool UiSystem::Retained::RefreshVertices(Graphic& g, const UiMesh& mesh, const Color& tint, const Camera* camera,
+                                         std::uint64_t epoch) {
+    const RectTransform& transform = g.GetTransform();
+    const std::uint64_t transformVersion = transform.Version();
+    Graphic::DrawCache& cache = g._drawCache;
+    bool fresh = cache.epoch != epoch || cache.meshGeneration != g._meshGeneration ||
+                 cache.transformVersion != transformVersion || !(cache.tint == tint) || cache.effect != g.Effect();
+    if (!fresh) {
+        for (const Graphic::DrawCache::Batch& b : cache.batches) {
+            const auto& texture = mesh.Batches()[b.meshBatch].texture;
+            if ((texture ? texture : Texture::White())->Version() != b.textureVersion) {
+                fresh = true;
+                break;
+            }
+        }
+    }
+    if (!fresh) return false;
+    cache.vertices.clear();
+    cache.indices.clear();
+    cache.batches.clear();
+    const Matrix4x4& m = transform.LocalToWorldMatrix();
+    for (std::size_t bi = 0; bi < mesh.Batches().size(); ++bi) {
+        const UiMeshBatch& batch = mesh.Batches()[bi];
+        if (batch.indices.empty()) continue;
+        const auto base = static_cast<std::uint32_t>(cache.vertices.size());
+        const Color batchTint = batch.tintAlphaOnly ? Color(1, 1, 1, tint.a) : tint;
+        for (const UiVertex& v : batch.vertices) {
+            const Vector3 world = m.MultiplyPoint(Vector3(v.position.x, v.position.y, 0));
+            const Vector2 p = camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
+            cache.vertices.push_back(DrawVertex{p.x, p.y, v.uv.x, v.uv.y, (v.color * batchTint).ToRgba32()});
+        }
+        Graphic::DrawCache::Batch entry;
+        entry.meshBatch = bi;
+        entry.textureVersion = (batch.texture ? batch.texture : Texture::White())->Version();
+        entry.firstIndex = static_cast<std::uint32_t>(cache.indices.size());
+        entry.indexCount = static_cast<std::uint32_t>(batch.indices.size());
+        for (std::uint32_t index : batch.indices) cache.indices.push_back(base + index);
+        cache.batches.push_back(entry);
+    }
+    cache.meshGeneration = g._meshGeneration;
+    cache.transformVersion = transformVersion;
+    cache.tint = tint;
+    cache.effect = g.Effect();
+    // Through a camera the vertices also follow the camera and the screen: made every frame.
+    cache.epoch = camera ? 0 : epoch;
+    return true;
+}
+
+namespace {
+
+Look LookOf(Graphic& g, const UiMesh& mesh, float alpha, const Rect* clip) {
+    Look look{g.DrawTint(), clip != nullptr, clip ? *clip : Rect{}, true};
+    look.tint.a *= alpha;
+    look.visible = !(look.tint.a <= 0 || mesh.Empty()) && !(look.clipped && (look.clip.width <= 0 || look.clip.height <= 0));
+    return look;
+}
+
+// The command fields that follow the graphic and its clip rather than its vertices.
+void SetLooks(DrawCommand& command, Graphic& g, const Look& look) {
+    command.clipped = look.clipped;
+    command.clip = look.clip;
+    command.effect = g.Effect();
+    if (g.Effect() != DrawEffect::None) {
+        command.parameters = g.Parameters();
+    } else if (!command.parameters.Values().empty()) {
+        command.parameters = {};
+    }
+}
+
+}  // namespace
+
+// The list of the frame before, brought up to date where it stands: only the graphics that changed are
+// written again. False, with the list half written, when the list's shape changed (a graphic shown,
+// hidden or given more or fewer vertices); the caller then makes it whole.
+bool UiSystem::Retained::Patch(DrawList& out, std::uint64_t epoch, int& graphics, int& vertexRebuilds) {
+    Retained& kept = *this;
+    for (Group& group : kept.groups) {
+        for (Item& item : group.items) {
+            Graphic& g = *item.graphic;
+            const UiMesh& mesh = g.Mesh();
+            const Look look = LookOf(g, mesh, item.alpha < 0 ? 1.0f : kept.alphas[static_cast<std::size_t>(item.alpha)].alpha,
+                                     item.clip < 0 ? nullptr : &kept.clips[static_cast<std::size_t>(item.clip)].clip);
+            if (look.visible != item.drawn) return false;
+            if (!look.visible) continue;
+            ++graphics;
+            const bool fresh = RefreshVertices(g, mesh, look.tint, group.camera, epoch);
+            const Graphic::DrawCache& cache = g._drawCache;
+            if (fresh) {
+                if (cache.vertices.size() != item.vertexCount || cache.indices.size() != item.indexCount ||
+                    cache.batches.size() != item.commandCount) {
+                    // Not classified yet: the whole list makes these vertices again, and classifies them.
+                    g._drawCache.epoch = 0;
+                    return false;
+                }
+                ++vertexRebuilds;
+                std::copy(cache.vertices.begin(), cache.vertices.end(), out.vertices.begin() + item.firstVertex);
+                std::uint32_t* to = out.indices.data() + item.firstIndex;
+                for (std::size_t i = 0; i < cache.indices.size(); ++i) to[i] = item.firstVertex + cache.indices[i];
+            }
+            for (std::size_t k = 0; k < cache.batches.size(); ++k) {
+                DrawCommand& command = out.commands[item.firstCommand + k];
+                SetLooks(command, g, look);
+                if (!fresh) continue;
+                Graphic::DrawCache::Batch& b = g._drawCache.batches[k];
+                const auto& texture = mesh.Batches()[b.meshBatch].texture;
+                command.texture = texture ? texture : Texture::White();
+                command.firstIndex = item.firstIndex + b.firstIndex;
+                command.indexCount = b.indexCount;
+                out.Classify(command);
+                b.opaque = command.opaque;
+                b.filter = command.filter;
+            }
+        }
+    }
+    return true;
+}
+
 void UiSystem::BuildDrawList(DrawList& out) {
+    _meshRebuilds = 0;
+    Retained& kept = Collect();
+    const bool own = &out == &_drawList;
+    int graphics = 0;
+    int vertexRebuilds = 0;
+    if (own && kept.listInPlace && !_walked && out.width == Screen::Width() && out.height == Screen::Height() &&
+        kept.Patch(out, _epoch, graphics, vertexRebuilds)) {
+        _stats = Stats{graphics,      static_cast<int>(out.commands.size()), static_cast<int>(out.vertices.size()),
+                       _meshRebuilds, vertexRebuilds,                        _walked};
+        return;
+    }
+    // Made whole: the places the items take in it are kept only for the frame's own list.
+    kept.listInPlace = false;
+    graphics = 0;
+    vertexRebuilds = 0;
     out.Clear();
     out.width = Screen::Width();
     out.height = Screen::Height();
-    _meshRebuilds = 0;
-    const Retained& kept = Collect();
-    int graphics = 0;
-    int vertexRebuilds = 0;
-    for (const Group& group : kept.groups) {
-        for (const Item& item : group.items) {
+    for (Group& group : kept.groups) {
+        for (Item& item : group.items) {
             Graphic& g = *item.graphic;
             const UiMesh& mesh = g.Mesh();
-            Color tint = g.DrawTint();
-            tint.a *= item.alpha < 0 ? 1.0f : kept.alphas[static_cast<std::size_t>(item.alpha)].alpha;
-            if (tint.a <= 0 || mesh.Empty()) continue;
-            const bool clipped = item.clip >= 0;
-            const Rect clip = clipped ? kept.clips[static_cast<std::size_t>(item.clip)].clip : Rect{};
-            if (clipped && (clip.width <= 0 || clip.height <= 0)) continue;
+            const Look look = LookOf(g, mesh, item.alpha < 0 ? 1.0f : kept.alphas[static_cast<std::size_t>(item.alpha)].alpha,
+                                     item.clip < 0 ? nullptr : &kept.clips[static_cast<std::size_t>(item.clip)].clip);
+            item.drawn = look.visible;
+            if (!look.visible) continue;
             ++graphics;
-            const RectTransform& transform = g.GetTransform();
-            const std::uint64_t transformVersion = transform.Version();
+            const bool fresh = Retained::RefreshVertices(g, mesh, look.tint, group.camera, _epoch);
+            if (fresh) ++vertexRebuilds;
             Graphic::DrawCache& cache = g._drawCache;
-            bool fresh = cache.epoch != _epoch || cache.meshGeneration != g._meshGeneration ||
-                         cache.transformVersion != transformVersion || !(cache.tint == tint) ||
-                         cache.effect != g.Effect();
-            if (!fresh) {
-                for (const Graphic::DrawCache::Batch& b : cache.batches) {
-                    const auto& texture = mesh.Batches()[b.meshBatch].texture;
-                    if ((texture ? texture : Texture::White())->Version() != b.textureVersion) {
-                        fresh = true;
-                        break;
-                    }
-                }
-            }
-            if (fresh) {
-                ++vertexRebuilds;
-                cache.vertices.clear();
-                cache.indices.clear();
-                cache.batches.clear();
-                const Matrix4x4& m = transform.LocalToWorldMatrix();
-                for (std::size_t bi = 0; bi < mesh.Batches().size(); ++bi) {
-                    const UiMeshBatch& batch = mesh.Batches()[bi];
-                    if (batch.indices.empty()) continue;
-                    const auto base = static_cast<std::uint32_t>(cache.vertices.size());
-                    const Color batchTint = batch.tintAlphaOnly ? Color(1, 1, 1, tint.a) : tint;
-                    for (const UiVertex& v : batch.vertices) {
-                        const Vector3 world = m.MultiplyPoint(Vector3(v.position.x, v.position.y, 0));
-                        const Vector2 p = group.camera ? group.camera->WorldToScreenPoint(world).XY() : world.XY();
-                        cache.vertices.push_back(DrawVertex{p.x, p.y, v.uv.x, v.uv.y, (v.color * batchTint).ToRgba32()});
-                    }
-                    Graphic::DrawCache::Batch entry;
-                    entry.meshBatch = bi;
-                    entry.textureVersion = (batch.texture ? batch.texture : Texture::White())->Version();
-                    entry.firstIndex = static_cast<std::uint32_t>(cache.indices.size());
-                    entry.indexCount = static_cast<std::uint32_t>(batch.indices.size());
-                    for (std::uint32_t index : batch.indices) cache.indices.push_back(base + index);
-                    cache.batches.push_back(entry);
-                }
-                cache.meshGeneration = g._meshGeneration;
-                cache.transformVersion = transformVersion;
-                cache.tint = tint;
-                cache.effect = g.Effect();
-                // Through a camera the vertices also follow the camera and the screen: made every frame.
-                cache.epoch = group.camera ? 0 : _epoch;
-            }
             const auto base = static_cast<std::uint32_t>(out.vertices.size());
             const auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
+            item.firstVertex = base;
+            item.vertexCount = static_cast<std::uint32_t>(cache.vertices.size());
+            item.firstIndex = firstIndex;
+            item.indexCount = static_cast<std::uint32_t>(cache.indices.size());
+            item.firstCommand = static_cast<std::uint32_t>(out.commands.size());
+            item.commandCount = static_cast<std::uint32_t>(cache.batches.size());
             out.vertices.insert(out.vertices.end(), cache.vertices.begin(), cache.vertices.end());
             out.indices.resize(out.indices.size() + cache.indices.size());
             std::uint32_t* to = out.indices.data() + firstIndex;
@@ -351,10 +471,7 @@ void UiSystem::BuildDrawList(DrawList& out) {
                 command.texture = texture ? texture : Texture::White();
                 command.firstIndex = firstIndex + b.firstIndex;
                 command.indexCount = b.indexCount;
-                command.clipped = clipped;
-                command.clip = clip;
-                command.effect = g.Effect();
-                if (g.Effect() != DrawEffect::None) command.parameters = g.Parameters();
+                SetLooks(command, g, look);
                 if (fresh) {
                     out.Classify(command);
                     b.opaque = command.opaque;
@@ -371,6 +488,7 @@ void UiSystem::BuildDrawList(DrawList& out) {
             }
         }
     }
+    kept.listInPlace = own;
     _stats = Stats{graphics,       static_cast<int>(out.commands.size()), static_cast<int>(out.vertices.size()),
                    _meshRebuilds,  vertexRebuilds,                        _walked};
 }

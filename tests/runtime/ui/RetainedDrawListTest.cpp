@@ -199,3 +199,24 @@ TEST(RetainedDrawList, SortingAndTexturesChangedInPlaceAreSeen) {
     EXPECT_TRUE(stage.Frame().commands.back().opaque);
     EXPECT_TRUE(UiTest::KeptListIsFresh());
 }
+
+TEST(RetainedDrawList, AGraphicThatGainsVerticesIsDrawnWholeAndClassifiedAgain) {
+    RetainedStage stage;
+    auto& image = UiTest::Stage::MakeImage(stage.Root(), "Tile", {0, -700}, {300, 200});
+    image.SetSprite(Sprite::Create("Framed", TestTexture(), SpriteBorder{8, 8, 8, 8}));
+    stage.Frame();
+    const auto simple = stage.Frame().CommandsOf("Tile");
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_TRUE(simple.front()->opaque);
+    const std::uint32_t simpleIndices = simple.front()->indexCount;
+
+    // Nine quads instead of one: the list cannot be brought up to date in place.
+    image.SetType(Image::Type::Sliced);
+    const DrawList& sliced = stage.Frame();
+    EXPECT_FALSE(UiSystem::Current().LastStats().walked);
+    const auto tile = sliced.CommandsOf("Tile");
+    ASSERT_EQ(tile.size(), 1u);
+    EXPECT_GT(tile.front()->indexCount, simpleIndices);
+    EXPECT_TRUE(tile.front()->opaque) << "classified for its new vertices";
+    EXPECT_TRUE(UiTest::KeptListIsFresh());
+}

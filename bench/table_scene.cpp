@@ -66,10 +66,19 @@ struct BusyTable {
 
 void BM_TableSceneFrame(benchmark::State& state) {
     BusyTable table;
-    for (auto _ : state) table.Frame();
-    // What each frame draws, to show the whole table is in the measure.
+    double remade = 0, walks = 0;
+    for (auto _ : state) {
+        table.Frame();
+        const auto& stats = Runtime::UiSystem::Current().LastStats();
+        remade += stats.vertexRebuilds;
+        walks += stats.walked ? 1 : 0;
+    }
+    // What each frame draws, to show the whole table is in the measure, and what it made again.
     state.counters["drawCommands"] =
         static_cast<double>(Runtime::UiSystem::Current().GetDrawList().commands.size());
+    state.counters["graphics"] = static_cast<double>(Runtime::UiSystem::Current().LastStats().graphics);
+    state.counters["remadePerFrame"] = remade / static_cast<double>(state.iterations());
+    state.counters["walksPerFrame"] = walks / static_cast<double>(state.iterations());
     state.counters["hintRunning"] = table.hint->CachedLegalCards().empty() ? 0 : 1;
     state.SetLabel("hand fanned, hint pulsing, a card in flight");
 }

@@ -34,6 +34,9 @@ void Component::RefreshEnabledState() {
     const bool wanted = _awake && !IsDestroyed() && _enabled && _gameObject->ActiveInHierarchy();
     if (wanted == _enabledDelivered) return;
     _enabledDelivered = wanted;
+    SceneManager& manager = _gameObject->GetScene()._manager;
+    manager.NoteStructureChange();
+    if (wanted && !_started) manager.NoteStartPending();
     if (wanted) {
         Guarded("OnEnable", [&] { OnEnable(); });
     } else {
@@ -50,6 +53,7 @@ void Component::RunAwake() {
 
 void Component::RunStart() {
     _started = true;
+    _gameObject->GetScene()._manager.NoteStructureChange();
     Task<> task;
     Guarded("Start", [&] { task = Start(); });
     task.Forget();
@@ -79,6 +83,7 @@ void Component::RunApplicationQuit() {
 
 void Component::DestroyObject() {
     MarkDestroyed();
+    _gameObject->GetScene()._manager.NoteStructureChange();
     RefreshEnabledState();
     RunOnDestroy();
     EndOwnedWork();

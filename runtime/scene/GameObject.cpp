@@ -37,6 +37,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool wanted = !IsDestroyed() && _activeSelf && (!_parent || _parent->_activeInHierarchy);
     if (wanted == _activeInHierarchy) return;
     _activeInHierarchy = wanted;
+    _scene->_manager.NoteStructureChange();
     // By index: callbacks may add components and children (which start in the right state).
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->RefreshEnabledState();
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActiveInHierarchy();
@@ -74,6 +75,7 @@ void GameObject::SetParent(GameObject* parent) {
         _scene->_roots.push_back(std::move(self));
     }
     _parent = parent;
+    _scene->_manager.NoteStructureChange();
     _transform.InvalidateRect();
     RefreshActiveInHierarchy();
 }
@@ -121,6 +123,7 @@ void GameObject::SetSiblingIndex(std::size_t index) {
         if (live++ == index) break;
     }
     siblings.insert(at, std::move(self));
+    _scene->_manager.NoteStructureChange();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -130,6 +133,7 @@ void GameObject::SetAsLastSibling() {
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     siblings.push_back(std::move(self));
+    _scene->_manager.NoteStructureChange();
 }
 
 void GameObject::DestroyChildren() {
@@ -177,6 +181,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component& added = *component;
     _components.push_back(std::move(component));
+    _scene->_manager.NoteStructureChange();
     added.OnAttached();
     _scene->_manager.ComponentAdded(added);
 }
@@ -203,6 +208,7 @@ void GameObject::DestroyObject() {
         for (std::size_t i = 0; i < o->_components.size(); ++i) o->_components[i]->EndOwnedWork();
         o->EndOwnedWork();
     }
+    _scene->_manager.NoteStructureChange();
     _scene->_manager.MarkRemovalPending();
 }
 

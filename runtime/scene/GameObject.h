@@ -91,6 +91,8 @@ private:
     friend class SceneManager;
     friend class Component;
     friend class RectTransform;
+    // Its drawing walk reads the children in place.
+    friend class UiSystem;
 
     GameObject(std::string name, Scene& scene);
 

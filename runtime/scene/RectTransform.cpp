@@ -213,7 +213,11 @@ void RectTransform::SetLocalPosition(Vector3 v) {
         PlatformLog::Error("Refused a non-finite position for '" + _owner->Name() + "'");
         return;
     }
-    _anchoredPosition = v.XY() - AnchorReference();
+    const Vector2 anchored = v.XY() - AnchorReference();
+    // Placing an object where it already is moves nothing: its subtree keeps its matrices (root
+    // canvases and followers are placed again every frame).
+    if (anchored == _anchoredPosition && v.z == _localZ) return;
+    _anchoredPosition = anchored;
     _localZ = v.z;
     InvalidateWorld();
 }
@@ -233,12 +237,13 @@ void RectTransform::SetLocalEulerAngles(Vector3 d) {
     const Vector3 normalized(NormalizeAngle(d.x), NormalizeAngle(d.y), NormalizeAngle(d.z));
     if (normalized == _localEuler) return;
     _localEuler = normalized;
+    _localRotation = Quaternion::Euler(_localEuler);
     InvalidateWorld();
 }
 
 Quaternion RectTransform::Rotation() const {
-    const RectTransform* parent = Parent();
-    return parent ? parent->Rotation() * LocalRotation() : LocalRotation();
+    LocalToWorldMatrix();
+    return _worldRotation;
 }
 
 void RectTransform::SetRotation(const Quaternion& world) {
@@ -263,9 +268,15 @@ Vector3 RectTransform::LossyScale() const {
 
 const Matrix4x4& RectTransform::LocalToWorldMatrix() const {
     if (!_worldDirty) return _world;
-    const Matrix4x4 local = Matrix4x4::TRS(LocalPosition(), LocalRotation(), _localScale);
+    const Matrix4x4 local = Matrix4x4::TRS(LocalPosition(), _localRotation, _localScale);
     const RectTransform* parent = Parent();
-    _world = parent ? parent->LocalToWorldMatrix() * local : local;
+    if (parent) {
+        _world = parent->LocalToWorldMatrix() * local;
+        _worldRotation = parent->_worldRotation * _localRotation;
+    } else {
+        _world = local;
+        _worldRotation = _localRotation;
+    }
     _worldDirty = false;
     _version = nextVersion++;
     return _world;

@@ -101,7 +101,7 @@ public:
     Vector3 LocalEulerAngles() const { return _localEuler; }
     // Each angle is brought into 0..360.
     void SetLocalEulerAngles(Vector3 degrees);
-    Quaternion LocalRotation() const { return Quaternion::Euler(_localEuler); }
+    Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q) { SetLocalEulerAngles(q.EulerAngles()); }
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& world);
@@ -120,7 +120,7 @@ public:
     Vector3 InverseTransformVector(Vector3 world) const { return WorldToLocalMatrix().MultiplyVector(world); }
 
     // Changes whenever the world matrix or the rectangle of this object may have changed; caches of
-    // drawn geometry compare it.
+    // drawn geometry compare it. A number is never handed out twice, not even to another transform.
     std::uint64_t Version() const;
 
     // What the UI toolkit keeps per object, so that drawing and hit tests need no component searches.
@@ -158,12 +158,17 @@ private:
     Vector2 _sizeDelta{100, 100};
     float _localZ = 0;
     Vector3 _localEuler{};
+    // Kept with the angles, so that neither the world matrix nor the world rotation turns degrees into
+    // a rotation again.
+    Quaternion _localRotation = Quaternion::Euler(Vector3{});
     Vector3 _localScale{1, 1, 1};
 
     mutable bool _rectDirty = true;
     mutable bool _worldDirty = true;
     mutable Rect _rect;
     mutable Matrix4x4 _world;
+    // The world rotation, made with the world matrix (the parents' rotations times the local one).
+    mutable Quaternion _worldRotation;
     mutable std::uint64_t _version = 0;
 
     std::unique_ptr<Event<>> _sizeChanged;

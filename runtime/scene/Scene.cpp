@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 
 namespace Runtime {
 
@@ -16,6 +17,7 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateGameObject(std::string name) {
     if (!_loaded) throw std::logic_error("Cannot create '" + name + "' in the unloaded scene '" + _name + "'");
+    _manager.NoteStructureChange();
     _roots.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
     return *_roots.back();
 }

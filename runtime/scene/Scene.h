@@ -32,6 +32,8 @@ private:
     friend class SceneManager;
     friend class GameObject;
     friend class Component;
+    // Its drawing walk reads the roots in place.
+    friend class UiSystem;
 
     Scene(SceneManager& manager, std::string name, int buildIndex);
 

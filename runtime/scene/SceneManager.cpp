@@ -78,6 +78,7 @@ Scene& SceneManager::LoadScene(int buildIndex) {
         } catch (...) {
             // Nothing half-built stays loaded; the deferred components are destroyed before they wake.
             scene._loaded = false;
+            NoteStructureChange();
             for (auto* root : scene.RootGameObjects()) Destroy(*root);
             auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });
             _unloading.push_back(std::move(*it));
@@ -95,6 +96,7 @@ Scene& SceneManager::CreateScene(std::string name) { return AddScene(std::move(n
 
 Scene& SceneManager::AddScene(std::string name, int buildIndex) {
     RequireMainThread("The scene manager");
+    NoteStructureChange();
     _loaded.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), buildIndex)));
     Scene& scene = *_loaded.back();
     if (!_active) _active = &scene;
@@ -112,6 +114,7 @@ void SceneManager::UnloadScene(Scene& scene) {
     }
     // Taken out first, so that nothing the destruction callbacks create lands in it.
     scene._loaded = false;
+    NoteStructureChange();
     _unloading.push_back(std::move(*it));
     _loaded.erase(it);
     if (_active == &scene) _active = _loaded.empty() ? nullptr : _loaded.front().get();
@@ -150,6 +153,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     _persistent->_roots.push_back(std::move(*it));
     roots.erase(it);
     object.SetSceneRecursive(*_persistent);
+    NoteStructureChange();
 }
 
 void DontDestroyOnLoad(GameObject& object) { SceneManager::Current().DontDestroyOnLoad(object); }
@@ -183,7 +187,12 @@ std::vector<Scene*> SceneManager::AllScenes() const {
 // Work on a list taken before any callback runs: what callbacks add waits for the next frame, and
 // each entry is checked again right before its call because earlier callbacks may have changed it.
 // Nothing is freed before the end of the frame, so the pointers stay valid.
+//
+// The start phase walks the scenes only in a frame after some component became enabled unstarted;
+// what the phase's own callbacks enable sets the flag again for the next frame.
 void SceneManager::RunStartPhase() {
+    if (!_startPending) return;
+    _startPending = false;
     _scratch.clear();
     auto collect = [&](GameObject& o) {
         for (auto& c : o._components)
@@ -195,13 +204,20 @@ void SceneManager::RunStartPhase() {
     _scratch.clear();
 }
 
+// The list of what updates is kept between frames and walked for again only when the structure
+// changed; every change that could add, drop or reorder an entry moves the structure version, and a
+// component is freed only after its destruction moved it, so the kept pointers are live when used.
 void SceneManager::RunUpdatePhase() {
-    _scratch.clear();
-    auto collect = [&](GameObject& o) {
-        for (auto& c : o._components)
-            if (!c->IsDestroyed() && c->_enabledDelivered && c->_started) _scratch.push_back(c.get());
-    };
-    for (auto* scene : AllScenes()) ForEachObject(scene->_roots, collect);
+    if (_updateListVersion != _structureVersion) {
+        _updateList.clear();
+        auto collect = [&](GameObject& o) {
+            for (auto& c : o._components)
+                if (!c->IsDestroyed() && c->_enabledDelivered && c->_started) _updateList.push_back(c.get());
+        };
+        for (auto* scene : AllScenes()) ForEachObject(scene->_roots, collect);
+        _updateListVersion = _structureVersion;
+    }
+    _scratch.assign(_updateList.begin(), _updateList.end());
     for (auto* c : _scratch)
         if (!c->IsDestroyed() && c->_enabledDelivered) c->RunUpdate();
     _scratch.clear();
@@ -236,6 +252,7 @@ void SceneManager::DeliverApplicationQuit() {
 void SceneManager::RemoveDestroyed() {
     if (!_removalPending && _unloading.empty()) return;
     _removalPending = false;
+    NoteStructureChange();
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
     for (auto* scene : AllScenes()) {

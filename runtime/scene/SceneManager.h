@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,13 @@ public:
         SceneManager& _manager;
     };
 
+    // Changes whenever the set or the order of the objects and components that run and draw may have
+    // changed: an object made, moved, reordered, (de)activated or destroyed, a component added, enabled,
+    // disabled, started or destroyed, a scene loaded or unloaded. Lists kept between frames (what to
+    // update, what to draw) are rebuilt when it moved on.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
+    void NoteStructureChange() { ++_structureVersion; }
+
     // The frame loop's phases.
     void RunStartPhase();
     void RunUpdatePhase();
@@ -88,6 +96,8 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Scene;
+    // Its drawing walk reads the scenes in place.
+    friend class UiSystem;
 
     struct Registered {
         std::string name;
@@ -97,6 +107,8 @@ private:
     Scene& AddScene(std::string name, int buildIndex);
     Scene* SceneForNewRoot() const;
     void ComponentAdded(Component& component);
+    // A component became enabled and has not started yet: the next start phase looks for it.
+    void NoteStartPending() { _startPending = true; }
     void MarkRemovalPending() { _removalPending = true; }
     std::vector<Scene*> AllScenes() const;
     void CollectEnabled(std::vector<Ref<Component>>& out) const;
@@ -117,6 +129,11 @@ private:
     std::vector<Ref<Component>> _pendingAwake;
     bool _removalPending = false;
     std::vector<Component*> _scratch;
+    std::uint64_t _structureVersion = 1;
+    bool _startPending = false;
+    // The enabled, started components in hierarchy order, as of _updateListVersion.
+    std::vector<Component*> _updateList;
+    std::uint64_t _updateListVersion = 0;
     Event<Scene&> _sceneLoaded;
     Event<Scene&> _sceneUnloaded;
 };

@@ -44,6 +44,7 @@ const UiMesh& Graphic::Mesh() {
     _mesh.Clear();
     _meshRect = rect;
     _meshDirty = false;
+    ++_meshGeneration;
     if (auto* ui = UiSystem::TryCurrent()) ui->CountMeshRebuild();
     // A collapsed or inside-out rectangle draws nothing (layouts can produce one while they settle).
     if (!(rect.width >= 0 && rect.height >= 0)) return _mesh;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <string_view>
 
 #include "runtime/math/Color.h"
@@ -64,6 +67,29 @@ protected:
     void OnEnable() override { SetVerticesDirty(); }
 
 private:
+    friend class UiSystem;
+
+    // The graphic's part of the last draw list, in screen pixels, kept until its mesh, its transform
+    // (or a parent's), its tint, its effect or a texture it samples changes.
+    struct DrawCache {
+        struct Batch {
+            std::size_t meshBatch = 0;  // which batch of the mesh
+            std::uint64_t textureVersion = 0;
+            std::uint32_t firstIndex = 0;  // into `indices`
+            std::uint32_t indexCount = 0;
+            bool opaque = false;
+            TextureFilter filter = TextureFilter::Linear;
+        };
+        std::uint64_t epoch = 0;  // the drawing UI system's; 0: nothing kept
+        std::uint64_t meshGeneration = 0;
+        std::uint64_t transformVersion = 0;
+        Color tint;
+        DrawEffect effect = DrawEffect::None;
+        std::vector<DrawVertex> vertices;
+        std::vector<std::uint32_t> indices;  // from the graphic's first vertex
+        std::vector<Batch> batches;
+    };
+
     Color _color = Color::White();
     bool _raycastTarget = true;
     bool _registered = false;
@@ -72,6 +98,9 @@ private:
     bool _meshDirty = true;
     Rect _meshRect;
     UiMesh _mesh;
+    // Counts the rebuilds of _mesh.
+    std::uint64_t _meshGeneration = 0;
+    DrawCache _drawCache;
 };
 
 }  // namespace Runtime

@@ -73,6 +73,11 @@ public:
         int commands = 0;
         int vertices = 0;
         int meshRebuilds = 0;
+        // Graphics whose screen vertices were made again (the others kept theirs from the list before).
+        int vertexRebuilds = 0;
+        // Whether the scenes were walked again for what to draw (something was added, removed,
+        // reordered, shown, hidden or re-sorted).
+        bool walked = false;
     };
     const Stats& LastStats() const { return _stats; }
     // Counted by graphics as they rebuild their geometry.
@@ -82,13 +87,27 @@ public:
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
 
+    // The list keeps, between frames, what it walked the scenes for and each graphic's screen vertices;
+    // this drops both, so that the next list is made from nothing (tests compare the two).
+    void ForgetRetained();
+
 private:
     struct Item;
     struct Group;
+    struct AlphaNode;
+    struct ClipNode;
+    struct CanvasSeen;
+    struct Retained;
     class Walker;
-    void Collect(std::vector<Group>& groups);
+    // Brings the kept walk up to date (walking again only when the structure changed) and works out this
+    // frame's alphas and clip rectangles.
+    Retained& Collect();
+    bool CanvasesChanged() const;
 
     FrameLoop& _loop;
+    std::unique_ptr<Retained> _retained;
+    std::uint64_t _epoch = 1;
+    bool _walked = false;
     std::vector<Canvas*> _canvases;
     std::unique_ptr<EventSystem> _events;
     DrawList _drawList;

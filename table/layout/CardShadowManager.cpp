@@ -36,11 +36,18 @@ void CardShadowManager::Update() {
         if (!record.cardController && record.shadowTransform) Runtime::Destroy(*record.shadowTransform);
     std::erase_if(_shadows,
                   [](const CardShadowRecord& record) { return !record.cardController || !record.shadowTransform; });
+    if (!(_shadowOffset == _placedOffset)) {
+        for (auto& record : _shadows) record.followedVersion = 0;
+        _placedOffset = _shadowOffset;
+    }
     for (auto& record : _shadows) {
         CardController& card = *record.cardController;
         Runtime::GameObject* source = card.container ? card.container.Get() : &card.GetGameObject();
         auto& from = source->GetTransform();
         auto& to = record.shadowTransform->GetTransform();
+        // A transform's version is never handed out twice, so an equal one is the same transform unchanged.
+        const std::uint64_t followed = from.Version();
+        if (followed == record.followedVersion && to.Version() == record.shadowVersion) continue;
         to.SetPosition(from.Position());
         to.SetRotation(from.Rotation());
         Runtime::Vector3 scale = from.LocalScale();
@@ -50,6 +57,8 @@ void CardShadowManager::Update() {
         }
         to.SetLocalScale(scale);
         to.SetAnchoredPosition(to.AnchoredPosition() + _shadowOffset);
+        record.followedVersion = followed;
+        record.shadowVersion = to.Version();
     }
 }
 

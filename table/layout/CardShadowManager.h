@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     struct CardShadowRecord {
         Runtime::Ref<CardController> cardController;
         Runtime::Ref<Runtime::GameObject> shadowTransform;
+        // The versions of the followed transform and of the shadow when the shadow was last placed: a
+        // card that has not moved (nor its shadow been moved) is not followed again.
+        std::uint64_t followedVersion = 0;
+        std::uint64_t shadowVersion = 0;
     };
 
     Runtime::Ref<Runtime::GameObject> _container;
@@ -47,6 +52,8 @@ private:
     };
     static Runtime::Ref<CardShadowManager>& InstanceSlot() { return ProcessState::Of<InstanceState>()._instance; }
     std::vector<CardShadowRecord> _shadows;
+    // The offset the shadows were placed with.
+    Runtime::Vector2 _placedOffset{0, 0};
 };
 
 }  // namespace Tarnwick::Spades

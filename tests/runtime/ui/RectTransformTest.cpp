@@ -192,3 +192,36 @@ TEST(RectTransform, NonFiniteValuesAreRefusedWithTheObjectNamed) {
     EXPECT_EQ(log.ErrorCount(), 3);
     EXPECT_TRUE(log.AnyErrorContains("'Badge'"));
 }
+
+TEST(RectTransform, KeptWorldRotationsFollowEveryAncestorAndStillPlacementsChangeNothing) {
+    UiTest::Stage stage;
+    auto& top = GameObject::Create("Top");
+    auto& middle = GameObject::Create("Middle", &top);
+    auto& leaf = GameObject::Create("Leaf", &middle);
+    auto& other = GameObject::Create("Other");
+    middle.GetTransform().SetLocalEulerAngles({0, 0, 20});
+    leaf.GetTransform().SetLocalEulerAngles({0, 0, 5});
+    ExpectNear(leaf.GetTransform().EulerAngles(), Vector3(0, 0, 25));
+    // Read once, then changed two levels up, on another branch, and by a move under another parent.
+    top.GetTransform().SetLocalEulerAngles({0, 0, 30});
+    ExpectNear(leaf.GetTransform().EulerAngles(), Vector3(0, 0, 55));
+    other.GetTransform().SetLocalEulerAngles({0, 0, 100});
+    ExpectNear(leaf.GetTransform().EulerAngles(), Vector3(0, 0, 55));
+    leaf.SetParent(&other);
+    ExpectNear(leaf.GetTransform().EulerAngles(), Vector3(0, 0, 105));
+    leaf.GetTransform().SetRotation(Quaternion::Euler(0, 0, 10));
+    ExpectNear(leaf.GetTransform().LocalEulerAngles(), Vector3(0, 0, 270));
+
+    // Placed again where it is, an object and its subtree keep their versions (kept vertices stay).
+    other.GetTransform().SetLocalPosition({40, 30, 2});
+    const std::uint64_t otherVersion = other.GetTransform().Version();
+    const std::uint64_t leafVersion = leaf.GetTransform().Version();
+    other.GetTransform().SetLocalPosition({40, 30, 2});
+    other.GetTransform().SetPosition(other.GetTransform().Position());
+    other.GetTransform().SetLocalEulerAngles({0, 0, 460});
+    EXPECT_EQ(other.GetTransform().Version(), otherVersion);
+    EXPECT_EQ(leaf.GetTransform().Version(), leafVersion);
+    other.GetTransform().SetLocalPosition({40, 31, 2});
+    EXPECT_NE(leaf.GetTransform().Version(), leafVersion);
+    EXPECT_NE(leaf.GetTransform().Version(), other.GetTransform().Version()) << "no number is handed out twice";
+}

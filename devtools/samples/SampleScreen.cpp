@@ -47,7 +47,7 @@ Runtime::Task<> Relaunch() {
     co_await removed;
     // The launch builds on the state of a fresh process; a debug mode switched on by hand stays on.
     const bool forcedDebug = DebugManager::ForceDebug();
-    ProcessState::ResetForTests();
+    ProcessState::ResetForRelaunch();
     DebugManager::SetForceDebug(forcedDebug);
     // The launch files the asset catalogue's locations afresh: a new asset system with the same
     // templates, so that no location is declared twice.

@@ -42,7 +42,7 @@ void ProcessState::ResetForScene() {
         if (piece.entry.lifetime == StateLifetime::Scene) piece.reset();
 }
 
-void ProcessState::ResetForTests() {
+void ProcessState::ResetForRelaunch() {
     for (const auto& piece : Snapshot())
         if (piece.entry.lifetime != StateLifetime::Program) piece.reset();
 }

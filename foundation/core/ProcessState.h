@@ -50,8 +50,10 @@ public:
     // Every scene-lived piece back to its default; the process-lived ones are kept.
     static void ResetForScene();
     // Every scene- and process-lived piece back to its default, as in a fresh process; program-lived
-    // pieces are kept.
-    static void ResetForTests();
+    // pieces are kept. For a launch run again inside the process (leaving a sample scene).
+    static void ResetForRelaunch();
+    // The same, at the start of a test.
+    static void ResetForTests() { ResetForRelaunch(); }
 
     static std::vector<Entry> Entries();
 

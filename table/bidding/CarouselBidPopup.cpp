@@ -21,6 +21,7 @@
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/Scene.h"
 #include "runtime/tween/TweenShortcuts.h"
 #include "runtime/tween/Tweens.h"
 #include "runtime/ui/Button.h"

@@ -1237,6 +1237,75 @@ def deal_table_logo():
     cv.fill(_spade(50, 60, 34), with_alpha(WHITE, 0.22))
     return cv
 
+# --- Icons ------------------------------------------------------------------------------------------------
+# The small pictures the display data names: the warning sign of the dialogs that ask before something is
+# given up, the four suits of the loading screen, the coins, and the store's bundle of power-ups (the
+# single power-ups show their own tiles).
+
+SUIT_RED = rgb("D32F2F")
+
+
+def _suit(name):
+    if name == "spade":
+        return _spade(50, 50, 84)
+    if name == "heart":
+        return heart(50, 88, 68)
+    if name == "diamond":
+        return polygon([(50, 6), (84, 50), (50, 94), (16, 50)], 3.0)
+    if name == "club":
+        leaves = union(circle(50, 28, 19), circle(28, 58, 19), circle(72, 58, 19), circle(50, 52, 10))
+        return union(leaves, polygon([(50, 50), (64, 92), (36, 92)], 1.5))
+    raise ValueError(name)
+
+
+def loading_suit(name):
+    cv = Canvas(128, 128)
+    colour = SUIT_BLACK if name in ("spade", "club") else SUIT_RED
+    shape = _suit(name)
+    cv.fill(grow(shape, 2.5), with_alpha(WHITE, 0.9))
+    cv.fill(shape, linear(50, 6, shade(colour, 1.3), 50, 94, colour))
+    return cv
+
+
+def warning_sign():
+    cv = Canvas(192, 192)
+    sign = polygon([(50, 18), (86, 82), (14, 82)], 6.0)
+    cv.fill(grow(sign, 2.5), shade(ACCENT, 0.6))
+    cv.fill(sign, linear(50, 12, shade(ACCENT, 1.2), 50, 88, ACCENT))
+    cv.fill(capsule(50, 38, 50, 60, 5.0), PANEL_DARK)
+    cv.fill(circle(50, 72, 5.2), PANEL_DARK)
+    return cv
+
+
+def coins():
+    cv = Canvas(192, 192)
+    for cx, cy in ((36, 62), (64, 62), (50, 38)):
+        face = circle(cx, cy, 24)
+        cv.fill(grow(face, 1.5), shade(ACCENT, 0.55))
+        cv.fill(face, radial(cx - 8, cy - 9, 30, shade(ACCENT, 1.35), shade(ACCENT, 0.9)))
+        cv.fill(ring(circle(cx, cy, 17), 2.2), shade(ACCENT, 0.7))
+        cv.fill(_spade(cx, cy + 1, 18), shade(ACCENT, 0.65))
+    return cv
+
+
+def power_up_bundle():
+    cv = Canvas(192, 192)
+    body = box(50, 62, 38, 28, 5)
+    lid = box(50, 30, 44, 9, 4)
+    cv.fill(grow(union(body, lid), 2.0), shade(STAMP_BLUE, 0.5))
+    cv.fill(body, linear(50, 34, shade(STAMP_BLUE, 1.2), 50, 90, STAMP_BLUE))
+    cv.fill(lid, linear(50, 21, shade(STAMP_BLUE, 1.4), 50, 39, shade(STAMP_BLUE, 1.05)))
+    cv.fill(box(50, 62, 7, 28), ACCENT)
+    cv.fill(box(50, 30, 8, 9), ACCENT)
+    bow = union(ellipse(38, 15, 12, 7, -25), ellipse(62, 15, 12, 7, 25), circle(50, 19, 5))
+    cv.fill(grow(bow, 1.2), shade(ACCENT, 0.6))
+    cv.fill(bow, ACCENT)
+    cv.fill(_spade(50, 64, 26), with_alpha(WHITE, 0.9))
+    for x, y, r in ((86, 12, 7), (12, 46, 5)):
+        cv.fill(sparkle(x, y, r), WHITE)
+    return cv
+
+
 # --- The catalogue ---------------------------------------------------------------------------------------
 
 
@@ -1262,6 +1331,12 @@ def _catalogue():
     items["redCross"] = [("DailyDeal/redCross", red_cross, True)]
     items["dealTable"] = [("DailyDeal/dealTable", deal_table, False)]
     items["dealTableLogo"] = [("DailyDeal/dealTableLogo", deal_table_logo, True)]
+    for suit in ("spade", "club", "diamond", "heart"):
+        name = "loading" + suit.capitalize() + "Icon"
+        items[name] = [("Icons/" + name, lambda n=suit: loading_suit(n), True)]
+    items["iconWarning"] = [("Icons/iconWarning", warning_sign, True)]
+    items["coins"] = [("Icons/coins", coins, True)]
+    items["storePowerUpBundle"] = [("Icons/storePowerUpBundle", power_up_bundle, True)]
     return items
 
 

@@ -5,6 +5,7 @@
 
 #include "devtools/console/DebugConsolePageIds.h"
 #include "devtools/console/DebugConsolePages.h"
+#include "runtime/assets/AssetSystem.h"
 #include "runtime/assets/SceneTemplate.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
@@ -32,7 +33,8 @@ constexpr float Margin = 24;
 const Runtime::Color TabFace = Runtime::Color::FromRgba8(0x45, 0x5A, 0x64);
 const Runtime::Color PageFace = Runtime::Color::FromRgba8(0x1C, 0x25, 0x29);
 
-// The registry outlives every console made from it: it belongs to the asset system of the run.
+// The registry outlives every console made from it: it belongs to the asset system of the run, and a
+// relaunch destroys the console with every other object before it installs a new one.
 std::shared_ptr<const Runtime::TemplateRegistry> Unowned(const Runtime::TemplateRegistry& registry) {
     return std::shared_ptr<const Runtime::TemplateRegistry>(std::shared_ptr<void>(), &registry);
 }
@@ -121,8 +123,11 @@ PopupGeneric& BuildConsole(GameObject& root, const Runtime::TemplateRegistry& re
 }
 
 void Register(Runtime::TemplateRegistry& registry) {
-    const Runtime::TemplateRegistry* pages = &registry;
-    registry.Register(std::string(PopupId), [pages](GameObject& root) { BuildConsole(root, *pages); });
+    // The pages are looked up in the registry of the run at each opening, never in the one this was
+    // registered in: a launch run again (leaving a sample scene) installs a new asset system with a copy
+    // of the templates, and the old registry is gone.
+    registry.Register(std::string(PopupId),
+                      [](GameObject& root) { BuildConsole(root, Runtime::AssetSystem::Current().Templates()); });
     DebugConsolePages::Register(registry);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/PrefsManager.h"
 #include "foundation/core/ProcessState.h"
+#include "foundation/scenes/SceneManagementService.h"
 #include "runtime/assets/AssetSystem.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/core/Awaitables.h"
@@ -34,7 +35,19 @@ namespace Palette = Spades::UiPalette;
 
 constexpr Runtime::Color Backdrop = Runtime::Color::FromRgba8(0x1B, 0x24, 0x28);
 
+// A scene load of the scene service still ending (it waits out a frame after the scene is up).
+bool SceneLoadUnderWay() {
+    auto scenes = GameSystems::TryGet<SceneManagement::SceneManagementService>();
+    return scenes && scenes->IsLoadingScene();
+}
+
 Runtime::Task<> Relaunch() {
+    // The load that brought the sample in belongs to the scene service, which goes with the services: it
+    // ends first (a tap on the way back in the sample's first frame would otherwise free it mid-load).
+    for (int frame = 0; frame < 600 && SceneLoadUnderWay(); ++frame) {
+        auto next = Runtime::NextFrame();
+        co_await next;
+    }
     // Everything the sample wrote is on disk before the services that wrote it go.
     PrefsManager::Commit();
     auto& scenes = Runtime::SceneManager::Current();

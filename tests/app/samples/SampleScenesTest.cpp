@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devtools/SampleSceneNames.h"
+#include "devtools/console/DebugConsoleTouchSummoner.h"
 #include "devtools/samples/CoreGameSystems.h"
 #include "devtools/samples/OfflineLeagueSampleScene.h"
 #include "devtools/samples/SampleScreen.h"
@@ -19,6 +20,7 @@
 #include "devtools/samples/StoreSampleScene.h"
 #include "engine/savedgames/SavedGame.h"
 #include "engine/savedgames/SpadesVisualizedSaveLoad.h"
+#include "foundation/core/DebugManager.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/JsonExtensions.h"
 #include "foundation/scenes/SceneManagementService.h"
@@ -29,6 +31,8 @@
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
 #include "table/GameController.h"
+#include "ui/popups/PopupBase.h"
+#include "ui/popups/PopupManager.h"
 #include "tests/app/table/TablePlayer.h"
 
 namespace {
@@ -170,6 +174,27 @@ TEST(SampleOverTheBidScreen, TakesTheTableDownWithoutAnError) {
     for (int frame = 0; frame < 20; ++frame) world.Step(std::chrono::milliseconds(50));
     EXPECT_EQ(world.GameScene(), nullptr);
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+// Leaving a sample runs the launch with a new asset system: the console opens again afterwards, its pages
+// made from the templates of the run (it once read the registry the old asset system had taken away).
+TEST_F(SampleFromTheGame, TheConsoleOpensAgainAfterASampleWasLeft) {
+    Tarnwick::DebugManager::SetForceDebug(true);
+    Open(Names::Store);
+    Leave(Names::Store);
+    Tarnwick::Spades::DebugConsoleTouchSummoner::DisplayDebugConsole();
+    const auto console = [] () -> Tarnwick::Spades::PopupBase* {
+        if (auto* popups = Tarnwick::Spades::PopupManager::Resolve())
+            for (const auto& popup : popups->CurrentOpenPopups())
+                if (popup && popup->GetGameObject().Name() == Tarnwick::Spades::DebugConsoleTouchSummoner::PopupName)
+                    return popup.Get();
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil(world, [&] { return console() != nullptr; }, 100));
+    Runtime::GameObject* tabs = console()->GetGameObject().FindInChildren("TabButtons");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_GE(tabs->ChildCount(), 10u);
+    Tarnwick::DebugManager::SetForceDebug(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleScenes, EverySampleScene,

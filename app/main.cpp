@@ -437,9 +437,7 @@ int Run(int argc, char** argv) {
     // Some keys are written to the store directly rather than through the write queue, and a save
     // that failed at quit still holds this session's writes; only a save makes them durable. Exiting
     // as if all went well would hide that they are lost.
-    // Through the game's save hold too: the table may still be up.
-    const bool saved = Runtime::KeyValueStore::Commit();
-    Tarnwick::GameSystems::SetContainer(nullptr);
+    const bool saved = LaunchScenes::Close(loop);
     Runtime::KeyValueStore::SetShared(nullptr);
     if (!saved) {
         const auto file = folders.PersistentData() / Runtime::SqliteKeyValueStore::DefaultFileName;

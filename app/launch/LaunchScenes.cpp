@@ -31,6 +31,7 @@
 #include "foundation/scenes/LoadingScreenView.h"
 #include "foundation/startup/FramerateTargetManager.h"
 #include "runtime/assets/AssetSystem.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Scene.h"
 #include "runtime/scene/SceneManager.h"
@@ -175,6 +176,13 @@ std::vector<std::string> LaunchScenes::TipKeys() {
 
 std::vector<std::string> LaunchScenes::LaunchTipKeys() {
     return {"launchTip_welcomeBack", "launchTip_dailyDeal", "launchTip_league"};
+}
+
+bool LaunchScenes::Close(Runtime::FrameLoop& loop) {
+    loop.Scenes().DestroyAll();
+    const bool saved = Runtime::KeyValueStore::Commit();
+    GameSystems::SetContainer(nullptr);
+    return saved;
 }
 
 void LaunchScenes::RegisterTemplates(Runtime::TemplateRegistry& registry) {

@@ -8,6 +8,7 @@
 #include "services/cloud/CloudConnectionSettings.h"
 
 namespace Runtime {
+class FrameLoop;
 class SceneManager;
 class TemplateRegistry;
 }  // namespace Runtime
@@ -36,6 +37,12 @@ public:
     // Registers both scenes, in build-index order; `settings` is read when the launch scene is built.
     static void Register(Runtime::SceneManager& scenes) { Register(scenes, Settings()); }
     static void Register(Runtime::SceneManager& scenes, Settings settings);
+
+    // Takes the game down as the process ends: the scenes first, while the services and the store are
+    // still there, so that what their objects do as they go (a popup's close callbacks, a last save) is
+    // written; then every write is committed and the service container goes. False when the commit
+    // failed. The caller drops the store after it.
+    static bool Close(Runtime::FrameLoop& loop);
 
     // What the launch scene's author gives the controller: the loading screen (built now in the active
     // scene), the ad installer, the templates and the catalogue.

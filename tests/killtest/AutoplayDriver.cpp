@@ -306,9 +306,7 @@ public:
                 break;
             }
         }
-        loop.Scenes().DestroyAll();
-        const bool saved = Runtime::KeyValueStore::Commit();
-        GameSystems::SetContainer(nullptr);
+        const bool saved = SceneManagement::Loading::LaunchScenes::Close(loop);
         Runtime::KeyValueStore::SetShared(nullptr);
         Say("errors logged " + std::to_string(_errors));
         if (!saved) Say("VIOLATION: the store could not be saved at exit");

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/launch/LaunchScenes.h"
+#include "content/ftue/FtueOptInPopup.h"
+#include "content/ftue/FtueService.h"
 #include "foundation/startup/LoadingPerformanceReporter.h"
 #include "foundation/startup/LoadingService.h"
 #include "runtime/core/Time.h"
+#include "runtime/store/KeyValueStore.h"
+#include "ui/popups/PopupManager.h"
 #include "tests/app/launch/LaunchWorld.h"
 #include "tests/runtime/core/LogCapture.h"
 
@@ -17,6 +22,15 @@ namespace {
 using AppTests::LaunchWorld;
 using Tarnwick::LoadingSequence::LoadingPerformanceReporter;
 using Tarnwick::LoadingSequence::LoadingService;
+using Tarnwick::SceneManagement::Loading::LaunchScenes;
+
+bool OptInQuestionShown() {
+    auto* popups = Tarnwick::Spades::PopupManager::Resolve();
+    if (!popups) return false;
+    for (const auto& popup : popups->CurrentOpenPopups())
+        if (dynamic_cast<Tarnwick::Spades::FtueOptInPopup*>(popup.Get())) return true;
+    return false;
+}
 
 // The frames after which a group of the start-up still had a member waiting, from a whole launch.
 std::vector<std::int64_t> FramesInsideGroups() {
@@ -57,6 +71,33 @@ TEST(LaunchClosed, ClosingTheGameWhileAGroupOfStepsWaitsEndsTheLaunchQuietly) {
         EXPECT_EQ(errors, std::vector<std::string>{});
         EXPECT_EQ(afterClose.Errors(), std::vector<std::string>{});
     }
+}
+
+// The window is closed while a new player's first question is still up. The game goes down as the
+// program ends it: the popup's close callbacks run while the store is there, what they write is
+// committed, and only then does the store go. Nothing is logged as an error.
+TEST(LaunchClosed, ClosingTheGameWhileTheFirstQuestionIsUpWritesAndCommitsQuietly) {
+    RuntimeTest::LogCapture afterClose;
+    std::vector<std::string> errors;
+    {
+        LaunchWorld world;
+        world.KeepTheFirstGameGuide();
+        world.Start();
+        ASSERT_GT(world.RunUntilLaunched(20000), 0);
+        for (int frame = 0; frame < 2000 && !OptInQuestionShown(); ++frame) world.Step();
+        ASSERT_TRUE(OptInQuestionShown());
+        auto store = world.store;
+        store->DeleteKey(std::string(Tarnwick::FtueService::OnboardingDeclinedPrefsKey));
+
+        EXPECT_TRUE(LaunchScenes::Close(world.loop));
+        // The unanswered question counts as the skip it was taken for when it was asked.
+        EXPECT_EQ(store->GetInt(std::string(Tarnwick::FtueService::OnboardingDeclinedPrefsKey), -1), 1);
+        auto kept = Runtime::KeyValueStore::SetShared(nullptr);
+        errors = world.errors;
+        Runtime::KeyValueStore::SetShared(kept);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(afterClose.Errors(), std::vector<std::string>{});
 }
 
 }  // namespace

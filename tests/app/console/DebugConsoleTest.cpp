@@ -16,6 +16,8 @@
 #include "devtools/console/DebugConsoleTouchSummoner.h"
 #include "devtools/console/DebugConsoleWidgets.h"
 #include "devtools/console/GeneralCallsDebugTab.h"
+#include "devtools/console/pages/DebugConsolePopupsTab.h"
+#include "devtools/console/remote/OverrideDropdowns.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/GameSystems.h"
@@ -615,3 +617,61 @@ TEST(DebugConsolePages, TheLogsObjectivesAndCallsPagesActOnTheirServices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps `dropdown` open, then the option `index` in its open list; true when the list opened.
+bool ChooseByTapping(ConsoleAtTheTable& table, Runtime::Dropdown& dropdown, int index, const std::string& picture) {
+    table.person.TapObject(dropdown.GetGameObject());
+    table.Frames(0.5);
+    if (!dropdown.IsExpanded()) return false;
+    Picture(picture);
+    const std::string item = "Item " + std::to_string(index) + ": " + dropdown.Options()[static_cast<std::size_t>(index)].text;
+    Runtime::GameObject* option = Runtime::GameObject::Find(item);
+    if (!option) return false;
+    table.person.TapObject(*option);
+    table.Frames(0.5);
+    return true;
+}
+
+}  // namespace
+
+// A dropdown of each of the pages' three layouts (the column, bands of cells, bands of boxes) opens its
+// list under a tap and takes the option tapped in it; the popups page's empty entry logs no tag error.
+TEST(DebugConsolePages, ADropdownOfEachLayoutOpensAndTakesTheTappedOption) {
+    ConsoleAtTheTable table;
+    ASSERT_TRUE(table.ready) << table.person.StallReport();
+    auto debug = std::dynamic_pointer_cast<Tarnwick::DebugEngine>(Tarnwick::GameSystems::Get<IDebug>());
+    ASSERT_NE(debug, nullptr);
+    debug->Log("a categorised line", "ConsoleTestCategory");
+
+    auto* logs = table.ShowPage<Tarnwick::Spades::DebugConfigLogsTab>(Tarnwick::Spades::DebugConsolePageIds::Logs);
+    ASSERT_NE(logs, nullptr);
+    Runtime::Dropdown& categories = *logs->categoryDropdown;
+    ASSERT_GE(categories.Options().size(), 2u);
+    ASSERT_TRUE(ChooseByTapping(table, categories, 1, "console-logs-dropdown-open"));
+    EXPECT_EQ(categories.Value(), 1);
+    EXPECT_FALSE(categories.IsExpanded());
+
+    auto* popups = table.ShowPage<Tarnwick::Spades::DebugConsolePopupsTab>(Tarnwick::Spades::DebugConsolePageIds::Popups);
+    ASSERT_NE(popups, nullptr);
+    Runtime::Dropdown& types = *popups->_typeDropdown;
+    ASSERT_GE(types.Options().size(), 2u);
+    const int type = types.Value() == 1 ? 0 : 1;
+    ASSERT_TRUE(ChooseByTapping(table, types, type, "console-popups-dropdown-open"));
+    EXPECT_EQ(types.Value(), type);
+    EXPECT_FALSE(types.IsExpanded());
+    EXPECT_EQ(table.Errors().find("unknown tag"), std::string::npos) << table.Errors();
+
+    auto* overrides =
+        table.ShowPage<Tarnwick::Spades::DebugConsole::DebugConsoleOverridesTab>(Tarnwick::Spades::DebugConsolePageIds::Overrides);
+    ASSERT_NE(overrides, nullptr);
+    auto* sortStyle = overrides->GetGameObject().GetComponentInChildren<Tarnwick::Spades::DebugConsole::DebugPlayerCardSortStyleDropdown>();
+    ASSERT_NE(sortStyle, nullptr);
+    Runtime::Dropdown& sorts = *sortStyle->_dropdown;
+    ASSERT_GE(sorts.Options().size(), 2u);
+    const int sort = sorts.Value() == 1 ? 0 : 1;
+    ASSERT_TRUE(ChooseByTapping(table, sorts, sort, "console-overrides-dropdown-open"));
+    EXPECT_EQ(sorts.Value(), sort);
+    EXPECT_FALSE(sorts.IsExpanded());
+}

@@ -100,6 +100,11 @@ std::size_t Vibrations() {
     return static_cast<std::size_t>(std::count(played.begin(), played.end(), Runtime::HapticImpact::Medium));
 }
 
+// Counts into `count` each post of `notification` while `owner` lives.
+void CountPosts(const char* notification, Tarnwick::NotificationOwner owner, int& count) {
+    Tarnwick::NotificationManager::AddObserver(notification, owner, [&count](const Tarnwick::NotificationPtr&) { ++count; });
+}
+
 // The table in debug mode with its bidding screen up; wall-clock and game time move together, a
 // twentieth of a second a frame.
 class ConsoleAtTheTable {
@@ -152,6 +157,10 @@ public:
         auto* controller = console->GetGameObject().GetComponentInChildren<Tarnwick::UI::TabPanelController>();
         return controller ? dynamic_cast<Page*>(controller->CreatedPanel(tab->GetComponent<Tarnwick::UI::TabButton>()->tabTemplate))
                           : nullptr;
+    }
+
+    Tarnwick::Spades::DebugConsoleGeneralTab* GeneralPage() {
+        return ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
     }
 
     std::string Errors() const {
@@ -328,7 +337,7 @@ TEST(DebugConsolePages, EachRegisteredPageHasATabAndIsBuilt) {
     EXPECT_EQ(shown, expected);
     Picture("console");
 
-    auto* general = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* general = table.GeneralPage();
     ASSERT_NE(general, nullptr);
     Picture("console-general");
     general->GetGameObject().GetComponentInChildren<Runtime::ScrollRect>()->SetVerticalNormalizedPosition(0);
@@ -373,10 +382,10 @@ std::vector<std::int32_t> SeatScores(std::int32_t team) {
 TEST(DebugConsolePages, TheGeneralPageActsOnTheRunningGame) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     int scoreChanges = 0;
-    Tarnwick::NotificationManager::AddObserver("DebugChangeScore", *page, [&](const Tarnwick::NotificationPtr&) { ++scoreChanges; });
+    CountPosts("DebugChangeScore", *page, scoreChanges);
 
     // A player input that is not a number and an opponent input of 30: only the opponents change.
     const auto player = SeatScores(0);
@@ -447,10 +456,10 @@ TEST(DebugConsolePages, TheGeneralPageActsOnTheRunningGame) {
 TEST(DebugConsolePages, TheScoreOverrideResumesTheOverriddenGame) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     int forfeits = 0;
-    Tarnwick::NotificationManager::AddObserver("RequestForfeit", *page, [&](const Tarnwick::NotificationPtr&) { ++forfeits; });
+    CountPosts("RequestForfeit", *page, forfeits);
     page->drawScenarioToggle->SetIsOn(true);
     page->OverrideGameScore();
     EXPECT_EQ(forfeits, 1);
@@ -470,7 +479,7 @@ TEST(DebugConsolePages, TheScoreOverrideResumesTheOverriddenGame) {
 TEST(DebugConsolePages, TheWidgetsSetTimingsAvatarsAndTheAdsSwitch) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     auto* speeds = page->GetGameObject().GetComponent<Tarnwick::Spades::DebugConsoleSpeedVariables>();
     ASSERT_NE(speeds, nullptr);

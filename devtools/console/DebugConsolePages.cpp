@@ -20,7 +20,6 @@
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
 #include "runtime/ui/VerticalLayoutGroup.h"
-#include "ui/style/UiPalette.h"
 
 namespace Tarnwick::Spades::DebugConsolePages {
 

@@ -14,7 +14,6 @@
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Dropdown.h"
-#include "runtime/ui/Image.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/Text.h"
 

@@ -23,7 +23,6 @@
 #include "runtime/ui/LayoutElement.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
-#include "ui/style/UiPalette.h"
 #include "ui/themes/ThemeService.h"
 
 namespace Tarnwick::Spades::DebugConsole {

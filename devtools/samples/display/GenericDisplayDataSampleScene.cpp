@@ -9,12 +9,8 @@
 #include "devtools/samples/SampleScreen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
-#include "runtime/ui/ContentSizeFitter.h"
 #include "runtime/ui/Image.h"
-#include "runtime/ui/RectMask.h"
-#include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Text.h"
-#include "runtime/ui/VerticalLayoutGroup.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "devtools/console/ConsoleControls.h"
+
 namespace Runtime {
 class Button;
 class Dropdown;
@@ -15,14 +17,14 @@ class Toggle;
 
 namespace Tarnwick::Spades::DebugConsoleControls {
 
-// The plain controls the console's pages are drawn from: light text on the console's dark panel, one
-// control per row of a page's scrolling column. Sizes are for the 1080-wide reference canvas.
+// The console's pages laid out as a scrolling column, one control per row (the controls' faces are
+// ConsoleControls'). Sizes are for the 1080-wide reference canvas.
 inline constexpr float RowHeight = 100;
-inline constexpr float TextSize = 40;
-inline constexpr float SmallTextSize = 34;
+using ConsoleControls::SmallTextSize;
+using ConsoleControls::TextSize;
 
-// A page's root, stretched over the console's page area, with a scrolling column; returns the column,
-// to which each control below adds one row.
+// A page's root, stretched over the console's page area on the light page panel, with a scrolling
+// column; returns the column, to which each control below adds one row.
 Runtime::GameObject& PageColumn(Runtime::GameObject& pageRoot);
 // A row holding several controls side by side, sharing its width equally.
 Runtime::GameObject& SideBySide(Runtime::GameObject& column, const std::string& name, float height = RowHeight);
@@ -33,7 +35,7 @@ Runtime::Text& TextRow(Runtime::GameObject& column, const std::string& name, con
 Runtime::Text& Heading(Runtime::GameObject& column, const std::string& text);
 // A button captioned `caption` that calls `onClick` (owned by the button's object).
 Runtime::Button& ActionButton(Runtime::GameObject& parent, const std::string& name, const std::string& caption,
-                              std::function<void()> onClick);
+                              std::function<void()> onClick, Runtime::Color color = ConsoleControls::ActionColor);
 // A single-line input with a greyed `placeholder`.
 Runtime::InputField& Input(Runtime::GameObject& parent, const std::string& name, const std::string& placeholder);
 // A check box with a caption beside it.

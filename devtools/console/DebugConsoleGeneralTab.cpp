@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <vector>
 
 #include "devtools/SampleSceneNames.h"
@@ -42,6 +43,25 @@ std::shared_ptr<OfflineLeague> League(const std::shared_ptr<IGameSystemsContaine
     if (systems) systems->TryGet(league);
     if (!league) league = GameSystems::TryGet<IOfflineLeague>();
     return std::dynamic_pointer_cast<OfflineLeague>(league);
+}
+
+// For each team (the player's, then the opponents') whose input holds a number `read` takes: `change`
+// that team's score on the running game's board by it, log `lines[team]` with the number and the
+// result, and empty the input. An input whose text is no number keeps it.
+template <class Read, class Change>
+void ChangeTeamScores(const std::array<Runtime::InputField*, 2>& inputs, const std::shared_ptr<IDebug>& debug,
+                      const std::array<const char*, 2>& lines, Read read, Change change) {
+    GameController* controller = GameController::instance();
+    for (std::int32_t team = 0; team < 2; ++team) {
+        Runtime::InputField* input = inputs[static_cast<std::size_t>(team)];
+        if (!input) continue;
+        const auto value = read(input->GetText());
+        if (!value || !controller || !controller->currentGameBoard) continue;
+        const std::int32_t result = change(*controller->currentGameBoard, team, *value);
+        const std::string line = fmt::format(fmt::runtime(lines[static_cast<std::size_t>(team)]), *value, result);
+        if (debug) debug->Log(line); else Runtime::PlatformLog::Info(line);
+        input->SetText("");
+    }
 }
 
 }  // namespace
@@ -238,46 +258,22 @@ void DebugConsoleGeneralTab::OverrideGameScore() {
 }
 
 void DebugConsoleGeneralTab::ActiveGameScoreAdd() {
-    GameController* controller = GameController::instance();
-    auto debug = Service<IDebug>();
-    const struct {
-        Runtime::InputField* input;
-        std::int32_t team;
-        const char* line;
-    } teams[] = {{playerScoreInput.Get(), 0, "Successfully added {} to the Player Team for a resulting score of: {}"},
-                 {opponentScoreInput.Get(), 1, "Successfully added {} to the Opponent Team for a resulting score of: {}"}};
-    for (const auto& team : teams) {
-        if (!team.input) continue;
-        const auto value = DebugConsoleParse::Int(team.input->GetText());
-        if (!value || !controller || !controller->currentGameBoard) continue;
-        const std::int32_t result = controller->currentGameBoard->TeamPointAdditive(team.team, *value);
-        const std::string line = fmt::format(fmt::runtime(team.line), *value, result);
-        if (debug) debug->Log(line); else Runtime::PlatformLog::Info(line);
-        team.input->SetText("");
-    }
+    ChangeTeamScores(
+        {playerScoreInput.Get(), opponentScoreInput.Get()}, Service<IDebug>(),
+        {"Successfully added {} to the Player Team for a resulting score of: {}",
+         "Successfully added {} to the Opponent Team for a resulting score of: {}"},
+        DebugConsoleParse::Int,
+        [](SpadesGameBoard& board, std::int32_t team, std::int32_t value) { return board.TeamPointAdditive(team, value); });
     NotificationManager::Post(this, "DebugChangeScore");
 }
 
 void DebugConsoleGeneralTab::ActiveGameScoreMultiply() {
-    GameController* controller = GameController::instance();
-    auto debug = Service<IDebug>();
-    const struct {
-        Runtime::InputField* input;
-        std::int32_t team;
-        const char* line;
-    } teams[] = {
-        {playerScoreInput.Get(), 0, "Successfully multiplied x{} to the Player Team Score for a resulting score of: {}"},
-        {opponentScoreInput.Get(), 1, "Successfully multiplied x{} to the Opponent Team Score for a resulting score of: {}"}};
-    for (const auto& team : teams) {
-        if (!team.input) continue;
-        const auto value = DebugConsoleParse::Real(team.input->GetText());
-        if (!value || !controller || !controller->currentGameBoard) continue;
-        const std::int32_t result =
-            controller->currentGameBoard->TeamPointMultiply(team.team, static_cast<float>(*value));
-        const std::string line = fmt::format(fmt::runtime(team.line), *value, result);
-        if (debug) debug->Log(line); else Runtime::PlatformLog::Info(line);
-        team.input->SetText("");
-    }
+    ChangeTeamScores({playerScoreInput.Get(), opponentScoreInput.Get()}, Service<IDebug>(),
+                     {"Successfully multiplied x{} to the Player Team Score for a resulting score of: {}",
+                      "Successfully multiplied x{} to the Opponent Team Score for a resulting score of: {}"},
+                     DebugConsoleParse::Real, [](SpadesGameBoard& board, std::int32_t team, double value) {
+                         return board.TeamPointMultiply(team, static_cast<float>(value));
+                     });
     NotificationManager::Post(this, "DebugChangeScore");
 }
 

@@ -14,14 +14,12 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/ContentSizeFitter.h"
 #include "runtime/ui/Dropdown.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/LayoutElement.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
 #include "runtime/ui/VerticalLayoutGroup.h"
-#include "ui/style/UiPalette.h"
 
 namespace Tarnwick::Spades::DebugConsolePages {
 
@@ -59,7 +57,7 @@ void BuildContextRow(GameObject& row) {
     auto& value = Input(line, "Value", "value");
     auto& flag = CheckBox(line, "Bool", "true");
     flag.GetGameObject().SetActive(false);
-    auto& remove = ActionButton(line, "Delete", "Remove", {});
+    auto& remove = ActionButton(line, "Delete", "Remove", {}, ConsoleControls::DangerColor);
     parameter.keyInputField = RefTo(key);
     parameter.valueInputField = RefTo(value);
     parameter.boolToggle = RefTo(flag);
@@ -85,8 +83,8 @@ DebugConsoleGeneralTab& BuildGeneralPage(GameObject& root) {
     ActionButton(scoreActions, "AddScore", "Add to scores", [tab] { tab->ActiveGameScoreAdd(); });
     ActionButton(scoreActions, "MultiplyScore", "Multiply scores", [tab] { tab->ActiveGameScoreMultiply(); });
     auto& resets = SideBySide(column, "Resets");
-    ActionButton(resets, "ResetGame", "Forfeit game", [tab] { tab->ResetGame(); });
-    ActionButton(resets, "ResetProgress", "Reset level and XP", [tab] { tab->ResetProgress(); });
+    ActionButton(resets, "ResetGame", "Forfeit game", [tab] { tab->ResetGame(); }, ConsoleControls::DangerColor);
+    ActionButton(resets, "ResetProgress", "Reset level and XP", [tab] { tab->ResetProgress(); }, ConsoleControls::DangerColor);
     ActionButton(column, "SceneSelector", "Scene selector", [tab] { tab->ShowSceneSelector(); });
 
     Heading(column, "Adverts");
@@ -94,7 +92,7 @@ DebugConsoleGeneralTab& BuildGeneralPage(GameObject& root) {
     ActionButton(ads, "Interstitial", "Show interstitial", [tab] { tab->ShowInterstitialAd(); });
     ActionButton(ads, "Rewarded", "Show rewarded video", [tab] { tab->ShowRewardedAd(); });
     ActionButton(column, "MediationDebugger", "Mediation debugger (stand-in SDK: logs its state)",
-                 [tab] { tab->ShowMediationDebugger(); });
+                 [tab] { tab->ShowMediationDebugger(); }, ConsoleControls::NeutralColor);
     auto& adsSwitch = root.AddComponent<DebugInterstatialAds>();
     auto& adsToggle = CheckBox(column, "InterstitialAdsEnabled", "interstatialAdsEnabled (stored switch)");
     adsSwitch.interstatialAdsToggle = RefTo(adsToggle);
@@ -114,9 +112,11 @@ DebugConsoleGeneralTab& BuildGeneralPage(GameObject& root) {
     ActionButton(points, "BotScores", "Bots score", [tab] { tab->OfflineLeagueScoreForBots(); });
     auto& tiers = SideBySide(column, "LeagueTiers");
     ActionButton(tiers, "IncrementTier", "Tier +1", [tab] { tab->OfflineLeagueIncrementTier(); });
-    ActionButton(tiers, "DeleteTierData", "Tier to 0", [tab] { tab->OfflineLeagueDeleteTierData(); });
-    ActionButton(tiers, "PrintTier", "Log tier", [tab] { tab->OfflineLeaguePrintIncrementTierValue(); });
-    ActionButton(column, "ResetLeague", "Reset the whole league", [tab] { tab->OfflineLeagueResetAll(); });
+    ActionButton(tiers, "DeleteTierData", "Tier to 0", [tab] { tab->OfflineLeagueDeleteTierData(); },
+                 ConsoleControls::DangerColor);
+    ActionButton(tiers, "PrintTier", "Log tier", [tab] { tab->OfflineLeaguePrintIncrementTierValue(); }, ConsoleControls::NeutralColor);
+    ActionButton(column, "ResetLeague", "Reset the whole league", [tab] { tab->OfflineLeagueResetAll(); },
+                 ConsoleControls::DangerColor);
 
     Heading(column, "Card timings (this game only)");
     auto& speeds = root.AddComponent<DebugConsoleSpeedVariables>();
@@ -153,7 +153,7 @@ DebugConfigLogsTab& BuildLogsPage(GameObject& root) {
     advanced.OnValueChanged().Subscribe(advanced, [tab](bool on) { tab->ToggleAdvancedLogging(on); });
     auto& actions = SideBySide(column, "Actions");
     page.copyBtn = RefTo(ActionButton(actions, "Copy", "Copy to clipboard", {}));
-    ActionButton(actions, "Refresh", "Refresh", [tab] { tab->DisplayLatestLogs(); });
+    ActionButton(actions, "Refresh", "Refresh", [tab] { tab->DisplayLatestLogs(); }, ConsoleControls::NeutralColor);
     auto& text = TextRow(column, "LogText", "", 0);
     text.SetFontSize(32);
     text.SetAlignment(Runtime::TextAlignment::TopLeft);
@@ -169,7 +169,7 @@ DebugConfigObjectivesTab& BuildObjectivesPage(GameObject& root) {
     page.triggerDataDropdown = RefTo(Choice(column, "Trigger", {}));
     auto& objectives = SideBySide(column, "ObjectiveActions");
     ActionButton(objectives, "AddObjective", "Add objective", [tab] { tab->AddObjective(); });
-    ActionButton(objectives, "ClearObjectives", "Clear them", [tab] { tab->ClearObjectives(); });
+    ActionButton(objectives, "ClearObjectives", "Clear them", [tab] { tab->ClearObjectives(); }, ConsoleControls::DangerColor);
     ActionButton(objectives, "ClearTimesTriggered", "Reset counts", [tab] { tab->ClearTimesTriggered(); });
 
     Heading(column, "Post a game event");
@@ -179,7 +179,8 @@ DebugConfigObjectivesTab& BuildObjectivesPage(GameObject& root) {
     page.eventContextParameterTemplate = BuildContextRow;
     auto& post = SideBySide(column, "EventActions");
     ActionButton(post, "AddParameter", "Add key", [tab] { tab->AddContextParameter(); });
-    ActionButton(post, "DeleteParameters", "Remove all", [tab] { tab->DeleteAllContextParameters(); });
+    ActionButton(post, "DeleteParameters", "Remove all", [tab] { tab->DeleteAllContextParameters(); },
+                 ConsoleControls::DangerColor);
     ActionButton(post, "Post", "Post event", [tab] { tab->TriggerGameEvent(); });
 
     Heading(column, "Condition rows (for reference)");

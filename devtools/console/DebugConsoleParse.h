@@ -8,10 +8,13 @@
 
 namespace Tarnwick::Spades::DebugConsoleParse {
 
-// The whole text as a number, or nothing: the console's typed values, surrounding spaces allowed.
+// The whole text as a number, or nothing: the console's typed values, surrounding white space allowed.
+// A point is the decimal mark whatever the language; a comma is not a number here.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 inline std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "devtools/console/ConsoleControls.h"
 #include "devtools/overlays/DebugResetButton.h"
 #include "devtools/overlays/DebugStatisticsDisplay.h"
 #include "devtools/overlays/FpsWidgets.h"
@@ -13,18 +14,13 @@
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/ui/ContentSizeFitter.h"
 #include "runtime/ui/Glow.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/LayoutElement.h"
-#include "runtime/ui/RectMask.h"
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/SortingLayers.h"
 #include "runtime/ui/Text.h"
-#include "runtime/ui/VerticalLayoutGroup.h"
-#include "ui/actions/ButtonWrapper.h"
-#include "ui/buttons/ButtonTemplates.h"
 #include "ui/screen/ScreenFit.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
@@ -128,26 +124,21 @@ PerformanceOverlay BuildPerformanceOverlay(GameObject& root) {
     return {&display, &controller};
 }
 
+// The two buttons sit on the console's general page: they wear its faces.
 DebugFPSButtonToggle& BuildFpsToggleButton(GameObject& root) {
-    auto& wrapper = ButtonTemplates::BuildNeutralButton(root);
+    auto& button = ConsoleControls::Button(root, FpsToggleCaption, ConsoleControls::NeutralColor);
     auto& toggle = root.AddComponent<DebugFPSButtonToggle>();
-    if (Runtime::Text* title = wrapper.Title.Get()) {
-        title->SetText(FpsToggleCaption);
-        toggle.buttonText = Runtime::Ref<Runtime::Text>(title);
-    }
+    toggle.buttonText = Runtime::Ref<Runtime::Text>(root.GetComponentInChildren<Runtime::Text>());
     DebugFPSButtonToggle* target = &toggle;
-    if (Runtime::Button* button = wrapper.Button.Get())
-        button->OnClick().Subscribe(toggle, [target] { target->ToggleFPS(); });
+    button.OnClick().Subscribe(toggle, [target] { target->ToggleFPS(); });
     return toggle;
 }
 
 DebugResetButton& BuildResetButton(GameObject& root) {
-    auto& wrapper = ButtonTemplates::BuildNeutralButton(root);
-    if (Runtime::Text* title = wrapper.Title.Get()) title->SetText(ResetCaption);
+    auto& button = ConsoleControls::Button(root, ResetCaption, ConsoleControls::DangerColor);
     auto& reset = root.AddComponent<DebugResetButton>();
     DebugResetButton* target = &reset;
-    if (Runtime::Button* button = wrapper.Button.Get())
-        button->OnClick().Subscribe(reset, [target] { target->DebugReset().Forget(); });
+    button.OnClick().Subscribe(reset, [target] { target->DebugReset().Forget(); });
     return reset;
 }
 
@@ -213,29 +204,8 @@ DebugStatisticsDisplayContainer& BuildStatisticsDisplay(GameObject& root) {
     Runtime::SceneManager::AwakeDeferral deferral;
     root.GetTransform().StretchToParent();
     TemplateParts::Rounded(root, UiPalette::PanelRadius, UiPalette::PanelDark).SetRaycastTarget(true);
-    auto& viewport = GameObject::Create("Viewport", &root);
-    viewport.GetTransform().StretchToParent();
-    viewport.GetTransform().SetOffsetMin({12, 12});
-    viewport.GetTransform().SetOffsetMax({-12, -12});
-    viewport.AddComponent<Runtime::Image>().SetColor(Color(0, 0, 0, 0));
-    viewport.AddComponent<Runtime::RectMask>();
-
-    auto& rows = GameObject::Create("Rows", &viewport);
-    rows.GetTransform().SetAnchors({0, 1}, {1, 1});
-    rows.GetTransform().SetPivot({0.5f, 1});
-    rows.GetTransform().SetAnchoredPosition({0, 0});
-    rows.GetTransform().SetSizeDelta({0, 0});
-    auto& layout = rows.AddComponent<Runtime::VerticalLayoutGroup>();
-    layout.SetChildControlWidth(true);
-    layout.SetChildForceExpandWidth(true);
-    layout.SetChildControlHeight(false);
-    layout.SetChildForceExpandHeight(false);
-    rows.AddComponent<Runtime::ContentSizeFitter>().SetVerticalFit(Runtime::ContentSizeFitter::FitMode::PreferredSize);
-    auto& scroll = viewport.AddComponent<Runtime::ScrollRect>();
-    scroll.SetContent(&rows.GetTransform());
-    scroll.SetViewport(&viewport.GetTransform());
-    scroll.SetHorizontal(false);
-    scroll.SetMovementType(Runtime::ScrollRect::MovementType::Elastic);
+    auto& rows = TemplateParts::ScrollColumn(root, "Rows", {12, 12}, 0, {}, Runtime::ScrollRect::MovementType::Elastic,
+                                             false);
 
     // The header is a row like the others, without its input and button.
     auto& header = BuildStatisticRow(rows);

@@ -332,29 +332,12 @@ LeaguesPopup& LeaguesTemplates::BuildPopup(GameObject& root) {
     board.GetTransform().SetOffsetMin({30, 20});
     board.GetTransform().SetOffsetMax({-30, -BoardTop});
     Rounded(board, UiPalette::PanelRadius, BoardPanel).SetRaycastTarget(false);
-    auto& viewport = GameObject::Create("Viewport", &board);
-    viewport.GetTransform().StretchToParent();
-    viewport.GetTransform().SetOffsetMin({10, 10});
-    viewport.GetTransform().SetOffsetMax({-10, -10});
-    viewport.AddComponent<Runtime::Image>().SetColor(Color(0, 0, 0, 0));
-    viewport.AddComponent<Runtime::RectMask>();
-    auto& rows = GameObject::Create("Rows", &viewport);
-    rows.GetTransform().SetAnchors({0, 1}, {1, 1});
-    rows.GetTransform().SetPivot({0.5f, 1});
-    rows.GetTransform().SetAnchoredPosition({0, 0});
-    rows.GetTransform().SetSizeDelta({0, 0});
-    auto& rowsLayout = rows.AddComponent<Runtime::VerticalLayoutGroup>();
-    rowsLayout.SetChildControlWidth(true);
-    rowsLayout.SetChildForceExpandWidth(true);
-    rowsLayout.SetChildControlHeight(false);
-    rowsLayout.SetChildForceExpandHeight(false);
-    auto& fitter = rows.AddComponent<Runtime::ContentSizeFitter>();
-    fitter.SetVerticalFit(Runtime::ContentSizeFitter::FitMode::PreferredSize);
-    auto& scroll = viewport.AddComponent<Runtime::ScrollRect>();
-    scroll.SetContent(&rows.GetTransform());
-    scroll.SetViewport(&viewport.GetTransform());
-    scroll.SetHorizontal(false);
-    scroll.SetMovementType(Runtime::ScrollRect::MovementType::Elastic);
+    auto& rows = TemplateParts::ScrollColumn(board, "Rows", {10, 10}, 0, {}, Runtime::ScrollRect::MovementType::Elastic,
+                                             false);
+    auto& viewport = *board.FindChild("Viewport");
+    auto& rowsLayout = *rows.GetComponent<Runtime::VerticalLayoutGroup>();
+    auto& fitter = *rows.GetComponent<Runtime::ContentSizeFitter>();
+    auto& scroll = *viewport.GetComponent<Runtime::ScrollRect>();
 
     auto& boardView = board.AddComponent<LeagueContainerView>();
     boardView.verticalLayout = Runtime::Ref<Runtime::VerticalLayoutGroup>(&rowsLayout);

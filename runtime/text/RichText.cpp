@@ -48,7 +48,7 @@ std::optional<float> ParseNumber(std::string_view s) {
 }
 
 const std::vector<std::string_view>& KnownNames() {
-    static const std::vector<std::string_view> names = {"b", "br", "size", "color", "voffset", "rotate", "sprite"};
+    static const std::vector<std::string_view> names = {"b", "i", "br", "size", "color", "voffset", "rotate", "sprite"};
     return names;
 }
 
@@ -125,7 +125,7 @@ public:
             reason = "unexpected '" + tag.attributes.front().first + "'";
             return false;
         }
-        if (tag.name == "b" || tag.name == "br") {
+        if (tag.name == "b" || tag.name == "i" || tag.name == "br") {
             if (tag.value) {
                 reason = "<" + tag.name + "> takes no value";
                 return false;
@@ -133,6 +133,10 @@ public:
             if (tag.name == "b") {
                 _boldStack.push_back(_style.bold);
                 _style.bold = true;
+            } else if (tag.name == "i") {
+                // The font set has no italic face: the span is drawn regular, and only its nesting is kept
+                // so that a stray </i> is still reported.
+                ++_italicDepth;
             } else {
                 Character(U'\n');
             }
@@ -252,6 +256,9 @@ private:
             if (_boldStack.empty()) return closesNothing();
             _style.bold = _boldStack.back();
             _boldStack.pop_back();
+        } else if (tag.name == "i") {
+            if (_italicDepth == 0) return closesNothing();
+            --_italicDepth;
         } else if (tag.name == "size") {
             if (_sizeStack.empty()) return closesNothing();
             std::tie(_style.absoluteSize, _style.sizeFactor) = _sizeStack.back();
@@ -279,6 +286,7 @@ private:
     ParsedText& _out;
     TextSpanStyle _style;
     std::vector<bool> _boldStack;
+    int _italicDepth = 0;
     std::vector<std::pair<std::optional<float>, float>> _sizeStack;
     std::vector<std::optional<Color>> _colorStack;
     std::vector<std::pair<float, bool>> _voffsetStack;

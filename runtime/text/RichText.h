@@ -59,8 +59,8 @@ struct ParsedText {
 };
 
 // Rich text: <size=N> (canvas units, "px" optional), <size=N%>, <color=#RRGGBB> or #RRGGBBAA,
-// <voffset=N>, <voffset=Npx> or <voffset=Nem>, <rotate=N>, <b>, each closed by its </name>, which
-// restores what the enclosing tag set; <br>; and <sprite=N> or <sprite=N color=#RRGGBB>. Tag names are
+// <voffset=N>, <voffset=Npx> or <voffset=Nem>, <rotate=N>, <b>, <i> (drawn upright: the font set has no
+// italic face), each closed by its </name>, which restores what the enclosing tag set; <br>; and <sprite=N> or <sprite=N color=#RRGGBB>. Tag names are
 // case-insensitive.
 //
 // A '<' starts a tag only when a letter or '/' follows it, so "a < b" and "<3" stay literal. A tag that

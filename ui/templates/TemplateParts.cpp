@@ -4,8 +4,11 @@
 #include "runtime/render/ShapeTextures.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/ContentSizeFitter.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/RectMask.h"
 #include "runtime/ui/Text.h"
+#include "runtime/ui/VerticalLayoutGroup.h"
 #include "ui/audio/GenericButtonAudio.h"
 #include "ui/screen/ScreenFit.h"
 
@@ -73,6 +76,38 @@ Runtime::Button& RoundButton(Runtime::GameObject& object, float diameter, Runtim
     GenericButtonAudio::BindTo(button);
     Label(Child(object, "Glyph", {0, 0}, {diameter, diameter}), diameter * 0.5f, true, glyphColor).SetText(glyph);
     return button;
+}
+
+Runtime::GameObject& ScrollColumn(Runtime::GameObject& parent, const std::string& contentName, Runtime::Vector2 inset,
+                                  float spacing, Runtime::LayoutGroup::Padding padding,
+                                  Runtime::ScrollRect::MovementType movement, bool controlChildHeight) {
+    auto& viewport = Runtime::GameObject::Create("Viewport", &parent);
+    viewport.GetTransform().StretchToParent();
+    viewport.GetTransform().SetOffsetMin(inset);
+    viewport.GetTransform().SetOffsetMax({-inset.x, -inset.y});
+    // The mask needs a graphic to clip by; a clear one also lets a drag anywhere in the view scroll it.
+    viewport.AddComponent<Runtime::Image>().SetColor(Runtime::Color::Clear());
+    viewport.AddComponent<Runtime::RectMask>();
+    auto& content = Runtime::GameObject::Create(contentName, &viewport);
+    auto& rect = content.GetTransform();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({0, 0});
+    auto& layout = content.AddComponent<Runtime::VerticalLayoutGroup>();
+    layout.SetPadding(padding);
+    layout.SetSpacing(spacing);
+    layout.SetChildControlWidth(true);
+    layout.SetChildForceExpandWidth(true);
+    layout.SetChildControlHeight(controlChildHeight);
+    layout.SetChildForceExpandHeight(false);
+    content.AddComponent<Runtime::ContentSizeFitter>().SetVerticalFit(Runtime::ContentSizeFitter::FitMode::PreferredSize);
+    auto& scroll = viewport.AddComponent<Runtime::ScrollRect>();
+    scroll.SetContent(&rect);
+    scroll.SetViewport(&viewport.GetTransform());
+    scroll.SetHorizontal(false);
+    scroll.SetMovementType(movement);
+    return content;
 }
 
 Runtime::ParticleSystem& SparkBurst(Runtime::GameObject& parent, const std::string& name, Runtime::Color color,

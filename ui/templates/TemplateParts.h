@@ -5,6 +5,8 @@
 #include "runtime/effects/ParticleValues.h"
 #include "runtime/math/Color.h"
 #include "runtime/math/Vector2.h"
+#include "runtime/ui/LayoutGroup.h"
+#include "runtime/ui/ScrollRect.h"
 
 namespace Runtime {
 class Button;
@@ -42,6 +44,17 @@ Runtime::Button& RoundButton(Runtime::GameObject& object, float diameter, Runtim
 // above the action bar's strip (which the bar keeps drawing over windows) that the window's content
 // stands in; returns that place.
 Runtime::GameObject& WindowFrame(Runtime::GameObject& root, Runtime::Color background);
+
+// A vertical scroll view over `parent`: a masked "Viewport" child stretched over it less `inset` (on the
+// left and right by x, at top and bottom by y), with a content column named `contentName` hung from the
+// viewport's top, its rows the full width, `spacing` apart inside `padding`, and the column as tall as
+// its rows. `controlChildHeight` sets each row's height from its preferred height; without it the rows
+// keep their own. Returns the content, to which the rows are added; its VerticalLayoutGroup and
+// ContentSizeFitter are on it, the ScrollRect on the viewport.
+Runtime::GameObject& ScrollColumn(Runtime::GameObject& parent, const std::string& contentName, Runtime::Vector2 inset,
+                                  float spacing = 0, Runtime::LayoutGroup::Padding padding = {},
+                                  Runtime::ScrollRect::MovementType movement = Runtime::ScrollRect::MovementType::Clamped,
+                                  bool controlChildHeight = true);
 
 // How the sparks of a burst fly: their lifetime in seconds, start speed and start size.
 struct SparkMotion {

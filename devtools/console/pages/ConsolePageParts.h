@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "devtools/console/ConsoleControls.h"
 #include "foundation/core/GameSystems.h"
 #include "foundation/core/IGameSystemsContainer.h"
 #include "runtime/math/Color.h"
@@ -45,15 +46,18 @@ private:
     std::shared_ptr<IGameSystemsContainer> _gameSystems;
 };
 
-// The pieces the pages are drawn from. A page stretches over the console's page area; its controls
-// sit in bands hung from its top, each control taking a share of its band's width, so the pages fit
-// whatever width the console gives them.
+// The pages laid out in bands (the controls' faces are ConsoleControls'). A page stretches over the
+// console's page area; its controls sit in bands hung from its top, each control taking a share of its
+// band's width, so the pages fit whatever width the console gives them.
 namespace ConsolePageParts {
 
 inline constexpr float BandHeight = 100;
 inline constexpr float Gap = 16;
-inline constexpr float TextSize = 40;
-inline constexpr float SmallTextSize = 34;
+using ConsoleControls::ActionColor;
+using ConsoleControls::DangerColor;
+using ConsoleControls::NeutralColor;
+using ConsoleControls::SmallTextSize;
+using ConsoleControls::TextSize;
 
 // The page's root: stretched over its parent, on a light panel.
 void Page(Runtime::GameObject& root);
@@ -73,10 +77,6 @@ Runtime::InputField& Input(Runtime::GameObject& cell, const std::string& placeho
 Runtime::Dropdown& Dropdown(Runtime::GameObject& cell);
 // The area under the bands, from `fromTop` to the page's bottom: returns it.
 Runtime::GameObject& Rest(Runtime::GameObject& page, const std::string& name, float fromTop);
-
-inline constexpr Runtime::Color ActionColor = Runtime::Color::FromRgba8(0x1E, 0x88, 0xE5);
-inline constexpr Runtime::Color DangerColor = Runtime::Color::FromRgba8(0xE5, 0x39, 0x35);
-inline constexpr Runtime::Color NeutralColor = Runtime::Color::FromRgba8(0x54, 0x6E, 0x7A);
 
 }  // namespace ConsolePageParts
 

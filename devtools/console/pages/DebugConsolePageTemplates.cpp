@@ -14,10 +14,8 @@
 #include "runtime/scene/TemplateRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Dropdown.h"
-#include "runtime/ui/Image.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/Text.h"
-#include "ui/templates/TemplateParts.h"
 
 namespace Tarnwick::Spades::DebugConsolePageTemplates {
 
@@ -117,14 +115,9 @@ DebugConsoleLeaguesTab& BuildLeaguesTab(Runtime::GameObject& root) {
     auto& logActions = next("LogActions");
     Button(Cell(logActions, "Copy", 0, 0.5f), "Copy the log", NeutralColor, tab, [page] { page->CopyToClipboard(); });
     Button(Cell(logActions, "Clear", 0.5f, 1), "Clear the log", NeutralColor, tab, [page] { page->ClearLog(); });
-    auto& logBand = next("Log", 520);
-    TemplateParts::Rounded(logBand, 14, Runtime::Color::White()).SetRaycastTarget(false);
-    auto& logCell = Cell(logBand, "LogText", 0, 1);
-    logCell.GetTransform().SetOffsetMin({18, 12});
-    logCell.GetTransform().SetOffsetMax({-18, -12});
-    auto& log = Caption(logCell, "", SmallTextSize, false, true);
-    log.SetAlignment(Runtime::TextAlignment::TopLeft);
-    log.SetFontSizeMin(18);
+    // The log scrolls: a simulation writes a line per tier level.
+    auto& log = ConsoleControls::ScrollText(ConsoleControls::ScrollList(next("Log", 520)), "LogText");
+    log.SetRichText(false);
     tab.logText = Runtime::Ref<Runtime::Text>(&log);
 
     heading("DealHeading", "Daily deal");

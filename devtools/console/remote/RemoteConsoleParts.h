@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "devtools/console/ConsoleControls.h"
 #include "foundation/config/ConfigurationRecords.h"
 #include "runtime/json/JsonAdapter.h"
 
@@ -33,14 +34,14 @@ std::string ForDisplay(std::string_view text);
 
 }  // namespace RemoteText
 
-// The small controls the pages are built from: dense developer screens on a light panel, every text at
-// least 28 reference pixels. Positions are from the parent's top edge; `left` and `width` place a row
-// inside a parent that is stretched to its own parent.
+// The pages laid out in bands and boxes placed from the parent's top edge: dense developer screens on
+// the light page panel (the controls' faces are ConsoleControls'). `left` and `width` place a row inside
+// a parent that is stretched to its own parent.
 namespace RemoteParts {
 
 inline constexpr float RowHeight = 72;
-inline constexpr float TextSize = 32;
-inline constexpr float SmallTextSize = 28;
+inline constexpr float TextSize = ConsoleControls::SmallTextSize;
+inline constexpr float SmallTextSize = ConsoleControls::MinTextSize;
 
 // A child spanning the parent's width less `inset` on each side, `height` tall, whose top edge is
 // `fromTop` below the parent's top.
@@ -49,18 +50,8 @@ Runtime::GameObject& Band(Runtime::GameObject& parent, const std::string& name, 
 // A child of `width` whose left edge is `left` from the parent's left and top edge `fromTop` below its top.
 Runtime::GameObject& Box(Runtime::GameObject& parent, const std::string& name, float left, float fromTop, float width,
                          float height);
-// A left-aligned single-line text filling its object, shrinking to 22 rather than overflow.
+// A left-aligned single-line dark text filling its object, shrinking rather than overflow.
 Runtime::Text& LineLabel(Runtime::GameObject& object, float size, bool bold);
-// A rounded dark button with a white caption, filling its object.
-Runtime::Button& TextButton(Runtime::GameObject& object, const std::string& caption);
-// A white field with a grey edge; `placeholder` shows while it is empty.
-Runtime::InputField& TextField(Runtime::GameObject& object, const std::string& placeholder);
-// A dropdown with its caption; its list opens below it.
-Runtime::Dropdown& Choice(Runtime::GameObject& object);
-// A check box with its caption to the right.
-Runtime::Toggle& CheckBox(Runtime::GameObject& object, const std::string& caption);
-// A vertical scroll view filling `object`; returns its content, which grows with its rows.
-Runtime::GameObject& ScrollList(Runtime::GameObject& object, float spacing);
 
 }  // namespace RemoteParts
 

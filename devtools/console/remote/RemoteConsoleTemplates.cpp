@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "devtools/console/ConsoleControls.h"
 #include "devtools/console/DebugConsolePageIds.h"
 #include "devtools/console/remote/DebugConsoleExperimentsTab.h"
 #include "devtools/console/remote/DebugConsoleOrrenvaleTournamentsAPI.h"
@@ -22,7 +23,6 @@
 #include "runtime/ui/LayoutElement.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
-#include "ui/style/UiPalette.h"
 #include "ui/themes/ThemeService.h"
 
 namespace Tarnwick::Spades::DebugConsole {
@@ -36,16 +36,6 @@ using namespace RemoteParts;
 constexpr float Inset = 24;
 constexpr float CaptionWidth = 340;
 constexpr Color RowFace = Color::FromRgba8(0xEC, 0xEF, 0xF1);
-
-// The page fills the console's page area on a light panel.
-void PageBackground(GameObject& root) {
-    root.GetTransform().StretchToParent();
-    auto& image = root.AddComponent<Runtime::Image>();
-    image.SetSprite(Runtime::ShapeTextures::RoundedRect(UiPalette::PanelRadius));
-    image.SetType(Runtime::Image::Type::Sliced);
-    image.SetColor(UiPalette::PanelLight);
-    image.SetRaycastTarget(true);
-}
 
 // A child stretched over the parent's width, from `fromTop` below its top down to `fromBottom` above its
 // bottom.
@@ -90,39 +80,33 @@ GameObject& Caption(GameObject& band, const std::string& text) {
     return object;
 }
 
+struct RowButton {
+    RowButton(std::string objectName, std::string text, Color face = ConsoleControls::ActionColor)
+        : name(std::move(objectName)), caption(std::move(text)), color(face) {}
+    std::string name;
+    std::string caption;
+    Color color;
+};
+
 // Buttons side by side across a band, equal widths, 16 apart.
-std::vector<Runtime::Button*> ButtonRow(GameObject& band,
-                                        const std::vector<std::pair<std::string, std::string>>& buttons) {
+std::vector<Runtime::Button*> ButtonRow(GameObject& band, const std::vector<RowButton>& buttons) {
     std::vector<Runtime::Button*> made;
     const float count = static_cast<float>(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto& object = GameObject::Create(buttons[i].first, &band);
+        auto& object = GameObject::Create(buttons[i].name, &band);
         auto& transform = object.GetTransform();
         transform.SetAnchors({static_cast<float>(i) / count, 0}, {static_cast<float>(i + 1) / count, 1});
         transform.SetOffsetMin({i == 0 ? 0.0f : 8.0f, 0});
         transform.SetOffsetMax({i + 1 == buttons.size() ? 0.0f : -8.0f, 0});
-        made.push_back(&TextButton(object, buttons[i].second));
+        made.push_back(&ConsoleControls::Button(object, buttons[i].caption, buttons[i].color));
     }
     return made;
-}
-
-// A text in a scroll list that grows with what it holds.
-Runtime::Text& ScrollText(GameObject& content, const std::string& name, float size) {
-    auto& object = GameObject::Create(name, &content);
-    auto& text = object.AddComponent<Runtime::Text>();
-    text.SetFontSize(size);
-    text.SetColor(UiPalette::TextDark);
-    text.SetAlignment(Runtime::TextAlignment::TopLeft);
-    text.SetWordWrapping(true);
-    text.SetRichText(true);
-    text.SetRaycastTarget(false);
-    return text;
 }
 
 }  // namespace
 
 DebugConsoleVariablesViewTab& RemoteConsoleTemplates::BuildVariablesView(GameObject& root) {
-    PageBackground(root);
+    ConsoleControls::Panel(root);
     auto& page = root.AddComponent<DebugConsoleVariablesViewTab>();
 
     // The installation's and the build's identifiers, one a line.
@@ -144,11 +128,11 @@ DebugConsoleVariablesViewTab& RemoteConsoleTemplates::BuildVariablesView(GameObj
 
     auto& copyBand = Band(root, "CopyRow", top + 16, RowHeight, Inset);
     auto& copyObject = Box(copyBand, "CopyButton", 0, 0, 460, RowHeight);
-    page.copyClipboardButton = Runtime::Ref<Runtime::Button>(&TextButton(copyObject, "Copy to clipboard"));
+    page.copyClipboardButton = Runtime::Ref<Runtime::Button>(&ConsoleControls::Button(copyObject, "Copy to clipboard"));
 
     auto& list = Fill(root, "VariablesList", top + 16 + RowHeight + 16, 16);
-    auto& content = ScrollList(list, 0);
-    auto& text = ScrollText(content, "VariablesText", SmallTextSize);
+    auto& content = ConsoleControls::ScrollList(list, 0);
+    auto& text = ConsoleControls::ScrollText(content, "VariablesText", SmallTextSize);
     page.variableTextParent = Runtime::Ref<GameObject>(&content);
     page.variablesText = Runtime::Ref<Runtime::Text>(&text);
     return page;
@@ -171,29 +155,29 @@ void RemoteConsoleTemplates::BuildConfigVariableButton(GameObject& root) {
 }
 
 DebugConfigTab& RemoteConsoleTemplates::BuildConfig(GameObject& root) {
-    PageBackground(root);
+    ConsoleControls::Panel(root);
     auto& page = root.AddComponent<DebugConfigTab>();
 
     auto& title = Band(root, "Title", 16, 72, Inset);
     page.activePanelText = Runtime::Ref<Runtime::Text>(&LineLabel(title, 44, true));
     auto& toggleBand = Band(root, "OverridesOnly", 96, RowHeight, Inset);
-    page.overridesOnlyToggle = Runtime::Ref<Runtime::Toggle>(&CheckBox(toggleBand, "Only overridden variables"));
+    page.overridesOnlyToggle = Runtime::Ref<Runtime::Toggle>(&ConsoleControls::CheckBox(toggleBand, "Only overridden variables"));
 
     constexpr float bottomBlock = 16 + RowHeight + 16 + RowHeight + 16 + 56 + 16;
     auto& list = Fill(root, "VariableList", 96 + RowHeight + 16, bottomBlock);
-    page.variableScrollContent = Runtime::Ref<GameObject>(&ScrollList(list, 8));
+    page.variableScrollContent = Runtime::Ref<GameObject>(&ConsoleControls::ScrollList(list, 8));
 
     auto& selected = BottomBand(root, "SelectedVariable", 16 + RowHeight + 16 + RowHeight + 16, 56);
     auto& selectedText = LineLabel(selected, SmallTextSize, true);
     selectedText.SetText("Selected Variable: none");
     page.selectedVariableText = Runtime::Ref<Runtime::Text>(&selectedText);
     auto& field = BottomBand(root, "Value", 16 + RowHeight + 16, RowHeight);
-    page.setVariableValueInputField = Runtime::Ref<Runtime::InputField>(&TextField(field, "Value to override with"));
+    page.setVariableValueInputField = Runtime::Ref<Runtime::InputField>(&ConsoleControls::Field(field, "Value to override with"));
 
     auto& actions = BottomBand(root, "Actions", 16, RowHeight);
     auto buttons = ButtonRow(actions, {{"AddOverride", "Add override"},
-                                       {"RemoveOverride", "Remove override"},
-                                       {"ClearOverrides", "Clear all overrides"}});
+                                       {"RemoveOverride", "Remove override", ConsoleControls::NeutralColor},
+                                       {"ClearOverrides", "Clear all overrides", ConsoleControls::DangerColor}});
     DebugConfigTab* tab = &page;
     buttons[0]->OnClick().Subscribe(page, [tab] { tab->AddOverrideValue(); });
     buttons[1]->OnClick().Subscribe(page, [tab] { tab->RemoveOverrideValue(); });
@@ -202,7 +186,7 @@ DebugConfigTab& RemoteConsoleTemplates::BuildConfig(GameObject& root) {
 }
 
 DebugConsoleOverridesTab& RemoteConsoleTemplates::BuildOverrides(GameObject& root) {
-    PageBackground(root);
+    ConsoleControls::Panel(root);
     auto& page = root.AddComponent<DebugConsoleOverridesTab>();
     constexpr float rowStep = RowHeight + 20;
     float top = 24;
@@ -214,70 +198,70 @@ DebugConsoleOverridesTab& RemoteConsoleTemplates::BuildOverrides(GameObject& roo
     };
 
     auto& deck = AfterCaption(row("CustomDeck", "Next game's deck"), "Dropdown");
-    Choice(deck);
+    ConsoleControls::Dropdown(deck);
     deck.AddComponent<DebugCustomDeckOverrideDropdown>();
 
     auto& dateBand = row("FirstLaunchDate", "First launch date");
     auto& dateField = AfterCaption(dateBand, "DateField", 220);
-    auto& dateInput = TextField(dateField, "M/D/YYYY H:MM");
+    auto& dateInput = ConsoleControls::Field(dateField, "M/D/YYYY H:MM");
     auto& setObject = GameObject::Create("SetButton", &dateBand);
     setObject.GetTransform().SetAnchors({1, 0}, {1, 1});
     setObject.GetTransform().SetOffsetMin({-200, 4});
     setObject.GetTransform().SetOffsetMax({0, -4});
-    TextButton(setObject, "Set date");
+    ConsoleControls::Button(setObject, "Set date");
     setObject.AddComponent<DebugFirstLaunchDateOverrideButton>()._dateInput =
         Runtime::Ref<Runtime::InputField>(&dateInput);
 
     auto& language = AfterCaption(row("Language", "Language"), "Dropdown");
-    Choice(language);
+    ConsoleControls::Dropdown(language);
     language.AddComponent<DebugLocalizationOverrideDropdown>();
 
     auto& sortStyle = AfterCaption(row("CardSortStyle", "Card sort style"), "Dropdown");
-    auto& sortDropdown = Choice(sortStyle);
+    auto& sortDropdown = ConsoleControls::Dropdown(sortStyle);
     sortStyle.AddComponent<DebugPlayerCardSortStyleDropdown>()._dropdown =
         Runtime::Ref<Runtime::Dropdown>(&sortDropdown);
 
     auto& theme = AfterCaption(row("Theme", "Theme"), "Dropdown");
-    auto& themeDropdown = Choice(theme);
+    auto& themeDropdown = ConsoleControls::Dropdown(theme);
     auto& themeChoice = theme.AddComponent<DebugThemeDropdown>();
     themeChoice.dropdown = Runtime::Ref<Runtime::Dropdown>(&themeDropdown);
     if (auto service = GameSystems::TryGet<ThemeSystem::ThemeService>())
         themeChoice.themeSystem = service->CurrentThemeSystem();
 
     auto& backend = AfterCaption(row("BackendEnvironment", "Back end"), "Dropdown");
-    auto& backendDropdown = Choice(backend);
+    auto& backendDropdown = ConsoleControls::Dropdown(backend);
     backend.AddComponent<DebugBackendEnvironmentOverrideDropdown>().dropdown =
         Runtime::Ref<Runtime::Dropdown>(&backendDropdown);
     auto& note = Band(root, "BackendNote", top - 12, 48, Inset);
     LineLabel(note, SmallTextSize, false)
         .SetText("Changing the back end stores it and quits; it applies at the next launch.");
-    note.GetComponent<Runtime::Text>()->SetColor(UiPalette::TextMuted);
+    note.GetComponent<Runtime::Text>()->SetColor(ConsoleControls::HintColor);
     return page;
 }
 
 DebugConsoleExperimentsTab& RemoteConsoleTemplates::BuildExperiments(GameObject& root) {
-    PageBackground(root);
+    ConsoleControls::Panel(root);
     auto& page = root.AddComponent<DebugConsoleExperimentsTab>();
     auto& experimentBand = Band(root, "Experiment", 24, RowHeight, Inset);
     Caption(experimentBand, "Experiment");
     auto& experiments = AfterCaption(experimentBand, "Dropdown");
-    page._experimentsDropdown = Runtime::Ref<Runtime::Dropdown>(&Choice(experiments));
+    page._experimentsDropdown = Runtime::Ref<Runtime::Dropdown>(&ConsoleControls::Dropdown(experiments));
     auto& cohortBand = Band(root, "Cohort", 24 + RowHeight + 20, RowHeight, Inset);
     Caption(cohortBand, "Cohort");
     auto& cohorts = AfterCaption(cohortBand, "Dropdown");
-    page._cohortsDropdown = Runtime::Ref<Runtime::Dropdown>(&Choice(cohorts));
+    page._cohortsDropdown = Runtime::Ref<Runtime::Dropdown>(&ConsoleControls::Dropdown(cohorts));
     auto& actions = Band(root, "Actions", 24 + 2 * (RowHeight + 20), RowHeight, Inset);
-    auto buttons = ButtonRow(actions, {{"RefreshButton", "Refresh"}, {"ApplyButton", "Apply cohort"}});
+    auto buttons = ButtonRow(actions, {{"RefreshButton", "Refresh", ConsoleControls::NeutralColor}, {"ApplyButton", "Apply cohort"}});
     page._refreshButton = Runtime::Ref<Runtime::Button>(buttons[0]);
     page._applyButton = Runtime::Ref<Runtime::Button>(buttons[1]);
     auto& log = Fill(root, "Status", 24 + 3 * (RowHeight + 20), 16);
-    auto& text = ScrollText(ScrollList(log, 0), "StatusText", SmallTextSize);
+    auto& text = ConsoleControls::ScrollText(ConsoleControls::ScrollList(log, 0), "StatusText", SmallTextSize);
     page._statusLabel = Runtime::Ref<Runtime::Text>(&text);
     return page;
 }
 
 DebugConsoleTournamentsTab& RemoteConsoleTemplates::BuildTournaments(GameObject& root) {
-    PageBackground(root);
+    ConsoleControls::Panel(root);
     auto& page = root.AddComponent<DebugConsoleTournamentsTab>();
     auto& panel = root.AddComponent<DebugConsoleOrrenvaleTournamentsAPI>();
     constexpr float rowStep = RowHeight + 16;
@@ -286,7 +270,7 @@ DebugConsoleTournamentsTab& RemoteConsoleTemplates::BuildTournaments(GameObject&
         auto& band = Band(root, name, top, RowHeight, Inset);
         Caption(band, caption);
         top += rowStep;
-        return Runtime::Ref<Runtime::InputField>(&TextField(AfterCaption(band, "Field"), hint));
+        return Runtime::Ref<Runtime::InputField>(&ConsoleControls::Field(AfterCaption(band, "Field"), hint));
     };
     panel._definitionIdInputField = field("DefinitionId", "Definition id", "tournament definition id");
     panel._tournamentIdInputField = field("TournamentId", "Tournament id", "filled by Combined state");
@@ -295,7 +279,9 @@ DebugConsoleTournamentsTab& RemoteConsoleTemplates::BuildTournaments(GameObject&
     panel._extraInfoInputField = field("ExtraInfo", "Extra info", "JSON, e.g. {\"avatar\":3}");
 
     auto& firstRow = Band(root, "Calls", top, RowHeight, Inset);
-    auto first = ButtonRow(firstRow, {{"GetCombinedState", "Combined state"}, {"Join", "Join"}, {"Leave", "Leave"}});
+    auto first = ButtonRow(firstRow, {{"GetCombinedState", "Combined state", ConsoleControls::NeutralColor},
+                                           {"Join", "Join"},
+                                           {"Leave", "Leave", ConsoleControls::DangerColor}});
     top += rowStep;
     auto& secondRow = Band(root, "Updates", top, RowHeight, Inset);
     auto second =
@@ -308,7 +294,7 @@ DebugConsoleTournamentsTab& RemoteConsoleTemplates::BuildTournaments(GameObject&
     panel._updateExtraInfoBtn = Runtime::Ref<Runtime::Button>(second[1]);
 
     auto& output = Fill(root, "Output", top, 16);
-    auto& text = ScrollText(ScrollList(output, 0), "OutputText", SmallTextSize);
+    auto& text = ConsoleControls::ScrollText(ConsoleControls::ScrollList(output, 0), "OutputText", SmallTextSize);
     text.SetRichText(false);
     panel._outputLbl = Runtime::Ref<Runtime::Text>(&text);
     return page;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "devtools/console/DebugConsoleParse.h"
 #include "devtools/console/remote/RemoteConsoleParts.h"
 #include "foundation/config/ConfigurationService.h"
 #include "foundation/core/DebugManager.h"
@@ -56,14 +56,8 @@ void SortByName(std::vector<Variable>& variables) {
                      [](const Variable& a, const Variable& b) { return a.Name() < b.Name(); });
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<bool> ParseBool(std::string_view text) {
-    text = Trimmed(text);
+    text = DebugConsoleParse::Trimmed(text);
     auto equals = [text](std::string_view word) {
         return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
                    return std::tolower(static_cast<unsigned char>(a)) == b;
@@ -72,25 +66,6 @@ std::optional<bool> ParseBool(std::string_view text) {
     if (equals("true")) return true;
     if (equals("false")) return false;
     return std::nullopt;
-}
-
-// With a point as the decimal mark whatever the language; a comma is not a number here.
-std::optional<double> ParseReal(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // A button holds one line: a JSON value's line breaks and indentation become single spaces.
@@ -267,13 +242,13 @@ void DebugConfigTab::AddOverrideValue() {
             break;
         }
         case ConfigurationVariableType::Float: {
-            const auto value = ParseReal(typed);
+            const auto value = DebugConsoleParse::Real(typed);
             if (!value) return refuse();
             remoteConfigService->AddDebugOverride(name, *value);
             break;
         }
         case ConfigurationVariableType::Int: {
-            const auto value = ParseInt32(typed);
+            const auto value = DebugConsoleParse::Int(typed);
             if (!value) return refuse();
             remoteConfigService->AddDebugOverride(name, *value);
             break;

@@ -9,12 +9,8 @@
 #include "devtools/samples/SampleScreen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/SceneManager.h"
-#include "runtime/ui/ContentSizeFitter.h"
 #include "runtime/ui/Image.h"
-#include "runtime/ui/RectMask.h"
-#include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Text.h"
-#include "runtime/ui/VerticalLayoutGroup.h"
 #include "ui/style/UiPalette.h"
 #include "ui/templates/TemplateParts.h"
 
@@ -58,32 +54,8 @@ Runtime::Task<> GenericDisplayDataSampleScene::Start() {
 }
 
 Runtime::GameObject& GenericDisplayDataSampleScene::BuildRowList(Runtime::GameObject& parent) {
-    auto& viewport = Runtime::GameObject::Create("Viewport", &parent);
-    viewport.GetTransform().StretchToParent();
     // Inside the rounded corners of the panel it lies on.
-    viewport.GetTransform().SetOffsetMin({6, 10});
-    viewport.GetTransform().SetOffsetMax({-6, -10});
-    viewport.AddComponent<Runtime::Image>().SetColor(Runtime::Color(0, 0, 0, 0));
-    viewport.AddComponent<Runtime::RectMask>();
-    auto& rows = Runtime::GameObject::Create("Rows", &viewport);
-    rows.GetTransform().SetAnchors({0, 1}, {1, 1});
-    rows.GetTransform().SetPivot({0.5f, 1});
-    rows.GetTransform().SetAnchoredPosition({0, 0});
-    rows.GetTransform().SetSizeDelta({0, 0});
-    auto& layout = rows.AddComponent<Runtime::VerticalLayoutGroup>();
-    layout.SetChildControlWidth(true);
-    layout.SetChildForceExpandWidth(true);
-    layout.SetChildControlHeight(true);
-    layout.SetChildForceExpandHeight(false);
-    layout.SetSpacing(12);
-    layout.SetPadding({12, 12, 12, 12});
-    rows.AddComponent<Runtime::ContentSizeFitter>().SetVerticalFit(Runtime::ContentSizeFitter::FitMode::PreferredSize);
-    auto& scroll = viewport.AddComponent<Runtime::ScrollRect>();
-    scroll.SetContent(&rows.GetTransform());
-    scroll.SetViewport(&viewport.GetTransform());
-    scroll.SetHorizontal(false);
-    scroll.SetMovementType(Runtime::ScrollRect::MovementType::Clamped);
-    return rows;
+    return TemplateParts::ScrollColumn(parent, "Rows", {6, 10}, 12, {12, 12, 12, 12});
 }
 
 void GenericDisplayDataSampleScene::BuildScene(Runtime::Scene&) {

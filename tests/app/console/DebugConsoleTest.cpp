@@ -16,6 +16,8 @@
 #include "devtools/console/DebugConsoleTouchSummoner.h"
 #include "devtools/console/DebugConsoleWidgets.h"
 #include "devtools/console/GeneralCallsDebugTab.h"
+#include "devtools/console/pages/DebugConsolePopupsTab.h"
+#include "devtools/console/remote/OverrideDropdowns.h"
 #include "foundation/core/DebugEngine.h"
 #include "foundation/core/DebugManager.h"
 #include "foundation/core/GameSystems.h"
@@ -98,6 +100,11 @@ std::size_t Vibrations() {
     return static_cast<std::size_t>(std::count(played.begin(), played.end(), Runtime::HapticImpact::Medium));
 }
 
+// Counts into `count` each post of `notification` while `owner` lives.
+void CountPosts(const char* notification, Tarnwick::NotificationOwner owner, int& count) {
+    Tarnwick::NotificationManager::AddObserver(notification, owner, [&count](const Tarnwick::NotificationPtr&) { ++count; });
+}
+
 // The table in debug mode with its bidding screen up; wall-clock and game time move together, a
 // twentieth of a second a frame.
 class ConsoleAtTheTable {
@@ -150,6 +157,10 @@ public:
         auto* controller = console->GetGameObject().GetComponentInChildren<Tarnwick::UI::TabPanelController>();
         return controller ? dynamic_cast<Page*>(controller->CreatedPanel(tab->GetComponent<Tarnwick::UI::TabButton>()->tabTemplate))
                           : nullptr;
+    }
+
+    Tarnwick::Spades::DebugConsoleGeneralTab* GeneralPage() {
+        return ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
     }
 
     std::string Errors() const {
@@ -326,7 +337,7 @@ TEST(DebugConsolePages, EachRegisteredPageHasATabAndIsBuilt) {
     EXPECT_EQ(shown, expected);
     Picture("console");
 
-    auto* general = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* general = table.GeneralPage();
     ASSERT_NE(general, nullptr);
     Picture("console-general");
     general->GetGameObject().GetComponentInChildren<Runtime::ScrollRect>()->SetVerticalNormalizedPosition(0);
@@ -371,10 +382,10 @@ std::vector<std::int32_t> SeatScores(std::int32_t team) {
 TEST(DebugConsolePages, TheGeneralPageActsOnTheRunningGame) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     int scoreChanges = 0;
-    Tarnwick::NotificationManager::AddObserver("DebugChangeScore", *page, [&](const Tarnwick::NotificationPtr&) { ++scoreChanges; });
+    CountPosts("DebugChangeScore", *page, scoreChanges);
 
     // A player input that is not a number and an opponent input of 30: only the opponents change.
     const auto player = SeatScores(0);
@@ -445,10 +456,10 @@ TEST(DebugConsolePages, TheGeneralPageActsOnTheRunningGame) {
 TEST(DebugConsolePages, TheScoreOverrideResumesTheOverriddenGame) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     int forfeits = 0;
-    Tarnwick::NotificationManager::AddObserver("RequestForfeit", *page, [&](const Tarnwick::NotificationPtr&) { ++forfeits; });
+    CountPosts("RequestForfeit", *page, forfeits);
     page->drawScenarioToggle->SetIsOn(true);
     page->OverrideGameScore();
     EXPECT_EQ(forfeits, 1);
@@ -468,7 +479,7 @@ TEST(DebugConsolePages, TheScoreOverrideResumesTheOverriddenGame) {
 TEST(DebugConsolePages, TheWidgetsSetTimingsAvatarsAndTheAdsSwitch) {
     ConsoleAtTheTable table;
     ASSERT_TRUE(table.ready) << table.person.StallReport();
-    auto* page = table.ShowPage<Tarnwick::Spades::DebugConsoleGeneralTab>(Tarnwick::Spades::DebugConsolePageIds::General);
+    auto* page = table.GeneralPage();
     ASSERT_NE(page, nullptr);
     auto* speeds = page->GetGameObject().GetComponent<Tarnwick::Spades::DebugConsoleSpeedVariables>();
     ASSERT_NE(speeds, nullptr);
@@ -615,3 +626,61 @@ TEST(DebugConsolePages, TheLogsObjectivesAndCallsPagesActOnTheirServices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps `dropdown` open, then the option `index` in its open list; true when the list opened.
+bool ChooseByTapping(ConsoleAtTheTable& table, Runtime::Dropdown& dropdown, int index, const std::string& picture) {
+    table.person.TapObject(dropdown.GetGameObject());
+    table.Frames(0.5);
+    if (!dropdown.IsExpanded()) return false;
+    Picture(picture);
+    const std::string item = "Item " + std::to_string(index) + ": " + dropdown.Options()[static_cast<std::size_t>(index)].text;
+    Runtime::GameObject* option = Runtime::GameObject::Find(item);
+    if (!option) return false;
+    table.person.TapObject(*option);
+    table.Frames(0.5);
+    return true;
+}
+
+}  // namespace
+
+// A dropdown of each of the pages' three layouts (the column, bands of cells, bands of boxes) opens its
+// list under a tap and takes the option tapped in it; the popups page's empty entry logs no tag error.
+TEST(DebugConsolePages, ADropdownOfEachLayoutOpensAndTakesTheTappedOption) {
+    ConsoleAtTheTable table;
+    ASSERT_TRUE(table.ready) << table.person.StallReport();
+    auto debug = std::dynamic_pointer_cast<Tarnwick::DebugEngine>(Tarnwick::GameSystems::Get<IDebug>());
+    ASSERT_NE(debug, nullptr);
+    debug->Log("a categorised line", "ConsoleTestCategory");
+
+    auto* logs = table.ShowPage<Tarnwick::Spades::DebugConfigLogsTab>(Tarnwick::Spades::DebugConsolePageIds::Logs);
+    ASSERT_NE(logs, nullptr);
+    Runtime::Dropdown& categories = *logs->categoryDropdown;
+    ASSERT_GE(categories.Options().size(), 2u);
+    ASSERT_TRUE(ChooseByTapping(table, categories, 1, "console-logs-dropdown-open"));
+    EXPECT_EQ(categories.Value(), 1);
+    EXPECT_FALSE(categories.IsExpanded());
+
+    auto* popups = table.ShowPage<Tarnwick::Spades::DebugConsolePopupsTab>(Tarnwick::Spades::DebugConsolePageIds::Popups);
+    ASSERT_NE(popups, nullptr);
+    Runtime::Dropdown& types = *popups->_typeDropdown;
+    ASSERT_GE(types.Options().size(), 2u);
+    const int type = types.Value() == 1 ? 0 : 1;
+    ASSERT_TRUE(ChooseByTapping(table, types, type, "console-popups-dropdown-open"));
+    EXPECT_EQ(types.Value(), type);
+    EXPECT_FALSE(types.IsExpanded());
+    EXPECT_EQ(table.Errors().find("unknown tag"), std::string::npos) << table.Errors();
+
+    auto* overrides =
+        table.ShowPage<Tarnwick::Spades::DebugConsole::DebugConsoleOverridesTab>(Tarnwick::Spades::DebugConsolePageIds::Overrides);
+    ASSERT_NE(overrides, nullptr);
+    auto* sortStyle = overrides->GetGameObject().GetComponentInChildren<Tarnwick::Spades::DebugConsole::DebugPlayerCardSortStyleDropdown>();
+    ASSERT_NE(sortStyle, nullptr);
+    Runtime::Dropdown& sorts = *sortStyle->_dropdown;
+    ASSERT_GE(sorts.Options().size(), 2u);
+    const int sort = sorts.Value() == 1 ? 0 : 1;
+    ASSERT_TRUE(ChooseByTapping(table, sorts, sort, "console-overrides-dropdown-open"));
+    EXPECT_EQ(sorts.Value(), sort);
+    EXPECT_FALSE(sorts.IsExpanded());
+}

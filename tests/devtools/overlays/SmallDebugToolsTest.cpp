@@ -78,19 +78,35 @@ Runtime::EffectSequence& Announcement(Runtime::GameObject& parent, const std::st
     return player;
 }
 
-TEST(AnnouncementsDebug, ListsTheObjectsAndPlaysTheSelectedOneThroughItsFeedbacksOrItsTimeline) {
-    OverlayWorld world;
-    int feedbackPlays = 0, timelinePlays = 0;
-    auto& scene = Runtime::GameObject::Create("TestScene", world.canvas);
-    Announcement(scene, "BidMet", false, feedbackPlays);
-    Announcement(scene, "SpadesBroken", true, timelinePlays);
-    auto& tools = Runtime::GameObject::Create("AnnouncementsDebug", &scene);
+// The announcements' tools under `parent`: their dropdown (holding an option from before), their play
+// button and the component, wired together.
+struct AnnouncementToolParts {
+    Runtime::Dropdown& dropdown;
+    Runtime::Button& play;
+    Tarnwick::Spades::AnnouncementsDebug& debug;
+};
+
+AnnouncementToolParts AnnouncementTools(Runtime::GameObject& parent) {
+    auto& tools = Runtime::GameObject::Create("AnnouncementsDebug", &parent);
     auto& dropdown = Runtime::GameObject::Create("Dropdown", &tools).AddComponent<Runtime::Dropdown>();
     dropdown.AddOptions(std::vector<std::string>{"left over"});
     auto& play = Runtime::GameObject::Create("Play", &tools).AddComponent<Runtime::Button>();
     auto& debug = tools.AddComponent<Tarnwick::Spades::AnnouncementsDebug>();
     debug.debugDropdown = Runtime::Ref<Runtime::Dropdown>(&dropdown);
     debug.playButton = Runtime::Ref<Runtime::Button>(&play);
+    return {dropdown, play, debug};
+}
+
+TEST(AnnouncementsDebug, ListsTheObjectsAndPlaysTheSelectedOneThroughItsFeedbacksOrItsTimeline) {
+    OverlayWorld world;
+    int feedbackPlays = 0, timelinePlays = 0;
+    auto& scene = Runtime::GameObject::Create("TestScene", world.canvas);
+    Announcement(scene, "BidMet", false, feedbackPlays);
+    Announcement(scene, "SpadesBroken", true, timelinePlays);
+    const AnnouncementToolParts tools = AnnouncementTools(scene);
+    auto& dropdown = tools.dropdown;
+    auto& play = tools.play;
+    auto& debug = tools.debug;
     debug.announcementsList = {Runtime::Ref<Runtime::GameObject>(scene.FindChild("BidMet")),
                                Runtime::Ref<Runtime::GameObject>(scene.FindChild("SpadesBroken"))};
     debug.firstSelectedIndex = 1;
@@ -115,13 +131,9 @@ TEST(AnnouncementsDebug, ListsTheObjectsAndPlaysTheSelectedOneThroughItsFeedback
 
 TEST(AnnouncementsDebug, AnEmptyListLeavesTheDropdownEmptyAndThePlayButtonIdle) {
     OverlayWorld world;
-    auto& tools = Runtime::GameObject::Create("AnnouncementsDebug", world.canvas);
-    auto& dropdown = Runtime::GameObject::Create("Dropdown", &tools).AddComponent<Runtime::Dropdown>();
-    dropdown.AddOptions(std::vector<std::string>{"left over"});
-    auto& play = Runtime::GameObject::Create("Play", &tools).AddComponent<Runtime::Button>();
-    auto& debug = tools.AddComponent<Tarnwick::Spades::AnnouncementsDebug>();
-    debug.debugDropdown = Runtime::Ref<Runtime::Dropdown>(&dropdown);
-    debug.playButton = Runtime::Ref<Runtime::Button>(&play);
+    const AnnouncementToolParts tools = AnnouncementTools(*world.canvas);
+    auto& dropdown = tools.dropdown;
+    auto& play = tools.play;
     world.Frame(1.0 / 60);
     EXPECT_TRUE(dropdown.Options().empty());
     EXPECT_EQ(play.OnClick().SubscriberCount(), 0u);

@@ -99,6 +99,10 @@ TEST_F(RichTextParsing, TagsSetTheStyleOfWhatTheyEncloseAndBrokenTagsAreDroppedW
         {"<rotate=45>ab</rotate>c", "ab{r=45}|c", {}},
         {"<b>bold</b> <B>x</B>", "bold{b}| |x{b}", {}},
         {"<b><color=#0000FF>both</color></b>", "both{c=#0000FF b}", {}},
+        // Italics are drawn upright (no italic face), but the tags are taken and nest like the others.
+        {"<i>x</i>", "x", {}},
+        {"<I>a<i><b>b</b></i></I>c", "a|b{b}|c", {}},
+        {"</i>x<i=1>y", "xy", {"closes no <i>", "<i> takes no value"}},
         {"one<br>two<br/>three\nfour\r\nfive", "one\\ntwo\\nthree\\nfour\\nfive", {}},
         {"<sprite=25> and <sprite=26 color=#FF0000>", "[sprite 25]| and |[sprite 26 #FF0000]", {}},
         // A '<' that no letter or '/' follows is text.

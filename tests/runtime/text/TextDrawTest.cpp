@@ -201,6 +201,17 @@ TEST(TextDrawing, ABrokenTagIsLoggedOnceNamingTheObjectAndTheTag) {
     EXPECT_EQ(log.ErrorCount(), 2);
 }
 
+TEST(TextDrawing, AnItalicSpanIsDrawnWithNoErrorLogged) {
+    RuntimeTest::LogCapture log;
+    UiTest::Stage stage(1080, 1920);
+    auto& canvas = stage.MakeCanvas();
+    Text& text = MakeText(canvas.GetGameObject(), "Empty", "<i>x</i>", {600, 100});
+    stage.loop.RunFrames(3);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(text.ShownText(), "x");
+    EXPECT_EQ(TextCommands(UiSystem::Current().GetDrawList(), "Empty").size(), 1u);
+}
+
 TEST(TextDrawing, TextThatIsNotUtf8IsDrawnWithReplacementCharacters) {
     UiTest::Stage stage(1080, 1920);
     auto& canvas = stage.MakeCanvas();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/board/ISpadesPlayer.h"
@@ -37,20 +38,20 @@ private:
     std::int32_t _team;
 };
 
-// Random legal moves, at once; never blind nil. Counts as the local player's seat.
-class RandomPlayer : public Spades::ISpadesPlayer, public Spades::ISpadesLocalPlayer {
+// A seat that answers every question at once with a random legal move: a uniform bid from minimum to
+// maximum, both included, a uniform card of `hand` (which the board never leaves empty), and never blind
+// nil. The two random players below differ only in their team and in whether they are the local seat.
+class RandomMovesPlayer : public Spades::ISpadesPlayer {
 public:
-    RandomPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
+    RandomMovesPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
 
     std::int32_t seat() const override { return _seat; }
     std::int32_t team() const override { return _team; }
     void SetSeat(std::int32_t value) { _seat = value; }
     void SetTeam(std::int32_t value) { _team = value; }
 
-    // A uniform value from minimum to maximum, both included.
     Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
-    // A uniform card of `hand`, which the board never leaves empty.
     Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
                                          std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
     Runtime::Task<bool> PromptBlindRound() override;
@@ -61,26 +62,17 @@ protected:
     std::int32_t _team;
 };
 
-// A random player whose team is its own seat. Not a local player.
-class SpadesHumanPlayer final : public Spades::ISpadesPlayer {
+// Random legal moves, at once; never blind nil. Counts as the local player's seat.
+class RandomPlayer : public RandomMovesPlayer, public Spades::ISpadesLocalPlayer {
 public:
-    SpadesHumanPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat);
+    using RandomMovesPlayer::RandomMovesPlayer;
+};
 
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
-
-    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
-                                    ContextPtr context) override;
-    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
-                                         std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
-    Runtime::Task<bool> PromptBlindRound() override;
-
-private:
-    std::shared_ptr<Runtime::Random> random;
-    std::int32_t _seat;
-    std::int32_t _team;
+// A random player whose team is its own seat. Not a local player.
+class SpadesHumanPlayer final : public RandomMovesPlayer {
+public:
+    SpadesHumanPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat)
+        : RandomMovesPlayer(std::move(randomSource), seat, seat) {}
 };
 
 // A rigged deck for trying out a first game: seat 0 always wins the draw for dealer (a spade honour),

@@ -11,8 +11,9 @@ namespace Tarnwick::Sample {
 using Spades::Card;
 using Spades::Suit;
 
-SimpleExamplePlayer::SimpleExamplePlayer(SpadesControllerSimpleExample& controller, std::int32_t seat, std::int32_t team)
-    : spadesController(controller), _seat(seat), _team(team) {}
+SimpleExamplePlayer::SimpleExamplePlayer(SpadesControllerSimpleExample& controller, std::int32_t seat,
+                                         std::int32_t team)
+    : SettableSeatPlayer(seat, team), spadesController(controller) {}
 
 Runtime::Task<std::int32_t> SimpleExamplePlayer::Bid(const std::vector<Card>& hand, std::int32_t minimum,
                                                      std::int32_t maximum, ContextPtr) {
@@ -28,7 +29,8 @@ Runtime::Task<bool> SimpleExamplePlayer::PromptBlindRound() { return spadesContr
 
 RandomMovesPlayer::RandomMovesPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat,
                                      std::int32_t team)
-    : random(randomSource ? std::move(randomSource) : std::make_shared<Runtime::Random>()), _seat(seat), _team(team) {}
+    : SettableSeatPlayer(seat, team),
+      random(randomSource ? std::move(randomSource) : std::make_shared<Runtime::Random>()) {}
 
 Runtime::Task<std::int32_t> RandomMovesPlayer::Bid(const std::vector<Card>&, std::int32_t minimum, std::int32_t maximum,
                                                    ContextPtr) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "devtools/samples/SettableSeatPlayer.h"
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/decks/IDeck.h"
 #include "runtime/scene/Ref.h"
@@ -17,14 +18,9 @@ class SpadesControllerSimpleExample;
 
 // A seat played by a person at the example driver's choice buttons: every question goes to the driver
 // with this seat, and the driver's answer comes back. The driver outlives its game's players.
-class SimpleExamplePlayer final : public Spades::ISpadesPlayer {
+class SimpleExamplePlayer final : public SettableSeatPlayer {
 public:
     SimpleExamplePlayer(SpadesControllerSimpleExample& spadesController, std::int32_t seat, std::int32_t team);
-
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
 
     Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
@@ -34,21 +30,14 @@ public:
 
 private:
     Runtime::Ref<SpadesControllerSimpleExample> spadesController;
-    std::int32_t _seat;
-    std::int32_t _team;
 };
 
 // A seat that answers every question at once with a random legal move: a uniform bid from minimum to
 // maximum, both included, a uniform card of `hand` (which the board never leaves empty), and never blind
 // nil. The two random players below differ only in their team and in whether they are the local seat.
-class RandomMovesPlayer : public Spades::ISpadesPlayer {
+class RandomMovesPlayer : public SettableSeatPlayer {
 public:
     RandomMovesPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
-
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
 
     Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
@@ -58,8 +47,6 @@ public:
 
 protected:
     std::shared_ptr<Runtime::Random> random;
-    std::int32_t _seat;
-    std::int32_t _team;
 };
 
 // Random legal moves, at once; never blind nil. Counts as the local player's seat.

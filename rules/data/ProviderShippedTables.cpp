@@ -55,16 +55,11 @@ void RegisterShippedTableProvider(std::type_index configurationType, ShippedTabl
 std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>>
 CreateCoreTableProviders() {
     return {
-        std::make_shared<ProviderConditionData>(),
-        std::make_shared<ProviderTriggerData>(),
-        std::make_shared<ProviderRewardedEventData>(),
-        std::make_shared<ProviderAnalyticEventData>(),
-        std::make_shared<ProviderEventActionData>(),
-        std::make_shared<ProviderEventAwaitableActionData>(),
-        std::make_shared<ProviderWeightedContentData>(),
-        std::make_shared<ProviderGroupedContentData>(),
-        std::make_shared<ProviderCustomDeckData>(),
-        std::make_shared<ProviderProgressTrackData>(),
+        std::make_shared<ProviderConditionData>(),       std::make_shared<ProviderTriggerData>(),
+        std::make_shared<ProviderRewardedEventData>(),   std::make_shared<ProviderAnalyticEventData>(),
+        std::make_shared<ProviderEventActionData>(),     std::make_shared<ProviderEventAwaitableActionData>(),
+        std::make_shared<ProviderWeightedContentData>(), std::make_shared<ProviderGroupedContentData>(),
+        std::make_shared<ProviderCustomDeckData>(),      std::make_shared<ProviderProgressTrackData>(),
     };
 }
 

@@ -23,30 +23,13 @@ std::int32_t RankAceHigh(std::int32_t rank) { return rank == 1 ? 14 : rank; }
 
 }  // namespace
 
-Runtime::Rect CardFanController::RectIn(const Runtime::RectTransform& rect, const Runtime::RectTransform& space) {
-    // Points, not directions: the cells and the views' local positions share the space's origin.
-    const auto corners = rect.WorldCorners();
-    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const Runtime::Vector3 local = space.InverseTransformPoint(corners[i]);
-        if (i == 0) {
-            xMin = xMax = local.x;
-            yMin = yMax = local.y;
-            continue;
-        }
-        xMin = std::min(xMin, local.x);
-        xMax = std::max(xMax, local.x);
-        yMin = std::min(yMin, local.y);
-        yMax = std::max(yMax, local.y);
-    }
-    return {xMin, yMin, xMax - xMin, yMax - yMin};
-}
-
 void CardFanController::UpdateLayout(int count) {
     if (count < 0) count = static_cast<int>(cards.size());
     if (static_cast<std::size_t>(count) == cardLayout.size()) return;
     const auto* parent = GetTransform().Parent();
-    const Runtime::Rect r = parent ? RectIn(GetTransform(), *parent) : GetTransform().GetRect();
+    // Points, not directions: the cells and the views' local positions share the parent's origin.
+    const Runtime::Rect r =
+        parent ? GeometryExtensions::RectInLocalPoints(GetTransform(), *parent) : GetTransform().GetRect();
     const float xMin = r.x, yMin = r.y, xMax = r.XMax(), yMax = r.YMax();
     float h = alignment == CardAlignment::CenterVertical ? 0.0f : spacing;
     const float v = alignment == CardAlignment::CenterVertical ? spacing : 0.0f;

@@ -66,8 +66,6 @@ public:
     void SortAndRearrange();
     // Suit first (the suits' numeric order), then rank with the ace above the king.
     static int CompareCardsSuitRank(const CardController& a, const CardController& b);
-    // The rectangle of `rect` in the local coordinates of `space`, measured from that space's origin.
-    static Runtime::Rect RectIn(const Runtime::RectTransform& rect, const Runtime::RectTransform& space);
 
 protected:
     void Update() override;

@@ -161,7 +161,7 @@ struct SpadesVisualizedDeprecatedPlayer::Choice {
 SpadesVisualizedDeprecatedPlayer::SpadesVisualizedDeprecatedPlayer(Runtime::Ref<CardFanController> hand,
                                                                    std::int32_t seat, std::int32_t team,
                                                                    Runtime::Ref<Runtime::GameObject> bidGroup)
-    : handController(std::move(hand)), bidLayoutGroup(std::move(bidGroup)), _seat(seat), _team(team) {}
+    : SettableSeatPlayer(seat, team), handController(std::move(hand)), bidLayoutGroup(std::move(bidGroup)) {}
 
 bool SpadesVisualizedDeprecatedPlayer::HandContains(const std::vector<Card>& hand,
                                                     const CardLibrary::PlayingCard& visualizedCard) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/samples/SettableSeatPlayer.h"
 #include "engine/board/ISpadesPlayer.h"
 #include "runtime/core/Subscription.h"
 #include "runtime/math/Color.h"
@@ -76,18 +77,13 @@ protected:
 
 // The older table's human seat: bids with the bid row's number buttons, plays by a tap on a card of
 // its hand row, and answers the blind-nil question with two buttons of the same row.
-class SpadesVisualizedDeprecatedPlayer final : public ISpadesPlayer, public ISpadesLocalPlayer {
+class SpadesVisualizedDeprecatedPlayer final : public Sample::SettableSeatPlayer, public ISpadesLocalPlayer {
 public:
     static constexpr const char* BlindNilCaption = "Blind Nil";
     static constexpr const char* SeeCardsCaption = "See Cards";
 
     SpadesVisualizedDeprecatedPlayer(Runtime::Ref<CardFanController> handController, std::int32_t seat,
                                      std::int32_t team, Runtime::Ref<Runtime::GameObject> bidLayoutGroup);
-
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
 
     Runtime::Task<std::int32_t> Bid(const std::vector<Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
@@ -114,9 +110,6 @@ private:
     static Runtime::Task<std::int32_t> AwaitNumber(Runtime::BoundTo owner, std::shared_ptr<Choice> choice);
     static Runtime::Task<Card> AwaitCard(Runtime::BoundTo owner, std::shared_ptr<Choice> choice);
     static Runtime::Task<bool> AwaitBlind(Runtime::BoundTo owner, std::shared_ptr<Choice> choice);
-
-    std::int32_t _seat = 0;
-    std::int32_t _team = 0;
 };
 
 }  // namespace Tarnwick::Spades

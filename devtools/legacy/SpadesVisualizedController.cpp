@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "devtools/legacy/DeprecatedHumanPlayer.h"
 #include "engine/ai/ContextValueFetcher.h"
@@ -15,12 +17,14 @@
 #include "rules/conditions/IConditionSystem.h"
 #include "runtime/core/Awaitables.h"
 #include "runtime/core/OperationCanceledError.h"
+#include "runtime/core/TaskCompletionSource.h"
 #include "runtime/platform/PlatformLog.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/util/Guid.h"
 #include "runtime/util/Random.h"
 #include "table/CardSelectController.h"
 #include "table/cards/CardFactory.h"
+#include "ui/extensions/GeometryExtensions.h"
 
 namespace Tarnwick::Spades {
 
@@ -60,6 +64,7 @@ bool TryRead(const Context& context, std::string_view key, T& out) {
 void SpadesVisualizedController::Awake() {
     iDebug = GameSystems::TryGet<IDebug>();
     _eventForwarder = std::make_shared<VisualizedEventForwarder>(*this);
+    BuildEventTable();
 }
 
 Runtime::Task<> SpadesVisualizedController::Start() {
@@ -270,7 +275,7 @@ void SpadesVisualizedController::SetPlayerWidget(const ISpadesPlayer& player, co
 }
 
 Runtime::Rect SpadesVisualizedController::ToRect(const CardFanController& row) const {
-    return CardFanController::RectIn(row.GetTransform(), GetTransform());
+    return GeometryExtensions::RectInLocalPoints(row.GetTransform(), GetTransform());
 }
 
 void SpadesVisualizedController::MoveCard(CardFanController& origin, CardFanController& destination,
@@ -385,43 +390,42 @@ void SpadesVisualizedController::InjectEngineContext(Context& context) const {
 }
 
 Runtime::Task<> SpadesVisualizedController::GameEvent(std::string eventName, ContextPtr eventContext,
-                                                      Runtime::CancellationToken) {
-    using Names = SpadesGameEventNames;
+                                                      Runtime::CancellationToken cancellationToken) {
     if (!eventContext) eventContext = MakeContext();
     InjectEngineContext(*eventContext);
     NotificationManager::Post(this, eventName, eventContext);
-    if (eventName == Names::DrawForDealer) {
-        auto presenting = DrawForDealer(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::DrawForDealerWinner) {
-        auto presenting = DrawForDealerWinner(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::RoundStart) {
-    } else if (eventName == Names::CardDealt) {
-        auto presenting = CardDealt(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::BidMade) {
-        auto presenting = BidMade(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::CardPlayed) {
-        auto presenting = CardPlayed(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::TrickWon) {
-        auto presenting = TrickWon(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::Scored) {
-        auto presenting = Scored(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::RoundOver) {
-        auto presenting = RoundOver(eventContext);
-        co_await presenting;
-    } else if (eventName == Names::SpadesGameResults) {
-        SpadesGameResults(eventContext);
+    auto presenting = _events.Dispatch(eventName, std::move(eventContext), std::move(cancellationToken));
+    co_await presenting;
+}
+
+// Every board event the table shows, with the presenter that shows it. The round's start shows nothing;
+// any other event is noted and the game goes straight on.
+void SpadesVisualizedController::BuildEventTable() {
+    using Names = SpadesGameEventNames;
+    using Presenter = Runtime::Task<> (SpadesVisualizedController::*)(ContextPtr);
+    const std::pair<const std::string*, Presenter> presenters[] = {
+        {&Names::DrawForDealer, &SpadesVisualizedController::DrawForDealer},
+        {&Names::DrawForDealerWinner, &SpadesVisualizedController::DrawForDealerWinner},
+        {&Names::CardDealt, &SpadesVisualizedController::CardDealt},
+        {&Names::BidMade, &SpadesVisualizedController::BidMade},
+        {&Names::CardPlayed, &SpadesVisualizedController::CardPlayed},
+        {&Names::TrickWon, &SpadesVisualizedController::TrickWon},
+        {&Names::Scored, &SpadesVisualizedController::Scored},
+        {&Names::RoundOver, &SpadesVisualizedController::RoundOver},
+    };
+    for (const auto& [name, presenter] : presenters)
+        _events.Add(*name, [this, presenter](ContextPtr context, Runtime::CancellationToken) {
+            return (this->*presenter)(std::move(context));
+        });
+    _events.Silence(Names::RoundStart);
+    _events.Add(Names::SpadesGameResults, [this](ContextPtr context, Runtime::CancellationToken) {
+        SpadesGameResults(context);
         _gameOver = true;
         if (saveLoad && saveLoad->IsInitialized()) saveLoad->DeleteSave(saveGameKey);
-    } else {
-        // Nothing is shown for this event; it is noted and the game goes straight on.
-        const auto player = ReadPlayer(*eventContext);
+        return Runtime::CompletedTask();
+    });
+    _events.SetFallback([this](const std::string& eventName, ContextPtr context, Runtime::CancellationToken) {
+        const auto player = ReadPlayer(*context);
         const std::string message = player ? "Spades Game Event " + eventName + " for seat [" +
                                                  std::to_string(player->seat()) + "] occured, needs hookin' up!"
                                            : "Spades Game Event " + eventName + " occured, needs hookin' up!";
@@ -429,21 +433,33 @@ Runtime::Task<> SpadesVisualizedController::GameEvent(std::string eventName, Con
             iDebug->LogError(message);
         else
             Runtime::PlatformLog::Error(message);
-    }
+        return Runtime::CompletedTask();
+    });
+}
+
+std::optional<SpadesVisualizedController::SeatCard> SpadesVisualizedController::ReadSeatCard(
+    const Context& context) const {
+    SeatCard read;
+    read.player = ReadPlayer(context);
+    Card card;
+    if (!read.player || !TryRead(context, "card", card)) return std::nullopt;
+    read.view = GetCardController(card);
+    read.hand = HandOf(read.player->seat());
+    if (!read.view || !read.hand) return std::nullopt;
+    return read;
 }
 
 Runtime::Task<> SpadesVisualizedController::DrawForDealer(ContextPtr context) {
-    const auto player = ReadPlayer(*context);
-    Card card;
-    if (!player || !TryRead(*context, "card", card)) co_return;
-    CardController* view = GetCardController(card);
-    CardFanController* hand = HandOf(player->seat());
+    const auto read = ReadSeatCard(*context);
     CardFanController* deck = deckCardController.Get();
-    if (!view || !hand || !deck) co_return;
-    MoveCard(*deck, *hand, *view, drawForDealerSeconds);
+    if (!read || !deck) co_return;
+    const auto& player = read->player;
+    MoveCard(*deck, *read->hand, *read->view, drawForDealerSeconds);
+    const Runtime::Ref<CardController> drawn(*read->view);
     auto settle = WaitSeconds(drawForDealerSeconds);
     co_await settle;
-    const Runtime::Ref<CardController> drawn(*view);
+    CardController* view = drawn.Get();
+    if (!view) co_return;
     if (!IsLocal(player)) {
         view->Flip(true, 0.25f);
         co_return;
@@ -491,13 +507,12 @@ Runtime::Task<> SpadesVisualizedController::DrawForDealerWinner(ContextPtr conte
 }
 
 Runtime::Task<> SpadesVisualizedController::CardDealt(ContextPtr context) {
-    const auto player = ReadPlayer(*context);
-    Card card;
-    if (!player || !TryRead(*context, "card", card)) co_return;
-    CardController* view = GetCardController(card);
-    CardFanController* hand = HandOf(player->seat());
+    const auto read = ReadSeatCard(*context);
     CardFanController* deck = deckCardController.Get();
-    if (!view || !hand || !deck) co_return;
+    if (!read || !deck) co_return;
+    const auto& player = read->player;
+    CardController* view = read->view;
+    CardFanController* hand = read->hand;
     const float d = cardDealtSeconds * timingMultiplier;
     const Runtime::Ref<CardController> dealt(*view);
     const Runtime::Ref<CardFanController> row(*hand);
@@ -525,14 +540,12 @@ Runtime::Task<> SpadesVisualizedController::BidMade(ContextPtr context) {
 }
 
 Runtime::Task<> SpadesVisualizedController::CardPlayed(ContextPtr context) {
-    const auto player = ReadPlayer(*context);
-    Card card;
+    const auto read = ReadSeatCard(*context);
     std::vector<Card> trick;
-    if (!player || !TryRead(*context, "card", card) || !TryRead(*context, "trick", trick)) co_return;
-    CardController* view = GetCardController(card);
-    CardFanController* hand = HandOf(player->seat());
     CardFanController* trickRow = trickCardController.Get();
-    if (!view || !hand || !trickRow) co_return;
+    if (!read || !TryRead(*context, "trick", trick) || !trickRow) co_return;
+    CardController* view = read->view;
+    CardFanController* hand = read->hand;
     const float d = cardPlayedSeconds * timingMultiplier;
     const Runtime::Ref<CardController> played(*view);
     const Runtime::Ref<CardFanController> row(*hand);

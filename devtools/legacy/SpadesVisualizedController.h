@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
 #include "table/cards/CardController.h"
+#include "table/controller/BoardEventTable.h"
 #include "table/model/ActiveGameTimeTracker.h"
 
 class IDebug;
@@ -139,6 +141,15 @@ private:
     // A wait of `seconds` in whole milliseconds of scaled game time.
     static Runtime::Task<> WaitSeconds(float seconds);
 
+    // An event's seat with its card's view and that seat's hand row.
+    struct SeatCard {
+        std::shared_ptr<ISpadesPlayer> player;
+        CardController* view = nullptr;
+        CardFanController* hand = nullptr;
+    };
+    // None when the event names no seat or card, or the table has no view or hand row for them.
+    std::optional<SeatCard> ReadSeatCard(const Context& context) const;
+
     Runtime::Task<> DrawForDealer(ContextPtr context);
     Runtime::Task<> DrawForDealerWinner(ContextPtr context);
     Runtime::Task<> CardDealt(ContextPtr context);
@@ -148,8 +159,10 @@ private:
     Runtime::Task<> Scored(ContextPtr context);
     Runtime::Task<> RoundOver(ContextPtr context);
     void SpadesGameResults(const ContextPtr& context);
+    void BuildEventTable();
 
     std::shared_ptr<ISpadesGameEventHandler> _eventForwarder;
+    BoardEventTable _events;
     Runtime::CancellationTokenSource _lifetime;
     bool _started = false;
     int _gamesStarted = 0;

@@ -24,23 +24,14 @@
 #include "meta/store/TarnwickStore.h"
 #include "rules/conditions/ConditionSystem.h"
 #include "rules/data/GameData.h"
-#include "rules/data/ProviderAnalyticEventData.h"
-#include "rules/data/ProviderConditionData.h"
-#include "rules/data/ProviderCustomDeckData.h"
-#include "rules/data/ProviderEventActionData.h"
-#include "rules/data/ProviderEventAwaitableActionData.h"
-#include "rules/data/ProviderGroupedContentData.h"
 #include "rules/data/ProviderOfflineLeagueBotAestheticsData.h"
 #include "rules/data/ProviderOfflineLeagueBotScoreTypeData.h"
 #include "rules/data/ProviderOfflineLeagueData.h"
 #include "rules/data/ProviderOnTheRailsData.h"
-#include "rules/data/ProviderProgressTrackData.h"
-#include "rules/data/ProviderRewardedEventData.h"
+#include "rules/data/ProviderShippedTables.h"
 #include "rules/data/ProviderStoreCatalogData.h"
 #include "rules/data/ProviderStoreItemData.h"
-#include "rules/data/ProviderTriggerData.h"
 #include "rules/data/ProviderUnlockableCosmeticsData.h"
-#include "rules/data/ProviderWeightedContentData.h"
 #include "rules/display/GenericDisplayDataProvider.h"
 #include "rules/display/OfflineLeagueTierDisplayDataProvider.h"
 #include "rules/objectives/ActionLibrary.h"
@@ -77,6 +68,11 @@ class Stopwatch {
 public:
     std::chrono::nanoseconds Elapsed() const { return std::chrono::steady_clock::now() - _start; }
     void Restart() { _start = std::chrono::steady_clock::now(); }
+    // Ends a stage of the load: its entry " [stage:time]" goes on `text` and the next stage starts.
+    void Lap(std::string& text, std::string_view stage) {
+        text += " [" + std::string(stage) + ":" + CoreGameSystems::TimeSpanText(Elapsed()) + "]";
+        Restart();
+    }
 
 private:
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
@@ -102,6 +98,13 @@ std::string CoreGameSystems::TimeSpanText(std::chrono::nanoseconds elapsed) {
     return text;
 }
 
+Runtime::Task<> CoreGameSystems::LoadAndInstall(std::shared_ptr<IValueFetcher> alternateValueFetcher) {
+    auto systems = std::make_shared<CoreGameSystems>();
+    auto load = systems->Load(std::move(alternateValueFetcher));
+    co_await load;
+    GameSystems::SetContainer(systems);
+}
+
 Runtime::Task<> CoreGameSystems::Load(std::shared_ptr<IValueFetcher> alternateValueFetcher) {
     auto self = shared_from_this();
     std::shared_ptr<IDebug> logger = std::make_shared<DebugEngine>();
@@ -110,26 +113,18 @@ Runtime::Task<> CoreGameSystems::Load(std::shared_ptr<IValueFetcher> alternateVa
     std::string text = "Core Sytem load times";
     Stopwatch stopwatch;
 
-    std::vector<std::shared_ptr<Provider>> providers{
-        std::make_shared<ProviderConditionData>(),
-        std::make_shared<ProviderTriggerData>(),
-        std::make_shared<ProviderRewardedEventData>(),
-        std::make_shared<ProviderAnalyticEventData>(),
-        std::make_shared<ProviderEventActionData>(),
-        std::make_shared<ProviderEventAwaitableActionData>(),
-        std::make_shared<ProviderWeightedContentData>(),
-        std::make_shared<ProviderGroupedContentData>(),
-        std::make_shared<ProviderCustomDeckData>(),
-        std::make_shared<ProviderProgressTrackData>(),
-        std::make_shared<ProviderOfflineLeagueData>(),
-        std::make_shared<ProviderOfflineLeagueBotScoreTypeData>(),
-        std::make_shared<ProviderOfflineLeagueBotAestheticsData>(),
-        std::make_shared<ProviderUnlockableCosmeticsData>(),
-        std::make_shared<ProviderOnTheRailsData>(),
-        std::make_shared<ProviderStoreCatalogData>(),
-        std::make_shared<ProviderStoreItemData>(),
-        std::make_shared<SpadesAIDataContainer>(),
-    };
+    // The rules' core tables, then the league, cosmetics, scripted-move, store and computer-player tables.
+    std::vector<std::shared_ptr<Provider>> providers = CreateCoreTableProviders();
+    providers.insert(providers.end(), {
+                                          std::make_shared<ProviderOfflineLeagueData>(),
+                                          std::make_shared<ProviderOfflineLeagueBotScoreTypeData>(),
+                                          std::make_shared<ProviderOfflineLeagueBotAestheticsData>(),
+                                          std::make_shared<ProviderUnlockableCosmeticsData>(),
+                                          std::make_shared<ProviderOnTheRailsData>(),
+                                          std::make_shared<ProviderStoreCatalogData>(),
+                                          std::make_shared<ProviderStoreItemData>(),
+                                          std::make_shared<SpadesAIDataContainer>(),
+                                      });
     auto generic = GenericDisplayDataProvider::LoadFromResource();
     providers.push_back(co_await generic);
     auto tiers = OfflineLeagueTierDisplayDataProvider::LoadFromResource();
@@ -138,8 +133,7 @@ Runtime::Task<> CoreGameSystems::Load(std::shared_ptr<IValueFetcher> alternateVa
     auto loadData = gameData->Load(std::move(providers));
     const GameDataLoadResult loaded = co_await loadData;
     if (!loaded.Succeeded()) throw DataLoadError(loaded.failures);
-    text += " [GameData:" + TimeSpanText(stopwatch.Elapsed()) + "]";
-    stopwatch.Restart();
+    stopwatch.Lap(text, "GameData");
 
     std::shared_ptr<IValueFetcher> valueFetcher =
         alternateValueFetcher ? std::move(alternateValueFetcher) : std::make_shared<Spades::ContextValueFetcher>(logger);
@@ -164,19 +158,16 @@ Runtime::Task<> CoreGameSystems::Load(std::shared_ptr<IValueFetcher> alternateVa
 
     auto inventoryLoad = inventory->LoadFromStorage(std::string());
     co_await inventoryLoad;
-    text += " [Inventory:" + TimeSpanText(stopwatch.Elapsed()) + "]";
-    stopwatch.Restart();
+    stopwatch.Lap(text, "Inventory");
     auto objectivesLoad = objectiveSystem->LoadFromStorage();
     co_await objectivesLoad;
-    text += " [Objectives:" + TimeSpanText(stopwatch.Elapsed()) + "]";
-    stopwatch.Restart();
+    stopwatch.Lap(text, "Objectives");
     auto leagueLoad = league->Initialize();
     co_await leagueLoad;
-    text += " [OfflineLeague:" + TimeSpanText(stopwatch.Elapsed()) + "]";
-    stopwatch.Restart();
+    stopwatch.Lap(text, "OfflineLeague");
     auto statisticsLoad = statistics->LoadFromStorage();
     co_await statisticsLoad;
-    text += " [Statistics:" + TimeSpanText(stopwatch.Elapsed()) + "]";
+    stopwatch.Lap(text, "Statistics");
     logger->Log(text, LoadCategory);
 
     std::map<std::type_index, std::shared_ptr<void>> systems;

@@ -33,6 +33,9 @@ public:
     // A failure at any stage ends the load with it: nothing registered, no timing line, no new bus.
     // `alternateValueFetcher` (may be null) replaces the default value fetcher.
     Runtime::Task<> Load(std::shared_ptr<IValueFetcher> alternateValueFetcher);
+    // A sample's start: a new composition root, loaded and then installed as the locator's container.
+    // A failed load installs nothing and ends with the load's failure.
+    static Runtime::Task<> LoadAndInstall(std::shared_ptr<IValueFetcher> alternateValueFetcher);
 
     std::shared_ptr<void> GetService(std::type_index type) const override;
     bool TryGetService(std::type_index type, std::shared_ptr<void>& service) const override;

@@ -11,27 +11,9 @@ namespace Tarnwick::Sample {
 using Spades::Card;
 using Spades::Suit;
 
-namespace {
-
-Runtime::Task<std::int32_t> RandomBid(Runtime::Random& random, std::int32_t minimum, std::int32_t maximum) {
-    co_return random.Range(minimum, maximum + 1);
-}
-
-Runtime::Task<Card> RandomCard(Runtime::Random& random, const std::vector<Card>& hand) {
-    if (hand.empty()) throw std::invalid_argument("A random player was asked for a card from an empty hand");
-    co_return hand[static_cast<std::size_t>(random.Range(0, static_cast<std::int32_t>(hand.size())))];
-}
-
-Runtime::Task<bool> NeverBlind() { co_return false; }
-
-std::shared_ptr<Runtime::Random> OrNew(std::shared_ptr<Runtime::Random> random) {
-    return random ? std::move(random) : std::make_shared<Runtime::Random>();
-}
-
-}  // namespace
-
-SimpleExamplePlayer::SimpleExamplePlayer(SpadesControllerSimpleExample& controller, std::int32_t seat, std::int32_t team)
-    : spadesController(controller), _seat(seat), _team(team) {}
+SimpleExamplePlayer::SimpleExamplePlayer(SpadesControllerSimpleExample& controller, std::int32_t seat,
+                                         std::int32_t team)
+    : SettableSeatPlayer(seat, team), spadesController(controller) {}
 
 Runtime::Task<std::int32_t> SimpleExamplePlayer::Bid(const std::vector<Card>& hand, std::int32_t minimum,
                                                      std::int32_t maximum, ContextPtr) {
@@ -45,35 +27,23 @@ Runtime::Task<Card> SimpleExamplePlayer::PlayCard(const std::vector<Card>& hand,
 
 Runtime::Task<bool> SimpleExamplePlayer::PromptBlindRound() { return spadesController->FetchBlindRoundChoice(_seat); }
 
-RandomPlayer::RandomPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat, std::int32_t team)
-    : random(OrNew(std::move(randomSource))), _seat(seat), _team(team) {}
+RandomMovesPlayer::RandomMovesPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat,
+                                     std::int32_t team)
+    : SettableSeatPlayer(seat, team),
+      random(randomSource ? std::move(randomSource) : std::make_shared<Runtime::Random>()) {}
 
-Runtime::Task<std::int32_t> RandomPlayer::Bid(const std::vector<Card>&, std::int32_t minimum, std::int32_t maximum,
-                                              ContextPtr) {
-    return RandomBid(*random, minimum, maximum);
-}
-
-Runtime::Task<Card> RandomPlayer::PlayCard(const std::vector<Card>& hand, const std::vector<Card>&, std::int32_t,
-                                           std::int32_t, ContextPtr) {
-    return RandomCard(*random, hand);
-}
-
-Runtime::Task<bool> RandomPlayer::PromptBlindRound() { return NeverBlind(); }
-
-SpadesHumanPlayer::SpadesHumanPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat)
-    : random(OrNew(std::move(randomSource))), _seat(seat), _team(seat) {}
-
-Runtime::Task<std::int32_t> SpadesHumanPlayer::Bid(const std::vector<Card>&, std::int32_t minimum, std::int32_t maximum,
+Runtime::Task<std::int32_t> RandomMovesPlayer::Bid(const std::vector<Card>&, std::int32_t minimum, std::int32_t maximum,
                                                    ContextPtr) {
-    return RandomBid(*random, minimum, maximum);
+    co_return random->Range(minimum, maximum + 1);
 }
 
-Runtime::Task<Card> SpadesHumanPlayer::PlayCard(const std::vector<Card>& hand, const std::vector<Card>&, std::int32_t,
+Runtime::Task<Card> RandomMovesPlayer::PlayCard(const std::vector<Card>& hand, const std::vector<Card>&, std::int32_t,
                                                 std::int32_t, ContextPtr) {
-    return RandomCard(*random, hand);
+    if (hand.empty()) throw std::invalid_argument("A random player was asked for a card from an empty hand");
+    co_return hand[static_cast<std::size_t>(random->Range(0, static_cast<std::int32_t>(hand.size())))];
 }
 
-Runtime::Task<bool> SpadesHumanPlayer::PromptBlindRound() { return NeverBlind(); }
+Runtime::Task<bool> RandomMovesPlayer::PromptBlindRound() { co_return false; }
 
 ExampleSpadesFTUEDeck::ExampleSpadesFTUEDeck() {
     // Set 1 opens with the lowest club of the game's aces-high pack, the two: the deck's cards are the

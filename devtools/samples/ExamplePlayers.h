@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "devtools/samples/SettableSeatPlayer.h"
 #include "engine/board/ISpadesPlayer.h"
 #include "engine/decks/IDeck.h"
 #include "runtime/scene/Ref.h"
@@ -16,14 +18,9 @@ class SpadesControllerSimpleExample;
 
 // A seat played by a person at the example driver's choice buttons: every question goes to the driver
 // with this seat, and the driver's answer comes back. The driver outlives its game's players.
-class SimpleExamplePlayer final : public Spades::ISpadesPlayer {
+class SimpleExamplePlayer final : public SettableSeatPlayer {
 public:
     SimpleExamplePlayer(SpadesControllerSimpleExample& spadesController, std::int32_t seat, std::int32_t team);
-
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
 
     Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
@@ -33,54 +30,36 @@ public:
 
 private:
     Runtime::Ref<SpadesControllerSimpleExample> spadesController;
-    std::int32_t _seat;
-    std::int32_t _team;
 };
 
-// Random legal moves, at once; never blind nil. Counts as the local player's seat.
-class RandomPlayer : public Spades::ISpadesPlayer, public Spades::ISpadesLocalPlayer {
+// A seat that answers every question at once with a random legal move: a uniform bid from minimum to
+// maximum, both included, a uniform card of `hand` (which the board never leaves empty), and never blind
+// nil. The two random players below differ only in their team and in whether they are the local seat.
+class RandomMovesPlayer : public SettableSeatPlayer {
 public:
-    RandomPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
+    RandomMovesPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat, std::int32_t team);
 
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
-
-    // A uniform value from minimum to maximum, both included.
     Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
                                     ContextPtr context) override;
-    // A uniform card of `hand`, which the board never leaves empty.
     Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
                                          std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
     Runtime::Task<bool> PromptBlindRound() override;
 
 protected:
     std::shared_ptr<Runtime::Random> random;
-    std::int32_t _seat;
-    std::int32_t _team;
+};
+
+// Random legal moves, at once; never blind nil. Counts as the local player's seat.
+class RandomPlayer : public RandomMovesPlayer, public Spades::ISpadesLocalPlayer {
+public:
+    using RandomMovesPlayer::RandomMovesPlayer;
 };
 
 // A random player whose team is its own seat. Not a local player.
-class SpadesHumanPlayer final : public Spades::ISpadesPlayer {
+class SpadesHumanPlayer final : public RandomMovesPlayer {
 public:
-    SpadesHumanPlayer(std::shared_ptr<Runtime::Random> random, std::int32_t seat);
-
-    std::int32_t seat() const override { return _seat; }
-    std::int32_t team() const override { return _team; }
-    void SetSeat(std::int32_t value) { _seat = value; }
-    void SetTeam(std::int32_t value) { _team = value; }
-
-    Runtime::Task<std::int32_t> Bid(const std::vector<Spades::Card>& hand, std::int32_t minimum, std::int32_t maximum,
-                                    ContextPtr context) override;
-    Runtime::Task<Spades::Card> PlayCard(const std::vector<Spades::Card>& hand, const std::vector<Spades::Card>& trick,
-                                         std::int32_t bidCommitment, std::int32_t tricksWon, ContextPtr context) override;
-    Runtime::Task<bool> PromptBlindRound() override;
-
-private:
-    std::shared_ptr<Runtime::Random> random;
-    std::int32_t _seat;
-    std::int32_t _team;
+    SpadesHumanPlayer(std::shared_ptr<Runtime::Random> randomSource, std::int32_t seat)
+        : RandomMovesPlayer(std::move(randomSource), seat, seat) {}
 };
 
 // A rigged deck for trying out a first game: seat 0 always wins the draw for dealer (a spade honour),

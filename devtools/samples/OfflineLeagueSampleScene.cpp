@@ -59,10 +59,8 @@ std::shared_ptr<OfflineLeague> OfflineLeagueSampleScene::League() const {
 
 Runtime::Task<> OfflineLeagueSampleScene::Start() {
     try {
-        auto systems = std::make_shared<CoreGameSystems>();
-        auto load = systems->Load(std::make_shared<ValueFetcherEngineDebug>());
+        auto load = CoreGameSystems::LoadAndInstall(std::make_shared<ValueFetcherEngineDebug>());
         co_await load;
-        GameSystems::SetContainer(systems);
     } catch (const std::exception& e) {
         Runtime::PlatformLog::Error(std::string("The league sample could not load its services: ") + e.what());
         co_return;

@@ -192,10 +192,8 @@ Runtime::Task<> SpadesControllerSimpleExample::LoadData() {
         // The sample's own services: when the launch's container is installed (the scene was opened
         // from the running game) the driver builds its composition root over it.
         if (!std::dynamic_pointer_cast<CoreGameSystems>(GameSystems::Container())) {
-            auto systems = std::make_shared<CoreGameSystems>();
-            auto load = systems->Load(nullptr);
+            auto load = CoreGameSystems::LoadAndInstall(nullptr);
             co_await load;
-            GameSystems::SetContainer(systems);
         }
         iDebug = GameSystems::Get<IDebug>();
         gameData = GameSystems::Get<IGameData>();

@@ -33,10 +33,8 @@ Spades::GenericDisplayable* RowAt(Runtime::GameObject& parent, std::size_t index
 
 Runtime::Task<> StoreSampleScene::Start() {
     try {
-        auto systems = std::make_shared<CoreGameSystems>();
-        auto load = systems->Load(nullptr);
+        auto load = CoreGameSystems::LoadAndInstall(nullptr);
         co_await load;
-        GameSystems::SetContainer(systems);
         gameData = GameSystems::Get<IGameData>();
         store = GameSystems::Get<ITarnwickStore>();
     } catch (const std::exception& e) {

@@ -53,24 +53,26 @@ void RegisterShippedTableProvider(std::type_index configurationType, ShippedTabl
 }
 
 std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>>
-CreateShippedTableProviders() {
-    std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>> providers{
-        std::make_shared<ProviderConditionData>(),
-        std::make_shared<ProviderTriggerData>(),
-        std::make_shared<ProviderRewardedEventData>(),
-        std::make_shared<ProviderAnalyticEventData>(),
-        std::make_shared<ProviderEventActionData>(),
-        std::make_shared<ProviderEventAwaitableActionData>(),
-        std::make_shared<ProviderWeightedContentData>(),
-        std::make_shared<ProviderGroupedContentData>(),
-        std::make_shared<ProviderCustomDeckData>(),
-        std::make_shared<ProviderProgressTrackData>(),
-        std::make_shared<ProviderOnTheRailsData>(),
-        std::make_shared<ProviderOfflineLeagueData>(),
-        std::make_shared<ProviderOfflineLeagueBotScoreTypeData>(),
-        std::make_shared<ProviderOfflineLeagueBotAestheticsData>(),
-        std::make_shared<ProviderUnlockableCosmeticsData>(),
+CreateCoreTableProviders() {
+    return {
+        std::make_shared<ProviderConditionData>(),       std::make_shared<ProviderTriggerData>(),
+        std::make_shared<ProviderRewardedEventData>(),   std::make_shared<ProviderAnalyticEventData>(),
+        std::make_shared<ProviderEventActionData>(),     std::make_shared<ProviderEventAwaitableActionData>(),
+        std::make_shared<ProviderWeightedContentData>(), std::make_shared<ProviderGroupedContentData>(),
+        std::make_shared<ProviderCustomDeckData>(),      std::make_shared<ProviderProgressTrackData>(),
     };
+}
+
+std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>>
+CreateShippedTableProviders() {
+    auto providers = CreateCoreTableProviders();
+    providers.insert(providers.end(), {
+                                          std::make_shared<ProviderOnTheRailsData>(),
+                                          std::make_shared<ProviderOfflineLeagueData>(),
+                                          std::make_shared<ProviderOfflineLeagueBotScoreTypeData>(),
+                                          std::make_shared<ProviderOfflineLeagueBotAestheticsData>(),
+                                          std::make_shared<ProviderUnlockableCosmeticsData>(),
+                                      });
     for (const auto& registered : Registered()) providers.push_back(registered.maker());
     return providers;
 }

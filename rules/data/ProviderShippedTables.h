@@ -9,6 +9,12 @@
 
 namespace Tarnwick {
 
+// The providers of the rules' own tables that every full load of the game data begins with, newly made,
+// in their loading order: conditions, triggers, rewarded events, analytics events, plain and awaitable
+// event actions, weighted and grouped content, custom decks and progress tracks.
+std::vector<std::shared_ptr<Dovrekant::Application::Configuration::Providers::IConfigurationProvider>>
+CreateCoreTableProviders();
+
 // The providers of the shipped tables, newly made, in the order in which the game loads them: the
 // table providers, the scripted first-game plans after the progress tracks, then the providers that
 // folders above the rules registered (the game engine's computer-player profiles, which come last).

@@ -14,12 +14,15 @@ Runtime::Rect GeometryExtensions::Union(const Runtime::Rect& r, const Runtime::R
     return Runtime::Rect{xMin, yMin, width, height};
 }
 
-Runtime::Rect GeometryExtensions::RectInLocalRectangle(const Runtime::RectTransform& rt,
-                                                       const Runtime::RectTransform& transform) {
+namespace {
+
+// The bounding rectangle (x and y) of `rt`'s world corners, each turned by `toLocal`.
+template <class ToLocal>
+Runtime::Rect BoundsOfCorners(const Runtime::RectTransform& rt, ToLocal toLocal) {
     const auto corners = rt.WorldCorners();
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const Runtime::Vector3 local = transform.InverseTransformVector(corners[i]);
+        const Runtime::Vector3 local = toLocal(corners[i]);
         if (i == 0) {
             xMin = xMax = local.x;
             yMin = yMax = local.y;
@@ -31,6 +34,20 @@ Runtime::Rect GeometryExtensions::RectInLocalRectangle(const Runtime::RectTransf
         yMax = std::max(yMax, local.y);
     }
     return Runtime::Rect{xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
+}  // namespace
+
+Runtime::Rect GeometryExtensions::RectInLocalRectangle(const Runtime::RectTransform& rt,
+                                                       const Runtime::RectTransform& transform) {
+    return BoundsOfCorners(rt,
+                           [&transform](Runtime::Vector3 corner) { return transform.InverseTransformVector(corner); });
+}
+
+Runtime::Rect GeometryExtensions::RectInLocalPoints(const Runtime::RectTransform& rt,
+                                                    const Runtime::RectTransform& transform) {
+    return BoundsOfCorners(rt,
+                           [&transform](Runtime::Vector3 corner) { return transform.InverseTransformPoint(corner); });
 }
 
 Runtime::Vector2 GeometryExtensions::PointerPosition(const Runtime::PointerEventData& eventData,

@@ -17,6 +17,9 @@ public:
     // direction: `transform`'s position is not subtracted.
     static Runtime::Rect RectInLocalRectangle(const Runtime::RectTransform& rt,
                                               const Runtime::RectTransform& transform);
+    // The same bounds with each corner turned into `transform`'s space as a point (its position
+    // subtracted): where `rt` stands among `transform`'s children.
+    static Runtime::Rect RectInLocalPoints(const Runtime::RectTransform& rt, const Runtime::RectTransform& transform);
     static Runtime::Rect GetRectInLocalCoords(const Runtime::RectTransform& t,
                                               const Runtime::RectTransform& localTransform) {
         return RectInLocalRectangle(t, localTransform);

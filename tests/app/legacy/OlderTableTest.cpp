@@ -21,6 +21,7 @@
 #include "runtime/backend/Screenshot.h"
 #include "runtime/ui/UiSystem.h"
 #include "table/hand/SpadesCardFanController.h"
+#include "tests/app/AppTapSupport.h"
 #include "tests/app/launch/LaunchWorld.h"
 
 namespace {
@@ -107,23 +108,11 @@ protected:
         Runtime::Input::Queue(Runtime::InputEvent::Down(at));
         pressed = at;
     }
-    // Taps a point where `object` (or a child of it) is the topmost target.
+    // Taps a point where `object` (or a child of it) is the topmost target, right-hand columns first.
     bool TapVisiblePart(const Runtime::GameObject& object) {
-        const auto corners = object.GetTransform().WorldCorners();
-        constexpr int steps = 8;
-        for (int i = steps - 1; i >= 0; --i)
-            for (int j = 0; j < steps; ++j) {
-                const Runtime::Vector2 at{corners[0].x + (corners[2].x - corners[0].x) * (i + 0.5f) / steps,
-                                          corners[0].y + (corners[2].y - corners[0].y) * (j + 0.5f) / steps};
-                const auto hits = Runtime::UiSystem::Current().RaycastAll(at);
-                if (hits.empty() || !hits.front().gameObject) continue;
-                for (const Runtime::RectTransform* t = &hits.front().gameObject->GetTransform(); t; t = t->Parent())
-                    if (&t->GetGameObject() == &object) {
-                        Tap(at);
-                        return true;
-                    }
-            }
-        return false;
+        const auto at = AppTests::VisiblePointOf(object, 8, AppTests::ColumnOrder::RightToLeft);
+        if (at) Tap(*at);
+        return at.has_value();
     }
 
     // One step of game time and, when the table waits for the person, one tap.

@@ -26,6 +26,7 @@
 #include "table/cards/CardController.h"
 #include "hud/powerups/SuperSpadeButton.h"
 #include "table/players/HumanPlayer.h"
+#include "tests/app/AppTapSupport.h"
 #include "tests/app/launch/LaunchWorld.h"
 #include "ui/popups/PopupBase.h"
 #include "ui/popups/PopupManager.h"
@@ -173,21 +174,9 @@ public:
     // Presses and releases at a point where `object` (or a child of it) is the topmost target, for an
     // object others partly cover, such as a card in the fanned hand. False when none of it shows.
     bool TapVisiblePart(const Runtime::GameObject& object) {
-        const auto corners = object.GetTransform().WorldCorners();
-        constexpr int steps = 6;
-        for (int i = 0; i < steps; ++i)
-            for (int j = 0; j < steps; ++j) {
-                const Runtime::Vector2 at{corners[0].x + (corners[2].x - corners[0].x) * (i + 0.5f) / steps,
-                                          corners[0].y + (corners[2].y - corners[0].y) * (j + 0.5f) / steps};
-                const auto hits = Runtime::UiSystem::Current().RaycastAll(at);
-                if (hits.empty() || !hits.front().gameObject) continue;
-                for (const Runtime::RectTransform* t = &hits.front().gameObject->GetTransform(); t; t = t->Parent())
-                    if (&t->GetGameObject() == &object) {
-                        Tap(at);
-                        return true;
-                    }
-            }
-        return false;
+        const auto at = VisiblePointOf(object, 6, ColumnOrder::LeftToRight);
+        if (at) Tap(*at);
+        return at.has_value();
     }
     bool Pressing() const { return _pressed.has_value(); }
 

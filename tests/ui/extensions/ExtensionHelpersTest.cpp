@@ -127,6 +127,12 @@ TEST_F(ExtensionSceneTest, CardsOverlapInTheFansSpaceAndTouchingDoesNotCount) {
     EXPECT_NEAR(ra.width, 100, 1e-3f);
     EXPECT_NEAR(ra.height, 150, 1e-3f);
     EXPECT_NEAR(ra.x, 250 - 50, 1e-3f) << "world x 500 - 100, halved";
+    // As points the fan's position (500, 300) is taken off too, before the scale is undone.
+    const Runtime::Rect pa = GeometryExtensions::RectInLocalPoints(a.GetTransform(), fan);
+    EXPECT_NEAR(pa.x, ra.x - 250, 1e-3f);
+    EXPECT_NEAR(pa.y, ra.y - 150, 1e-3f);
+    EXPECT_NEAR(pa.width, ra.width, 1e-3f);
+    EXPECT_NEAR(pa.height, ra.height, 1e-3f);
     EXPECT_TRUE(GeometryExtensions::Intersects(a.GetTransform(), b.GetTransform(), fan));
     EXPECT_FALSE(GeometryExtensions::Intersects(a.GetTransform(), c.GetTransform(), fan));
     const Runtime::Rect overlap = GeometryExtensions::Intersection(ra, b.GetTransform(), fan);

@@ -112,13 +112,6 @@ DebugConsoleLeaguesTab& BuildLeaguesTab(Runtime::GameObject& root) {
     auto& simulate = next("Simulate");
     tab.leagueTierLevelInput = Runtime::Ref<Runtime::InputField>(&Input(Cell(simulate, "TierLevels", 0, 0.5f), "tier levels"));
     tab.startButton = Runtime::Ref<Runtime::Button>(&Button(Cell(simulate, "Start", 0.5f, 1), "Simulate", ActionColor, tab, {}));
-    auto& logActions = next("LogActions");
-    Button(Cell(logActions, "Copy", 0, 0.5f), "Copy the log", NeutralColor, tab, [page] { page->CopyToClipboard(); });
-    Button(Cell(logActions, "Clear", 0.5f, 1), "Clear the log", NeutralColor, tab, [page] { page->ClearLog(); });
-    // The log scrolls: a simulation writes a line per tier level.
-    auto& log = ConsoleControls::ScrollText(ConsoleControls::ScrollList(next("Log", 520)), "LogText");
-    log.SetRichText(false);
-    tab.logText = Runtime::Ref<Runtime::Text>(&log);
 
     heading("DealHeading", "Daily deal");
     auto& dealObject = Runtime::GameObject::Create("DailyDeal", &root);
@@ -138,6 +131,16 @@ DebugConsoleLeaguesTab& BuildLeaguesTab(Runtime::GameObject& root) {
     auto& revenue = revenueBand.AddComponent<DebugAccountRevenueController>();
     revenue._inputField = Runtime::Ref<Runtime::InputField>(&Input(Cell(revenueBand, "Value", 0, 0.55f), "revenue"));
     revenue._button = Runtime::Ref<Runtime::Button>(&Button(Cell(revenueBand, "Store", 0.55f, 1), "Store", ActionColor, revenue, {}));
+
+    // The simulation's log last, in whatever height the page has left; it scrolls, as a simulation
+    // writes a line per tier level.
+    heading("LogHeading", "Simulation log");
+    auto& logActions = next("LogActions");
+    Button(Cell(logActions, "Copy", 0, 0.5f), "Copy the log", NeutralColor, tab, [page] { page->CopyToClipboard(); });
+    Button(Cell(logActions, "Clear", 0.5f, 1), "Clear the log", NeutralColor, tab, [page] { page->ClearLog(); });
+    auto& log = ConsoleControls::ScrollText(ConsoleControls::ScrollList(Rest(root, "Log", y)), "LogText");
+    log.SetRichText(false);
+    tab.logText = Runtime::Ref<Runtime::Text>(&log);
     // The widgets' own objects hold no pictures; they sit under the bands so the bands take the taps.
     dealObject.SetSiblingIndex(0);
     return tab;

@@ -31,6 +31,11 @@ TEST_F(ActionBarScreenshotTest, TheBarAndTheOpenGamesBarReadAtPhoneSize) {
         Runtime::Screen::SetSize(540, 960);
         auto& bar = Bar(R"(["Games","Tiers","Rings","Goals","NewGame"])");
         bar.Buttons().front()->GetComponentInChildren<Runtime::Button>()->Click();
+        // The games bar reads its list on a worker before it makes its buttons; then it slides open.
+        WaitFor([this] {
+            auto* games = canvas->GetComponentInChildren<GamesBarCrossPromoController>();
+            return games && games->IsInitialized();
+        });
         Seconds(0.5);
         Picture(std::string("actionBar.") + language + ".png");
 

@@ -264,14 +264,9 @@ private:
 
 // The sample scenes the game registers, in their build order; every other name is refused.
 std::vector<std::string> RegisteredSampleScenes(const Runtime::SceneManager& scenes) {
-    namespace Names = Tarnwick::Spades::SampleSceneNames;
-    std::vector<std::pair<int, std::string>> found;
-    for (const char* name :
-         {Names::OlderTable, Names::DisplayData, Names::ExampleDriver, Names::League, Names::Store, Names::CardFanLab})
-        if (const int index = scenes.BuildIndexOf(name); index >= 0) found.emplace_back(index, name);
-    std::sort(found.begin(), found.end());
     std::vector<std::string> names;
-    for (auto& entry : found) names.push_back(std::move(entry.second));
+    for (const char* name : Tarnwick::Spades::SampleSceneNames::All)
+        if (scenes.BuildIndexOf(name) >= 0) names.emplace_back(name);
     return names;
 }
 

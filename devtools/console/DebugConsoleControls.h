@@ -6,14 +6,6 @@
 
 #include "devtools/console/ConsoleControls.h"
 
-namespace Runtime {
-class Button;
-class Dropdown;
-class GameObject;
-class InputField;
-class Text;
-class Toggle;
-}  // namespace Runtime
 
 namespace Tarnwick::Spades::DebugConsoleControls {
 

@@ -12,13 +12,6 @@
 #include "ui/popups/PopupBase.h"
 #include "ui/tabs/panels/TabPanel.h"
 
-namespace Runtime {
-class Button;
-class Dropdown;
-class GameObject;
-class InputField;
-class Text;
-}  // namespace Runtime
 
 namespace Tarnwick::Spades {
 

@@ -7,14 +7,6 @@
 #include "foundation/config/ConfigurationRecords.h"
 #include "runtime/json/JsonAdapter.h"
 
-namespace Runtime {
-class Button;
-class Dropdown;
-class GameObject;
-class InputField;
-class Text;
-class Toggle;
-}  // namespace Runtime
 
 namespace Tarnwick::Spades::DebugConsole {
 
